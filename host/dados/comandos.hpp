@@ -1,0 +1,20 @@
+// Application commands of this module; the table in host/core/comandos.cpp names their arguments.
+#pragma once
+
+#include "host/core/argumentos.hpp"
+#include "host/core/servicos.hpp"
+
+namespace lumeno::dados {
+
+Resultado<json> database_url(const Argumentos& args, Servicos& servicos);
+Resultado<json> execute_sql_gz(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_iniciar(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_executar(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_consultar(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_confirmar(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_desfazer(const Argumentos& args, Servicos& servicos);
+
+// Registers the module's managed state at start-up.
+void registrar(Servicos& servicos);
+
+}  // namespace lumeno::dados

@@ -1,0 +1,199 @@
+// Test-only host: serves the program's own command table over loopback HTTP so the
+// web application's tests run against the real commands, real SQLite and real files.
+//   lumeno-host-teste --base DIR [--recursos DIR] [--porta N]
+// Prints "PORTA <n>" once listening. POST /invocar {"cmd", "args", "bytes"?} answers
+// {"ok": true, "valor": …} or {"ok": false, "valor": <error>}. GET /eventos?desde=N
+// answers the events emitted after N (long poll, 10 s). Never built into the product.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/contexto/configuracao.hpp"
+#include "host/core/despacho.hpp"
+#include "host/core/emissor.hpp"
+#include "host/core/inicio.hpp"
+#include "host/core/pool.hpp"
+#include "host/plataforma/caminhos.hpp"
+#include "host/shell/comandos_do_shell.hpp"
+
+using namespace lumeno;
+using nlohmann::json;
+
+namespace {
+
+class ExecutorDeTeste final : public Executor {
+public:
+    ExecutorDeTeste() : pool_(8), laco_(1) {}
+    void em_segundo_plano(std::function<void()> t) override { pool_.postar(std::move(t)); }
+    void no_laco(std::function<void()> t) override { laco_.postar(std::move(t)); }
+
+private:
+    FilaDeTarefas pool_;
+    FilaDeTarefas laco_;
+};
+
+class EmissorDeTeste final : public Emissor {
+public:
+    void emitir(const std::string& evento, const json& carga) override {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            eventos_.push_back({{"evento", evento}, {"carga", carga}});
+        }
+        c_.notify_all();
+    }
+    json desde(size_t n) {
+        std::unique_lock<std::mutex> l(m_);
+        c_.wait_for(l, std::chrono::seconds(10), [&] { return eventos_.size() > n; });
+        json r = json::array();
+        for (size_t i = n; i < eventos_.size(); ++i) r.push_back(eventos_[i]);
+        return r;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable c_;
+    std::vector<json> eventos_;
+};
+
+bool ler_tudo(int fd, std::string& buf, size_t ate) {
+    char tmp[65536];
+    while (buf.size() < ate) {
+        ssize_t n = ::recv(fd, tmp, sizeof tmp, 0);
+        if (n <= 0) return false;
+        buf.append(tmp, size_t(n));
+    }
+    return true;
+}
+
+void responder_http(int fd, int status, const std::string& corpo) {
+    std::string cab = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Erro") +
+                      "\r\nContent-Type: application/json\r\nAccess-Control-Allow-Origin: *\r\n"
+                      "Access-Control-Allow-Headers: content-type\r\nAccess-Control-Allow-Methods: GET, POST\r\n"
+                      "Connection: keep-alive\r\nContent-Length: " +
+                      std::to_string(corpo.size()) + "\r\n\r\n";
+    std::string tudo = cab + corpo;
+    size_t enviado = 0;
+    while (enviado < tudo.size()) {
+        ssize_t n = ::send(fd, tudo.data() + enviado, tudo.size() - enviado, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        enviado += size_t(n);
+    }
+}
+
+void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTeste& emissor) {
+    std::string buf;
+    for (;;) {
+        size_t fim_cab;
+        while ((fim_cab = buf.find("\r\n\r\n")) == std::string::npos) {
+            char tmp[65536];
+            ssize_t n = ::recv(fd, tmp, sizeof tmp, 0);
+            if (n <= 0) {
+                ::close(fd);
+                return;
+            }
+            buf.append(tmp, size_t(n));
+        }
+        std::string cab = buf.substr(0, fim_cab);
+        size_t tamanho = 0;
+        {
+            std::string minus = cab;
+            for (auto& ch : minus) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            auto p = minus.find("content-length:");
+            if (p != std::string::npos) tamanho = std::stoul(minus.substr(p + 15));
+        }
+        if (!ler_tudo(fd, buf, fim_cab + 4 + tamanho)) {
+            ::close(fd);
+            return;
+        }
+        std::string corpo = buf.substr(fim_cab + 4, tamanho);
+        buf.erase(0, fim_cab + 4 + tamanho);
+        std::string linha = cab.substr(0, cab.find("\r\n"));
+        if (linha.rfind("OPTIONS ", 0) == 0) {
+            responder_http(fd, 200, "");
+        } else if (linha.rfind("GET /eventos", 0) == 0) {
+            size_t desde = 0;
+            auto p = linha.find("desde=");
+            if (p != std::string::npos) desde = std::stoul(linha.substr(p + 6));
+            responder_http(fd, 200, emissor.desde(desde).dump());
+        } else if (linha.rfind("POST /invocar", 0) == 0) {
+            json pedido = json::parse(corpo, nullptr, false);
+            if (pedido.is_discarded() || !pedido.is_object() || !pedido.contains("cmd") || !pedido["cmd"].is_string()) {
+                responder_http(fd, 400, json({{"ok", false}, {"valor", "pedido inválido"}}).dump());
+                continue;
+            }
+            Carga carga;
+            carga.bytes_crus = pedido.value("bytes", false);
+            carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
+            auto promessa = std::make_shared<std::promise<Resposta>>();
+            auto futuro = promessa->get_future();
+            std::string nome = pedido["cmd"].get<std::string>();
+            executor.no_laco([&despachante, nome, carga = std::move(carga), promessa]() mutable {
+                despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
+            });
+            Resposta r = futuro.get();
+            responder_http(fd, 200, json({{"ok", r.ok}, {"valor", r.valor}}).dump(-1, ' ', false, json::error_handler_t::replace));
+        } else {
+            responder_http(fd, 404, "{}");
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::optional<std::filesystem::path> base, recursos;
+    int porta = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string op = argv[i];
+        if (op == "--base") base = std::filesystem::absolute(argv[i + 1]);
+        else if (op == "--recursos") recursos = std::filesystem::absolute(argv[i + 1]);
+        else if (op == "--porta") porta = std::stoi(argv[i + 1]);
+    }
+    if (!base) {
+        std::cerr << "uso: lumeno-host-teste --base DIR [--recursos DIR] [--porta N]\n";
+        return 2;
+    }
+    std::filesystem::create_directories(*base);
+    if (!recursos) recursos = base;
+
+    Servicos servicos;
+    auto emissor = std::make_shared<EmissorDeTeste>();
+    servicos.gerir<Emissor>(emissor);
+    registrar_servicos(servicos, plataforma::caminhos_fixos(base, recursos, std::filesystem::temp_directory_path()));
+    ExecutorDeTeste executor;
+    Despachante despachante(servicos, executor, contexto::comandos_do_shell_permitidos());
+    registrar_comandos_do_shell(despachante, nullptr);
+
+    int srv = ::socket(AF_INET, SOCK_STREAM, 0);
+    int um = 1;
+    ::setsockopt(srv, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    end.sin_port = htons(uint16_t(porta));
+    if (::bind(srv, reinterpret_cast<sockaddr*>(&end), sizeof end) != 0 || ::listen(srv, 64) != 0) {
+        std::cerr << "lumeno-host-teste: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    socklen_t len = sizeof end;
+    ::getsockname(srv, reinterpret_cast<sockaddr*>(&end), &len);
+    std::cout << "PORTA " << ntohs(end.sin_port) << std::endl;
+    for (;;) {
+        int fd = ::accept(srv, nullptr, nullptr);
+        if (fd < 0) continue;
+        std::thread([fd, &despachante, &executor, emissor] { atender(fd, despachante, executor, *emissor); }).detach();
+    }
+}

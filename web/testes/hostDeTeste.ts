@@ -1,0 +1,75 @@
+// Starts the test-only host (the program's own command table over loopback HTTP) for
+// one test file, with a fresh base folder, and installs it as the page's channel, so
+// `invocar` reaches the real C++ commands exactly as inside the program.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { afterAll, beforeAll } from 'vitest'
+
+export interface HostDeTeste {
+  base: string
+  url: string
+  /** Calls a command and answers {ok, valor} without throwing. */
+  bruto(cmd: string, args?: unknown, bytes?: boolean): Promise<{ ok: boolean; valor: unknown }>
+}
+
+export function binarioDoHost(): string {
+  return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
+}
+
+export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promise<HostDeTeste & { parar(): void }> {
+  const base = opcoes.base ?? mkdtempSync(join(tmpdir(), 'lumeno-base-'))
+  const filho: ChildProcess = spawn(binarioDoHost(), ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  const porta = await new Promise<number>((ok, falha) => {
+    let saida = ''
+    filho.once('error', falha)
+    filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
+    filho.stdout!.on('data', (d: Buffer) => {
+      saida += d.toString()
+      const m = /PORTA (\d+)/.exec(saida)
+      if (m) ok(Number(m[1]))
+    })
+  })
+  const url = `http://127.0.0.1:${porta}`
+  const bruto = async (cmd: string, args: unknown = {}, bytes = false) => {
+    const r = await fetch(url + '/invocar', {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ cmd, args, bytes }),
+    })
+    return (await r.json()) as { ok: boolean; valor: unknown }
+  }
+  return {
+    base,
+    url,
+    bruto,
+    parar() {
+      filho.kill('SIGKILL')
+      if (!opcoes.base) rmSync(base, { recursive: true, force: true })
+    },
+  }
+}
+
+/** Installs `globalThis.__lumeno` against a fresh test host for the current file. */
+export function usarHostDeTeste(): HostDeTeste {
+  const ref = {} as HostDeTeste
+  let parar: (() => void) | undefined
+  beforeAll(async () => {
+    const h = await iniciarHostDeTeste()
+    Object.assign(ref, h)
+    parar = h.parar
+    ;(globalThis as Record<string, unknown>).__lumeno = {
+      async invoke(nome: string, args?: unknown) {
+        const r = await h.bruto(nome, args ?? {})
+        if (!r.ok) throw r.valor
+        return r.valor
+      },
+    }
+  })
+  afterAll(() => {
+    delete (globalThis as Record<string, unknown>).__lumeno
+    parar?.()
+  })
+  return ref
+}
