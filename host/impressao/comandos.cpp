@@ -10,7 +10,6 @@ Resultado<json> imprimir_bytes(const Argumentos&, Servicos&) { return indisponiv
 Resultado<json> imprimir_pdf(const Argumentos&, Servicos&) { return indisponivel("imprimir_pdf"); }
 Resultado<json> list_printers(const Argumentos&, Servicos&) { return indisponivel("list_printers"); }
 Resultado<json> list_ports(const Argumentos&, Servicos&) { return indisponivel("list_ports"); }
-Resultado<json> fiscal(const Argumentos&, Servicos&) { return indisponivel("fiscal"); }
 
 void registrar(Servicos&) {}
 
