@@ -14,6 +14,8 @@ Resultado<json> transacao_consultar(const Argumentos&, Servicos&) { return indis
 Resultado<json> transacao_confirmar(const Argumentos&, Servicos&) { return indisponivel("transacao_confirmar"); }
 Resultado<json> transacao_desfazer(const Argumentos&, Servicos&) { return indisponivel("transacao_desfazer"); }
 
+void ao_perder_a_pagina(Servicos&) {}
+
 void registrar(Servicos&) {}
 
 }  // namespace lumeno::dados

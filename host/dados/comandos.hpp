@@ -14,6 +14,10 @@ Resultado<json> transacao_consultar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_confirmar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_desfazer(const Argumentos& args, Servicos& servicos);
 
+// The page reloaded or its web process died: a native transaction left open by it is
+// rolled back so the terminal never stays locked. Called by the shell on the event loop.
+void ao_perder_a_pagina(Servicos& servicos);
+
 // Registers the module's managed state at start-up.
 void registrar(Servicos& servicos);
 
