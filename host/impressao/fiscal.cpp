@@ -1,8 +1,37 @@
-// The fiscal bridge: runs the fiscal companion program for one command line.
+// The fiscal bridge: runs the fiscal companion program once per call, hands it one
+// command line and answers its first answer line unchanged (an error answer of the
+// companion is still a successful result here). No time limit is set: the companion
+// is waited for as long as it takes.
+#include <filesystem>
+
 #include "host/impressao/comandos.hpp"
+#include "host/plataforma/caminhos.hpp"
+#include "host/plataforma/processo_com_tubos.hpp"
 
 namespace lumeno::impressao {
 
-Resultado<json> fiscal(const Argumentos&, Servicos&) { return erro("comando fiscal ainda não disponível"); }
+Resultado<json> fiscal(const Argumentos& args, Servicos& servicos) {
+    auto recursos = servicos.obter<plataforma::Caminhos>().pasta_de_recursos();
+    if (!recursos) return erro("pasta de recursos indisponível: o caminho do executável não pôde ser obtido");
+    const std::filesystem::path programa = *recursos / "bin" / plataforma::kNomeDoCompanheiroFiscal;
+    std::error_code ec;
+    if (!std::filesystem::exists(programa, ec)) return erro("sidecar fiscal não encontrado em " + programa.string());
+
+    auto iniciado = plataforma::iniciar_com_tubos(programa, {{"ACBR_DIR", (*recursos / "acbr").string()}});
+    if (!iniciado.ok()) return erro("não foi possível iniciar o sidecar: " + iniciado.texto_erro());
+    auto& filho = *iniciado.valor();
+
+    if (!filho.tem_entrada()) return erro("sidecar sem stdin");
+    if (auto escrito = filho.escrever(args.texto("comando") + "\n"); !escrito.ok())
+        return erro("falha ao enviar o comando: " + escrito.texto_erro());
+    filho.fechar_entrada();
+
+    if (!filho.tem_saida()) return erro("sidecar sem stdout");
+    auto linha = filho.ler_linha();
+    if (!linha.ok()) return erro("falha ao ler a resposta: " + linha.texto_erro());
+    filho.esperar();
+    if (!linha.valor()) return erro("o sidecar não respondeu");
+    return json(*linha.valor());
+}
 
 }  // namespace lumeno::impressao
