@@ -1,4 +1,6 @@
-// Application commands of this module; the table in host/core/comandos.cpp names their arguments.
+// The core file commands: conf.ini (conf_ini.cpp), the log files (logs.cpp), the
+// writable-folder test and the address opener (arquivos.cpp). All run inline; the table
+// in host/core/comandos.cpp names their arguments.
 #pragma once
 
 #include "host/core/argumentos.hpp"
@@ -13,7 +15,11 @@ Resultado<json> abrir_pasta_logs(const Argumentos& args, Servicos& servicos);
 Resultado<json> pasta_nao_gravavel(const Argumentos& args, Servicos& servicos);
 Resultado<json> abrir_url(const Argumentos& args, Servicos& servicos);
 
-// Registers the module's managed state at start-up.
+// Whether a log date or name may become a path component: non-empty, only ASCII
+// letters, digits, "-" and "_".
+bool nome_de_log_valido(const std::string& s);
+
+// Registers the module's managed state at start-up: the desktop opener.
 void registrar(Servicos& servicos);
 
 }  // namespace lumeno::arquivos

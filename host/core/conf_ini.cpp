@@ -1,0 +1,36 @@
+// read_conf_ini and write_conf_ini: conf.ini read and written whole. The settings
+// service must be able to tell a missing file (first run) from one it cannot read,
+// because it refuses to overwrite the latter.
+#include "host/core/arquivos.hpp"
+#include "host/core/erro_so.hpp"
+#include "host/core/pasta_base.hpp"
+#include "host/core/utf8.hpp"
+#include "host/plataforma/arquivo_local.hpp"
+
+namespace lumeno::arquivos {
+
+Resultado<json> read_conf_ini(const Argumentos&, Servicos& servicos) {
+    auto base = pasta_base(servicos);
+    if (!base) return json(nullptr);
+    auto lido = plataforma::ler_arquivo(base.valor() / "conf.ini");
+    if (!lido) return lido.erro();
+    if (!lido.valor()) return json(nullptr);
+    // A byte-order mark stays: the settings reader treats it as a blank.
+    if (!utf8_valido(*lido.valor())) return erro("stream did not contain valid UTF-8");
+    return json(std::move(*lido.valor()));
+}
+
+Resultado<json> write_conf_ini(const Argumentos& args, Servicos& servicos) {
+    auto base = pasta_base(servicos);
+    if (!base) return base.erro();
+    std::error_code ec;
+    std::filesystem::create_directories(base.valor(), ec);
+    if (ec) return erro(texto_erro_so(ec.value()));
+    // Replaced atomically: a crash mid-write must never leave a truncated conf.ini,
+    // which the next start would read as defaults and then overwrite.
+    auto s = plataforma::substituir_arquivo(base.valor() / "conf.ini", args.texto("content"));
+    if (!s) return s.erro();
+    return json(nullptr);
+}
+
+}  // namespace lumeno::arquivos
