@@ -46,6 +46,17 @@ describe('cabecalhoEmpresa', () => {
     ])
   })
 
+  it.each([
+    ['123.456.789-01', '4133334444', 'CNPJ: 123.456.789-01', 'Fone: (41) 3333-4444'],
+    [' 12.345 ', '+595 21 123', 'CNPJ: 12.345', 'Fone: +595 21 123'],
+  ])('documento %j e fone %j', (documento, telefone, linhaDoc, linhaFone) => {
+    const blocos = cabecalhoEmpresa({ nome: 'L', fantasia: null, documento, endereco: null, telefone }, 48)
+    expect(blocos.slice(1)).toEqual([
+      bloco.texto(linhaDoc, { alinhamento: 'centro' }),
+      bloco.texto(linhaFone, { alinhamento: 'centro' }),
+    ])
+  })
+
   it('sem documento, endereço nem fone só o nome', () => {
     const so = cabecalhoEmpresa({ nome: 'LOJA', fantasia: null, documento: ' ', endereco: null, telefone: null }, 48)
     expect(so).toEqual([bloco.texto('LOJA', { alinhamento: 'centro', destaque: true })])

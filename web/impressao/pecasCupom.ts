@@ -2,9 +2,28 @@
 // no-fiscal-value notice, the observation, the signature line, the item count, the
 // maker footer and the print stamp. Each answers blocks to spread into a document.
 
-import { mascararDocumento, mascararTelefone } from '../shell/documentos'
 import { bloco, rotulosCupom, type BlocoCupom, type Carimbo, type DadosLoja, type DocumentoImpressao } from './documento'
 import { linhasEndereco, nomeNaLargura, textoOuNulo } from './textosCupom'
+
+// The header masks, as the shared document utilities define them (CNPJ/CPF and
+// Brazilian phone); kept here until those utilities are on the main line.
+function somenteDigitos(texto: string): string {
+  return texto.replace(/\D/g, '')
+}
+
+function mascararDocumento(texto: string): string {
+  const d = somenteDigitos(texto)
+  if (d.length === 11) return d.replace(/^(\d{3})(\d{3})(\d{3})(\d{2})$/, '$1.$2.$3-$4')
+  if (d.length === 14) return d.replace(/^(\d{2})(\d{3})(\d{3})(\d{4})(\d{2})$/, '$1.$2.$3/$4-$5')
+  return texto.trim()
+}
+
+function mascararTelefone(texto: string): string {
+  const d = somenteDigitos(texto)
+  if (d.length === 11) return d.replace(/^(\d{2})(\d{5})(\d{4})$/, '($1) $2-$3')
+  if (d.length === 10) return d.replace(/^(\d{2})(\d{4})(\d{4})$/, '($1) $2-$3')
+  return texto
+}
 
 /** The maker's web address on the footer, fixed at build time. */
 export const ENDERECO_FABRICANTE = 'WWW.ZELVOR.COM.BR'
