@@ -1,0 +1,162 @@
+// The terminal settings service: one record read from conf.ini at start, answered to
+// every reader, written back whole on save. An existing file that could not be read is
+// never overwritten: saves are refused until a reload succeeds.
+import { configDoIni, copiarConfiguracao, configPadrao, escreverIni, lerIni, type Configuracao } from './configIni'
+import { dentroDoApp, invocar } from './host'
+import { logger } from './logger'
+
+export type { Configuracao, LoginLembrado } from './configIni'
+
+/** "arquivo": read; "primeiraVez": there is no file yet; "falha": it exists but could not be read. */
+export type EstadoCarga = 'arquivo' | 'primeiraVez' | 'falha'
+
+export const recusaDeGravacao =
+  'O conf.ini não pôde ser lido nesta sessão; a gravação foi recusada para não apagar a configuração. Reinicie o PDV.'
+
+let atual: Configuracao = configPadrao()
+let estado: EstadoCarga = 'primeiraVez'
+const observadores = new Set<() => void>()
+// Loads and saves run one after another, so a write never races another write or a read.
+let fila: Promise<unknown> = Promise.resolve()
+
+function emFila<T>(tarefa: () => Promise<T>): Promise<T> {
+  const vez = fila.then(tarefa, tarefa)
+  fila = vez.catch(() => {})
+  return vez
+}
+
+function notificar(): void {
+  for (const o of [...observadores]) {
+    try {
+      o()
+    } catch (e) {
+      void logger.general('config.subscribe', e)
+    }
+  }
+}
+
+async function carregarAgora(): Promise<Configuracao> {
+  if (!dentroDoApp()) {
+    notificar()
+    return atual
+  }
+  try {
+    const texto = await invocar<unknown>('read_conf_ini')
+    if (texto === null) {
+      atual = configPadrao()
+      estado = 'primeiraVez'
+    } else if (typeof texto === 'string') {
+      atual = configDoIni(lerIni(texto))
+      estado = 'arquivo'
+    } else {
+      throw new Error('read_conf_ini respondeu ' + typeof texto)
+    }
+  } catch (e) {
+    atual = configPadrao()
+    estado = 'falha'
+    void logger.boot('config/load', e)
+  }
+  notificar()
+  return atual
+}
+
+function iguais(a: unknown, b: unknown): boolean {
+  return a === b || JSON.stringify(a) === JSON.stringify(b)
+}
+
+// A save carries the whole record its caller built from the record current at the call.
+// When another save finished in between, only the fields this caller changed are laid
+// over the newer record, so a printer change never wipes a login remembered meanwhile.
+function sobreORecente(base: Configuracao, novo: Configuracao, recente: Configuracao): Configuracao {
+  if (recente === base) return copiarConfiguracao(novo)
+  const resultado = copiarConfiguracao(recente) as unknown as Record<string, unknown>
+  const n = novo as unknown as Record<string, unknown>
+  const b = base as unknown as Record<string, unknown>
+  for (const chave of Object.keys(configPadrao())) {
+    if (!iguais(n[chave], b[chave])) resultado[chave] = n[chave]
+  }
+  return copiarConfiguracao(resultado as unknown as Configuracao)
+}
+
+async function gravar(base: Configuracao, novo: Configuracao): Promise<Configuracao> {
+  if (!dentroDoApp()) {
+    atual = sobreORecente(base, novo, atual)
+    notificar()
+    return atual
+  }
+  if (estado === 'falha') {
+    await carregarAgora()
+    if (estado === 'falha') throw new Error(recusaDeGravacao)
+  }
+  const registro = sobreORecente(base, novo, atual)
+  try {
+    await invocar('write_conf_ini', { content: escreverIni(registro) })
+  } catch (e) {
+    throw e instanceof Error ? e : new Error(String(e))
+  }
+  atual = registro
+  notificar()
+  return atual
+}
+
+let filtrosLembrados: unknown
+
+export const config = {
+  /** Reads conf.ini and replaces the record; never throws. Outside the program nothing is read. */
+  load(): Promise<Configuracao> {
+    return emFila(carregarAgora)
+  },
+
+  /** False only when the file exists but could not be read in this session. */
+  carregou(): boolean {
+    return estado !== 'falha'
+  },
+
+  estadoCarga(): EstadoCarga {
+    return estado
+  },
+
+  /** The current record; the same object until the next load or save. Read-only. */
+  getSettings(): Configuracao {
+    return atual
+  },
+
+  /**
+   * Writes the whole file from `novo` and makes it the current record. Throws the
+   * refusal after a failed read, or the host's error text; the record then stays.
+   */
+  save(novo: Configuracao): Promise<Configuracao> {
+    const base = atual
+    return emFila(() => gravar(base, novo))
+  },
+
+  /** Called with no arguments after every load and save; answers its removal. */
+  subscribe(observador: () => void): () => void {
+    observadores.add(observador)
+    return () => {
+      observadores.delete(observador)
+    }
+  },
+
+  /** Whether a finished document prints without asking first. */
+  imprimeDireto(documento: string, settings: Configuracao): boolean {
+    if (documento === 'dav') return settings.imprimirDavDireto
+    if (documento === 'devolucao') return settings.imprimirDevolucaoDireto
+    if (documento === 'condicional') return false
+    return true
+  },
+
+  /** The product search's last filters, in memory only, kept while MANTER_HISTORICO_ITENS is on. */
+  historicoItens: {
+    lembrar<T>(filtros: T): void {
+      filtrosLembrados = atual.manterHistoricoItens ? structuredClone(filtros) : undefined
+    },
+    obter<T>(): T | undefined {
+      if (!atual.manterHistoricoItens || filtrosLembrados === undefined) return undefined
+      return structuredClone(filtrosLembrados) as T
+    },
+    limpar(): void {
+      filtrosLembrados = undefined
+    },
+  },
+}
