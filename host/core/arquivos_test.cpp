@@ -324,6 +324,35 @@ TEST_F(Arquivos, PastaNaoGravavelEmPastaSomenteLeitura) {
     EXPECT_TRUE(conteudo_da_pasta(base).empty());
 }
 
+// The test file is created but its byte cannot be written (here a file size limit of
+// zero, as a full disk would do): the folder is reported and the empty file removed.
+TEST_F(Arquivos, PastaNaoGravavelQuandoAEscritaFalhaRemoveOArquivoCriado) {
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(tubo[0]);
+        ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing
+        rlimit limite{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        Argumentos nada;
+        auto r = pasta_nao_gravavel(nada, servicos);
+        std::string saida = r.ok() ? r.valor().dump() : "falhou";
+        (void)!::write(tubo[1], saida.data(), saida.size());
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string saida;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, size_t(n));
+    ::close(tubo[0]);
+    ::waitpid(filho, nullptr, 0);
+    EXPECT_EQ(saida, json(base.string()).dump());
+    EXPECT_TRUE(conteudo_da_pasta(base).empty());
+}
+
 TEST_F(Arquivos, AbrirUrlSoHttpEHttpsEEntregaOEnderecoSemMudanca) {
     struct Caso {
         std::string url;
