@@ -1,0 +1,111 @@
+#include "host/imagens/cliente_http.hpp"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace lumeno::imagens {
+
+namespace {
+
+struct Troca {
+    std::vector<std::uint8_t> corpo;
+    bool viu_location = false;     // in the head being read now
+    bool cabecalho_final = false;  // the head of the response that carries the body
+    bool recusado_por_status = false;
+    long status = 0;
+    CURL* curl = nullptr;
+};
+
+bool comeca_sem_caixa(std::string_view linha, std::string_view prefixo) {
+    if (linha.size() < prefixo.size()) return false;
+    for (std::size_t i = 0; i < prefixo.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(linha[i])) != prefixo[i]) return false;
+    return true;
+}
+
+// Sees each head line; at the blank line that closes a head it decides whether this is
+// an interim answer (1xx), a redirect libcurl is about to follow, or the final head,
+// whose status is checked before any body byte is taken.
+size_t ao_cabecalho(char* dados, size_t tam, size_t n, void* usuario) {
+    auto& t = *static_cast<Troca*>(usuario);
+    std::string_view linha(dados, tam * n);
+    if (linha == "\r\n" || linha == "\n") {
+        long codigo = 0;
+        curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &codigo);
+        if (codigo / 100 == 1) return tam * n;
+        if (codigo / 100 == 3 && t.viu_location) {
+            t.viu_location = false;
+            return tam * n;
+        }
+        t.cabecalho_final = true;
+        t.status = codigo;
+        if (codigo < 200 || codigo > 299) {
+            t.recusado_por_status = true;
+            return 0;  // stops the transfer: the body is not wanted
+        }
+        return tam * n;
+    }
+    if (comeca_sem_caixa(linha, "http/")) t.viu_location = false;
+    else if (comeca_sem_caixa(linha, "location:")) t.viu_location = true;
+    return tam * n;
+}
+
+size_t ao_corpo(char* dados, size_t tam, size_t n, void* usuario) {
+    auto& t = *static_cast<Troca*>(usuario);
+    t.cabecalho_final = true;
+    t.corpo.insert(t.corpo.end(), dados, dados + tam * n);
+    return tam * n;
+}
+
+void iniciar_biblioteca() {
+    static std::once_flag uma_vez;
+    std::call_once(uma_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
+    iniciar_biblioteca();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) return erro("rede: não foi possível iniciar o cliente HTTP");
+
+    Troca t;
+    t.curl = curl.get();
+    char descricao[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, pedido.url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
+    // Only the configured roots: no system folder of certificates beside them.
+    curl_easy_setopt(c, CURLOPT_CAINFO, pedido.raizes.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, ao_cabecalho);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, ao_corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+
+    CURLcode rc = curl_easy_perform(c);
+    if (t.recusado_por_status) return erro("HTTP " + std::to_string(t.status));
+    if (rc != CURLE_OK) {
+        std::string texto = descricao[0] ? descricao : curl_easy_strerror(rc);
+        return erro((t.cabecalho_final ? "corpo: " : "rede: ") + texto);
+    }
+    long codigo = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
+    // A redirect answer that was not followed after all still ends here as a status.
+    if (codigo < 200 || codigo > 299) return erro("HTTP " + std::to_string(codigo));
+    return std::move(t.corpo);
+}
+
+}  // namespace lumeno::imagens

@@ -1,0 +1,96 @@
+#include "host/imagens/nomes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace lumeno::imagens {
+namespace {
+
+using namespace std::string_literals;
+
+struct CasoNome {
+    std::string nome;
+    std::string esperado;  // the trimmed name, or the refusal text
+    bool aceito;
+};
+
+void PrintTo(const CasoNome& c, std::ostream* os) { *os << citar(c.nome); }
+
+class NomeDeArquivo : public ::testing::TestWithParam<CasoNome> {};
+
+TEST_P(NomeDeArquivo, AceitaOuRecusaComONomeComoRecebido) {
+    const auto& c = GetParam();
+    auto r = validar_nome_arquivo(c.nome);
+    ASSERT_EQ(r.ok(), c.aceito) << (r.ok() ? r.valor() : r.texto_erro());
+    EXPECT_EQ(r.ok() ? r.valor() : r.texto_erro(), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, NomeDeArquivo,
+    ::testing::Values(
+        CasoNome{"foto.jpg", "foto.jpg", true},
+        CasoNome{"  007_camisa.jpg \t", "007_camisa.jpg", true},
+        CasoNome{"\u00a0foto.png\u3000", "foto.png", true},  // Unicode white space trimmed too
+        CasoNome{"x.PARCIAL", "x.PARCIAL", true},
+        CasoNome{"a.parcial", "a.parcial", true},
+        CasoNome{"a.b.c", "a.b.c", true},
+        CasoNome{"açaí 1.jpg", "açaí 1.jpg", true},
+        CasoNome{"", R"(nome de arquivo recusado: "")", false},
+        CasoNome{"   ", R"(nome de arquivo recusado: "   ")", false},
+        CasoNome{"a/b", R"(nome de arquivo recusado: "a/b")", false},
+        CasoNome{"a\\b", R"(nome de arquivo recusado: "a\\b")", false},
+        CasoNome{"C:x", R"(nome de arquivo recusado: "C:x")", false},
+        CasoNome{"a:b", R"(nome de arquivo recusado: "a:b")", false},
+        CasoNome{"..", R"(nome de arquivo recusado: "..")", false},
+        CasoNome{"a..b", R"(nome de arquivo recusado: "a..b")", false},
+        CasoNome{".oculto", R"(nome de arquivo recusado: ".oculto")", false},
+        CasoNome{" .oculto ", R"(nome de arquivo recusado: " .oculto ")", false},
+        CasoNome{" ../x\n", R"(nome de arquivo recusado: " ../x\n")", false},
+        CasoNome{"a\tb", R"(nome de arquivo recusado: "a\tb")", false},
+        CasoNome{"a\r\nb", R"(nome de arquivo recusado: "a\r\nb")", false},
+        CasoNome{"a\0b"s, R"(nome de arquivo recusado: "a\0b")", false},
+        CasoNome{"a\x01" "b", R"(nome de arquivo recusado: "a\u{1}b")", false},
+        CasoNome{"a\x7f" "b", R"(nome de arquivo recusado: "a\u{7f}b")", false},
+        CasoNome{"a\u0085b", R"(nome de arquivo recusado: "a\u{85}b")", false},
+        CasoNome{"a\xff" "b", R"(nome de arquivo recusado: "a\u{fffd}b")", false},  // not UTF-8
+        CasoNome{"diz \"oi\"/x", R"(nome de arquivo recusado: "diz \"oi\"/x")", false}));
+
+TEST(Citar, EscreveInvisiveisComoCodigoEMantemOVisivel) {
+    EXPECT_EQ(citar("é\u00a0\u200b'x"), R"("é\u{a0}\u{200b}'x")");
+    EXPECT_EQ(citar("\xe2\x80\xa8"), R"("\u{2028}")");
+}
+
+TEST(Aparar, SoOsEspacosDasPontas) {
+    EXPECT_EQ(aparar("  a b \n"), "a b");
+    EXPECT_EQ(aparar(" \t "), "");
+    EXPECT_EQ(aparar("\u2003x\u2003"), "x");
+}
+
+TEST(PastaDeProduto, OitoDigitosComZerosOuTodosOsDigitos) {
+    const std::pair<std::int64_t, std::string> casos[] = {
+        {1, "00000001"},
+        {123, "00000123"},
+        {12345678, "12345678"},
+        {123456789, "123456789"},
+        {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+    };
+    for (const auto& [id, nome] : casos) EXPECT_EQ(nome_pasta_produto(id), nome) << id;
+}
+
+TEST(PastaDeProduto, SoOitoDigitosAcimaDeZeroVoltamAId) {
+    const std::pair<std::string, std::int64_t> casos[] = {
+        {"00000012", 12}, {"99999999", 99999999}, {"12", 0},      {"000000012", 0}, {"0000001a", 0},
+        {"00000000", 0},  {"empresa", 0},         {"-0000001", 0}, {"+0000001", 0}, {"0000 012", 0},
+    };
+    for (const auto& [nome, id] : casos) {
+        std::int64_t lido = 0;
+        EXPECT_EQ(nome_de_pasta_de_produto(nome, lido), id != 0) << nome;
+        if (id) {
+            EXPECT_EQ(lido, id) << nome;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumeno::imagens

@@ -1,0 +1,91 @@
+// Test-only: a loopback HTTP or HTTPS server whose answers are scripted per path as
+// raw bytes with pauses between pieces, so a test can send a slow body, a head without
+// a body, or a connection cut short. Also mints a throw-away certificate authority and
+// server certificates at test time. Never linked into the program.
+#pragma once
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumeno::imagens::teste {
+
+struct Pedaco {
+    std::string bytes;
+    std::chrono::milliseconds pausa_depois{0};
+};
+
+// A whole answer with Content-Length and Connection: close.
+std::vector<Pedaco> resposta(int status, const std::string& corpo, const std::string& cabecalhos_extra = "");
+
+// A certificate and its key, as PEM text.
+struct Identidade {
+    std::string certificado;
+    std::string chave;
+};
+
+// A self-signed root that can sign server certificates.
+class Autoridade {
+public:
+    explicit Autoridade(const std::string& nome);
+    ~Autoridade();
+    const std::string& certificado() const { return pem_; }
+    // A server certificate for 127.0.0.1 and localhost, signed by this root.
+    Identidade emitir_servidor() const;
+
+private:
+    EVP_PKEY* chave_ = nullptr;
+    X509* cert_ = nullptr;
+    std::string pem_;
+};
+
+class ServidorTeste {
+public:
+    // Plain HTTP without an identity, HTTPS with one.
+    explicit ServidorTeste(const Identidade* tls = nullptr);
+    ~ServidorTeste();
+
+    void rota(const std::string& caminho, std::vector<Pedaco> pedacos);
+    std::string url(const std::string& caminho) const;
+    int porta() const { return porta_; }
+    int pedidos(const std::string& caminho);
+
+private:
+    void aceitar();
+    void atender(int fd);
+    // Sleeps unless the server is stopping; answers false when it is.
+    bool esperar(std::chrono::milliseconds ms);
+
+    int ouvinte_ = -1;
+    int porta_ = 0;
+    SSL_CTX* ctx_ = nullptr;
+    std::atomic<bool> parar_{false};
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::map<std::string, std::vector<Pedaco>> rotas_;
+    std::map<std::string, int> contagem_;
+    std::thread aceitador_;
+    std::vector<std::thread> conexoes_;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class PastaTemporaria {
+public:
+    PastaTemporaria();
+    ~PastaTemporaria();
+    const std::filesystem::path& caminho() const { return caminho_; }
+
+private:
+    std::filesystem::path caminho_;
+};
+
+}  // namespace lumeno::imagens::teste
