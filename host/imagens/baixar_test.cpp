@@ -19,8 +19,11 @@ using namespace std::chrono_literals;
 using teste::Pedaco;
 using teste::resposta;
 
-// Short limits so the stalling cases end quickly; the program uses 120 s and 60 s.
-constexpr auto limite_teste = 1500ms;
+// The program waits 120 s for an image and 60 s for the logo. Here a stalling server is
+// given up on after a short limit, and everything else gets a wide one so a loaded
+// machine does not fail a transfer that is merely slow.
+constexpr auto limite_curto = 1500ms;
+constexpr auto limite_largo = 30s;
 
 const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR-corpo-do-teste";
 const std::string html = "<!DOCTYPE html><html><body>erro</body></html>";
@@ -48,8 +51,8 @@ protected:
     void SetUp() override {
         servicos.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(base(), base(), base()));
         ajustes = std::make_shared<AjustesDownload>();
-        ajustes->limite_imagem = limite_teste;
-        ajustes->limite_logo = limite_teste;
+        ajustes->limite_imagem = limite_largo;
+        ajustes->limite_logo = limite_largo;
         ajustes->raizes = (base() / "raizes.pem").string();
         escrever(ajustes->raizes, "");
         servicos.gerir<AjustesDownload>(ajustes);
@@ -100,6 +103,7 @@ struct CasoBaixar {
     std::string imagem;  // expected text for img_baixar; "" = success
     std::string logo;    // expected text for logo_baixar; "" = success
     bool prefixo;        // the texts are prefixes (the client's own wording follows)
+    bool parado = false; // the server stalls: use the short limit
 };
 
 TEST_F(Downloads, CadaRespostaDoServidor) {
@@ -115,13 +119,14 @@ TEST_F(Downloads, CadaRespostaDoServidor) {
         {"/gif11", "resposta não é imagem (primeiros bytes: 47 49 46 38)", "a resposta não é imagem", false},
         {"/riff", "resposta não é imagem (primeiros bytes: 52 49 46 46)", "a resposta não é imagem", false},
         {"/para-file", "rede: ", "rede: ", true},
-        {"/mudo", "rede: ", "rede: ", true},
-        {"/lento", "corpo: ", "corpo: ", true},
+        {"/mudo", "rede: ", "rede: ", true, true},
+        {"/lento", "corpo: ", "corpo: ", true, true},
         {"/cortado", "corpo: ", "corpo: ", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caminho);
         fs::remove_all(base() / "img");
+        ajustes->limite_imagem = ajustes->limite_logo = c.parado ? limite_curto : limite_largo;
         auto r = baixar(7, "001_foto.png", servidor.url(c.caminho));
         auto l = baixar_logo(servidor.url(c.caminho));
         if (c.prefixo) {
