@@ -1,0 +1,346 @@
+// The price engine: every line that carries its table price gets its price from the rule
+// prices (promotional, quantity, club, campaign, wholesale) by their precedence, and the
+// whole sale is re-priced with one campaign assignment. Manual price changes, their undo
+// and quantity changes keep the line arithmetic of precoDaLinha. Pure functions.
+
+import { lerBooleano } from '../shell/textos'
+import { comparar, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, subtrair, iguais } from './contas'
+import { lerRegra, validadeDaCampanha, type CampanhaDoProduto, type Regra } from './campanhas'
+import { atribuirCampanhas, type LinhaParaCampanha, type ResultadoCampanha } from './atribuicao'
+import { precoDaLinha, valorDoCashback } from './precoDaLinha'
+import type { DadosLinha, DescontoAplicado, LinhaVenda, OrigemPreco, PrecoTabela } from './modeloVenda'
+
+export const mensagensDePreco = {
+  kit: 'O preço de um item de kit não pode ser alterado — o valor é o do cadastro do kit.',
+  regra: 'O preço deste item vem de uma regra (promoção, campanha, quantidade, clube ou atacado) e não pode ser alterado.',
+  valor: 'Informe um valor maior que zero.',
+}
+
+export type CamposDePreco = Pick<LinhaVenda, 'valor_unitario' | 'valor_final' | 'sub_desconto' | 'total' | 'promocional' | 'dados'>
+
+const positivo = (v: unknown): string | null => {
+  const t = lerValor(v)
+  return t !== null && maiorQueZero(t) ? t : null
+}
+
+export const precoCheio = (l: LinhaVenda): string => l.dados?.descontoAplicado?.valorOriginal ?? l.valor_unitario
+export const ehManual = (l: LinhaVenda): boolean => l.dados?.descontoAplicado?.origem === 'ctrl+a'
+export const precoDeRegra = (l: LinhaVenda): boolean => !!l.dados?.descontoAplicado && l.dados.descontoAplicado.origem !== 'ctrl+a'
+export const ehComponenteDeKit = (l: LinhaVenda): boolean => !!l.hash_kit || l.produtos_kits_tabela_id != null || !!l.dados?.kit
+export const ehPecaCondicional = (l: LinhaVenda): boolean => l.condicional_id != null || !!l.dados?.condicional
+export const podeAlterarPreco = (l: LinhaVenda): boolean => !ehComponenteDeKit(l)
+export const chaveDaLinha = (l: LinhaVenda): string => String(l.sequencia)
+
+// Campaigns of a line.
+
+function normalizarCampanha(bruta: unknown): CampanhaDoProduto | null {
+  if (!bruta || typeof bruta !== 'object') return null
+  const c = bruta as Record<string, unknown>
+  let regra: Regra | null = (c.regra as Regra) ?? null
+  if (!regra && Array.isArray(c.regras)) regra = lerRegra(c.regras[0])
+  let cashback = (c.cashback as Regra | null) ?? null
+  if (typeof cashback === 'number' || typeof cashback === 'string') {
+    const p = positivo(cashback)
+    cashback = p && comparar(p, '100') <= 0 ? { tipo: 'percentual', percentual: p } : null
+  }
+  return {
+    id: Number(c.id),
+    descricao: String(c.descricao ?? ''),
+    regra,
+    cashback,
+    validade: (c.validade as CampanhaDoProduto['validade']) ?? { tipo: 'sem_fim' },
+  }
+}
+
+/** The campaigns a line takes part in (none for manual lines, kit components, lines without table data). */
+export function campanhasDaLinha(l: LinhaVenda): CampanhaDoProduto[] {
+  const pt = l.dados?.precoTabela
+  if (!pt || ehManual(l) || ehComponenteDeKit(l)) return []
+  if (lerBooleano(pt.ignorar_campanhas, false)) return []
+  if (Array.isArray(pt.promocoes)) return pt.promocoes.map(normalizarCampanha).filter((c): c is CampanhaDoProduto => c !== null)
+  const antiga = pt.promocao as Record<string, unknown> | undefined
+  if (antiga && typeof antiga === 'object') {
+    const valor = positivo(antiga.valor)
+    const aliquota = positivo(antiga.aliquota)
+    const regra: Regra | null = valor
+      ? { tipo: 'preco_fixo', valor }
+      : aliquota && comparar(aliquota, '100') < 0
+        ? { tipo: 'percentual', percentual: aliquota }
+        : null
+    const cb = positivo(antiga.cashback)
+    const cashback: Regra | null = cb && comparar(cb, '100') <= 0 ? { tipo: 'percentual', percentual: cb } : null
+    if (regra || cashback) return [{ id: Number(antiga.id ?? 0), descricao: String(antiga.descricao ?? ''), regra, cashback, validade: { tipo: 'sem_fim' } }]
+  }
+  return []
+}
+
+// Wholesale.
+
+export interface ConfigAtacarejo {
+  acimaDe: string
+  porValor: boolean
+}
+
+export function atacarejoDoTerminal(pdv: Record<string, unknown> | null | undefined): ConfigAtacarejo | null {
+  const acima = positivo(pdv?.acima_de)
+  const tabela = pdv?.tabela_acima_de
+  if (!acima || tabela === null || tabela === undefined || tabela === '' || Number(tabela) === 0) return null
+  return { acimaDe: acima, porValor: String(pdv?.tipo_acima_de ?? '').trim().toUpperCase() === 'P' }
+}
+
+export function atingiuAtacarejo(linhas: readonly LinhaVenda[], config: ConfigAtacarejo | null): boolean {
+  if (!config) return false
+  const validas = linhas.filter((l) => l.dados?.precoTabela && !ehManual(l))
+  const soma = config.porValor
+    ? somar(...validas.map((l) => multiplicar(l.quantidade, lerValor(l.dados.precoTabela!.atacarejo) ?? '0')))
+    : somar(...validas.map((l) => l.quantidade))
+  return comparar(soma, config.acimaDe) >= 0
+}
+
+// Applying a price.
+
+function aplicarPreco(l: LinhaVenda, valor: string, origem: OrigemPreco): CamposDePreco {
+  const cheio = precoCheio(l)
+  const anterior = l.dados?.descontoAplicado?.anterior ?? { valor_unitario: l.valor_unitario, valor_final: l.valor_final, promocional: l.promocional }
+  const desconto = comparar(valor, cheio) < 0
+  const descontoAplicado: DescontoAplicado = {
+    origem,
+    tipo: desconto ? 'desconto' : 'acrescimo',
+    valorOriginal: cheio,
+    novoValor: valor,
+    quantidade: l.quantidade,
+    anterior,
+  }
+  const p = precoDaLinha(desconto ? cheio : valor, valor, l.quantidade)
+  const dados: DadosLinha = { ...l.dados, descontoAplicado }
+  if (dados.cashback) dados.cashback = { aliquota: dados.cashback.aliquota, valor: valorDoCashback(p.total, dados.cashback.aliquota) }
+  return { ...p, promocional: true, dados }
+}
+
+export function alterarPrecoManual(l: LinhaVenda, valor: unknown, origem: OrigemPreco = 'ctrl+a'): CamposDePreco {
+  const v = r7(lerValor(valor) ?? '0')
+  if (!maiorQueZero(v)) throw new Error(mensagensDePreco.valor)
+  return aplicarPreco(l, v, origem)
+}
+
+export interface OpcoesDePreco {
+  clienteNoClube: boolean
+  quantidadeDoProduto: string
+  atacarejoAtingido: boolean
+  /** The line's campaign result; null for none; absent to compute it for this line alone. */
+  campanha?: ResultadoCampanha | null
+  semCashback?: boolean
+}
+
+export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePreco {
+  const pt: PrecoTabela = linha.dados?.precoTabela ?? {}
+  const cheio = precoCheio(linha)
+  const base = precoDaLinha(cheio, cheio, linha.quantidade)
+  const limpa: LinhaVenda = { ...linha, ...base, promocional: false, dados: { precoTabela: pt } }
+  const dados: DadosLinha = { precoTabela: pt }
+  const candidatos: { preco: string; origem: OrigemPreco }[] = []
+
+  const bloqueado = !lerBooleano(pt.permitir_desconto, true)
+  if (bloqueado) {
+    dados.descontoBloqueado = true
+    const promo = positivo(pt.valor_promocional)
+    if (promo) candidatos.push({ preco: promo, origem: 'promocional' })
+  }
+  const acimaDe = positivo(pt.acima_de)
+  const valorAcima = positivo(pt.valor_acima)
+  if (acimaDe && valorAcima && comparar(o.quantidadeDoProduto, acimaDe) >= 0) candidatos.push({ preco: valorAcima, origem: 'quantidade' })
+  const clube = positivo(pt.clube)
+  if (clube) {
+    const aplicado = o.clienteNoClube && !iguais(clube, lerValor(pt.valor) ?? cheio)
+    dados.clube = { valor: clube, aplicado }
+    if (aplicado) candidatos.push({ preco: clube, origem: 'clube' })
+  }
+  let resultado = o.campanha
+  if (resultado === undefined) {
+    const campanhas = campanhasDaLinha(limpa)
+    resultado = campanhas.length ? atribuirCampanhas([{ chave: 'x', cheio, quantidade: limpa.quantidade, campanhas }]).get('x') ?? null : null
+  }
+  if (resultado) {
+    dados.promocao = { id: resultado.campanha.id, descricao: resultado.campanha.descricao, validade: resultado.campanha.validade }
+    if (resultado.preco !== null) candidatos.push({ preco: resultado.preco, origem: 'promocao' })
+  }
+  const atacarejo = positivo(pt.atacarejo)
+  if (o.atacarejoAtingido && atacarejo) candidatos.push({ preco: atacarejo, origem: 'atacarejo' })
+
+  let escolhido: { preco: string; origem: OrigemPreco } | null = null
+  if (resultado?.vence && resultado.preco !== null) escolhido = { preco: resultado.preco, origem: 'promocao' }
+  else
+    for (const c of candidatos) {
+      if (!maiorQueZero(c.preco) || comparar(c.preco, cheio) >= 0) continue
+      if (!escolhido || comparar(c.preco, escolhido.preco) < 0) escolhido = c
+    }
+
+  const antigos = linha.dados ?? {}
+  const novos: DadosLinha = {}
+  if (antigos.referenciaInformada !== undefined) novos.referenciaInformada = antigos.referenciaInformada
+  if (antigos.orcamento !== undefined) novos.orcamento = antigos.orcamento
+  Object.assign(novos, dados)
+
+  let campos: CamposDePreco = { ...base, promocional: false, dados: novos }
+  if (escolhido) {
+    const aplicado = aplicarPreco({ ...limpa, dados: novos }, r7(escolhido.preco), escolhido.origem)
+    campos = { ...aplicado }
+  }
+  campos.promocional = !!escolhido || bloqueado
+
+  let taxa: string | null = null
+  if (!o.semCashback) {
+    if (resultado) taxa = lerBooleano(pt.cashback_permitido, false) ? resultado.cashback : null
+    else taxa = lerValor(pt.cashback)
+  }
+  if (taxa !== null && maiorQueZero(taxa)) campos.dados = { ...campos.dados, cashback: { aliquota: taxa, valor: valorDoCashback(campos.total, taxa) } }
+  return campos
+}
+
+// The whole sale.
+
+export interface OpcoesDaVenda {
+  clienteNoClube: boolean
+  atacarejo: ConfigAtacarejo | null
+  semCashback: boolean
+}
+
+const contaNaQuantidade = (l: LinhaVenda): boolean => !ehManual(l) && !ehComponenteDeKit(l) && !ehPecaCondicional(l)
+const flagDoClube = (l: LinhaVenda, cliente: boolean): boolean => (l.dados?.clube ? l.dados.clube.aplicado : cliente)
+
+function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, string> {
+  const m = new Map<number, string[]>()
+  for (const l of linhas) {
+    if (!contaNaQuantidade(l)) continue
+    const a = m.get(l.produto_id)
+    if (a) a.push(l.quantidade)
+    else m.set(l.produto_id, [l.quantidade])
+  }
+  return new Map([...m].map(([k, v]) => [k, somar(...v)]))
+}
+
+function atribuicaoDaVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, atingido: boolean, qtds: Map<number, string>): Map<string, ResultadoCampanha> {
+  const participantes: LinhaParaCampanha[] = []
+  for (const l of linhas) {
+    const campanhas = campanhasDaLinha(l)
+    if (campanhas.length === 0) continue
+    const alt = precoPorRegras(l, {
+      clienteNoClube: flagDoClube(l, o.clienteNoClube),
+      quantidadeDoProduto: qtds.get(l.produto_id) ?? l.quantidade,
+      atacarejoAtingido: atingido,
+      campanha: null,
+      semCashback: true,
+    })
+    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: alt.valor_final })
+  }
+  return atribuirCampanhas(participantes)
+}
+
+export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda): LinhaVenda[] {
+  const atingido = atingiuAtacarejo(linhas, o.atacarejo)
+  const qtds = quantidadesPorProduto(linhas)
+  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds)
+  return linhas.map((l) => {
+    if (!l.dados?.precoTabela || ehManual(l)) return l
+    const campos = precoPorRegras(l, {
+      clienteNoClube: flagDoClube(l, o.clienteNoClube),
+      quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
+      atacarejoAtingido: atingido,
+      campanha: resultados.get(chaveDaLinha(l)) ?? null,
+      semCashback: o.semCashback,
+    })
+    return { ...l, ...campos }
+  })
+}
+
+/** Undoes a price change: rule prices again for a line with table data, else the previous price. */
+export function desfazerAlteracao(linha: LinhaVenda, linhas: readonly LinhaVenda[], atacarejo: ConfigAtacarejo | null, semCashback: boolean): CamposDePreco {
+  const { descontoAplicado, ...resto } = linha.dados ?? {}
+  if (linha.dados?.precoTabela) {
+    const cheio = precoCheio(linha)
+    const semMudanca: LinhaVenda = { ...linha, valor_unitario: cheio, valor_final: cheio, dados: resto }
+    const todas = linhas.map((l) => (l.pdvUuid === linha.pdvUuid ? semMudanca : l))
+    const outras = todas.filter((l) => l.pdvUuid !== linha.pdvUuid && l.produto_id === linha.produto_id && contaNaQuantidade(l))
+    const clube = linha.dados.clube?.aplicado ?? false
+    const o: OpcoesDaVenda = { clienteNoClube: clube, atacarejo, semCashback }
+    const atingido = atingiuAtacarejo(todas, atacarejo)
+    const resultados = atribuicaoDaVenda(todas, o, atingido, quantidadesPorProduto(todas))
+    return precoPorRegras(semMudanca, {
+      clienteNoClube: clube,
+      quantidadeDoProduto: somar(linha.quantidade, ...outras.map((l) => l.quantidade)),
+      atacarejoAtingido: atingido,
+      campanha: resultados.get(chaveDaLinha(semMudanca)) ?? null,
+      semCashback,
+    })
+  }
+  const ant = descontoAplicado?.anterior
+  const unit = ant?.valor_unitario ?? precoCheio(linha)
+  const final = lerValor(linha.dados?.condicional?.valorCombinado) ?? ant?.valor_final ?? unit
+  const p = precoDaLinha(unit, final, linha.quantidade)
+  const dados: DadosLinha = { ...resto }
+  if (dados.cashback) dados.cashback = { aliquota: dados.cashback.aliquota, valor: valorDoCashback(p.total, dados.cashback.aliquota) }
+  return { ...p, promocional: ant?.promocional ?? false, dados }
+}
+
+export function alterarQuantidadeDaLinha(linha: LinhaVenda, quantidade: string): LinhaVenda {
+  const da = linha.dados?.descontoAplicado
+  const final = da?.novoValor ?? lerValor(linha.dados?.condicional?.valorCombinado) ?? linha.valor_final
+  const p = precoDaLinha(linha.valor_unitario, final, quantidade)
+  const dados: DadosLinha = { ...linha.dados }
+  if (da) dados.descontoAplicado = { ...da, quantidade }
+  if (dados.cashback) dados.cashback = { aliquota: dados.cashback.aliquota, valor: valorDoCashback(p.total, dados.cashback.aliquota) }
+  return { ...linha, ...p, quantidade, dados }
+}
+
+// Line queries.
+
+export function percentualDaLinha(l: LinhaVenda): string {
+  const cheio = precoCheio(l)
+  if (iguais(cheio, '0')) return '0.00'
+  const atual = l.dados?.descontoAplicado?.novoValor ?? l.valor_final
+  return dividir(multiplicar(subtrair(cheio, atual), '100'), cheio, 2)
+}
+
+export function precoPorPercentual(l: LinhaVenda, p: unknown): string | null {
+  const pct = lerValor(p)
+  if (pct === null || comparar(pct, '0') < 0 || comparar(pct, '100') >= 0) return null
+  return r7(multiplicar(multiplicar(precoCheio(l), subtrair('100', pct)), '0.01'))
+}
+
+export function decisaoDoPreco(l: LinhaVenda, valor: unknown): 'nada' | 'removerAlteracao' | 'alterar' {
+  const v = lerValor(valor) ?? '0'
+  const novo = l.dados?.descontoAplicado?.novoValor
+  if (iguais(v, l.valor_final) || (novo !== undefined && iguais(v, novo))) return 'nada'
+  if (ehManual(l) && iguais(v, precoCheio(l))) return 'removerAlteracao'
+  return 'alterar'
+}
+
+export function linhaMudou(a: LinhaVenda, b: LinhaVenda): boolean {
+  return (
+    a.valor_unitario !== b.valor_unitario ||
+    a.valor_final !== b.valor_final ||
+    a.sub_desconto !== b.sub_desconto ||
+    a.promocional !== b.promocional ||
+    JSON.stringify(a.dados ?? null) !== JSON.stringify(b.dados ?? null)
+  )
+}
+
+export interface Beneficios {
+  cashback: string
+  clubeAplicado: string
+  clubePossivel: string
+}
+
+export function beneficiosDaVenda(linhas: readonly LinhaVenda[]): Beneficios {
+  const cashback = linhas.map((l) => l.dados?.cashback?.valor)
+  const aplicado = linhas.filter((l) => l.dados?.clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube').map((l) => l.sub_desconto)
+  const possivel = linhas
+    .filter((l) => l.dados?.clube && !l.dados.clube.aplicado)
+    .map((l) => multiplicar(subtrair(l.valor_final, l.dados.clube!.valor), l.quantidade))
+    .filter((v) => maiorQueZero(v))
+  return { cashback: r2(somar(...cashback)), clubeAplicado: r2(somar(...aplicado)), clubePossivel: r2(somar(...possivel)) }
+}
+
+export const temBeneficio = (b: Beneficios): boolean => maiorQueZero(b.cashback) || maiorQueZero(b.clubeAplicado) || maiorQueZero(b.clubePossivel)
+
+export { validadeDaCampanha }

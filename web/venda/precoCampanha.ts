@@ -1,0 +1,149 @@
+// Campaign prices for the group of lines assigned to one campaign: percentage, fixed
+// price, progressive bands and take-n-pay-m, with a group discount apportioned to the
+// lines in whole cents by largest remainder.
+
+import { centavos, comparar, dividir, multiplicar, parteInteira, r2, r7, somar, subtrair } from './contas'
+import type { Regra } from './campanhas'
+
+export interface LinhaDoGrupo {
+  chave: string
+  cheio: string
+  quantidade: string
+}
+
+/** Band percentage for a count of whole units: the last band whose quantity ≤ k. */
+function faixaPara(faixas: { quantidade: string; percentual: string }[], k: string): string {
+  let p = '0'
+  for (const f of faixas) if (comparar(f.quantidade, k) <= 0) p = f.percentual
+  return p
+}
+
+const comDesconto = (valor: string, percentual: string): string => multiplicar(multiplicar(valor, subtrair('100', percentual)), '0.01')
+
+function unidadesInteiras(linhas: LinhaDoGrupo[]): { preco: string; indice: number }[] {
+  const u: { preco: string; indice: number }[] = []
+  linhas.forEach((l, indice) => {
+    const n = Number(parteInteira(l.quantidade))
+    for (let i = 0; i < n; i++) u.push({ preco: l.cheio, indice })
+  })
+  return u
+}
+
+const fracao = (q: string): string => subtrair(q, parteInteira(q))
+
+/** New group total of a progressive rule, or null when it gives no discount. */
+export function totalProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, linhas: LinhaDoGrupo[], totalDoGrupo: string): string | null {
+  const n = somar(...linhas.map((l) => parteInteira(l.quantidade)))
+  if (regra.aplica_em === 'todas') {
+    const p = faixaPara(regra.faixas, n)
+    if (comparar(p, '0') <= 0) return null
+    return multiplicar(totalDoGrupo, dividir(subtrair('100', p), '100', 6))
+  }
+  const unidades = unidadesInteiras(linhas).sort((a, b) => comparar(a.preco, b.preco))
+  const partes = unidades.map((u, i) => comDesconto(u.preco, faixaPara(regra.faixas, String(i + 1))))
+  const pn = faixaPara(regra.faixas, n)
+  for (const l of linhas) partes.push(comDesconto(multiplicar(l.cheio, fracao(l.quantidade)), pn))
+  const novo = somar(...partes)
+  return comparar(novo, totalDoGrupo) < 0 ? novo : null
+}
+
+/** New group total of a take-n-pay-m rule, or null when it gives no discount. */
+export function totalLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas: LinhaDoGrupo[], totalDoGrupo: string): string | null {
+  const precos = unidadesInteiras(linhas)
+    .map((u) => u.preco)
+    .sort((a, b) => comparar(b, a))
+  const N = precos.length
+  // Sums from each unit to the end, and the best price from each unit on.
+  const cauda: string[] = new Array(N + 1)
+  cauda[N] = '0'
+  for (let u = N - 1; u >= 0; u--) cauda[u] = somar(precos[u], cauda[u + 1])
+  const melhor: string[] = new Array(N + 1)
+  melhor[N] = '0'
+  for (let u = N - 1; u >= 0; u--) {
+    let m = cauda[u]
+    for (const par of regra.pares) {
+      if (u + par.leve > N) continue
+      const cobrados = regra.cobra === 'maior_valor' ? precos.slice(u, u + par.pague) : precos.slice(u + par.leve - par.pague, u + par.leve)
+      const custo = somar(...cobrados, melhor[u + par.leve])
+      if (comparar(custo, m) < 0) m = custo
+    }
+    melhor[u] = m
+  }
+  const desconto = subtrair(cauda[0], melhor[0])
+  if (comparar(desconto, '0') <= 0) return null
+  return subtrair(totalDoGrupo, desconto)
+}
+
+/**
+ * Apportions (Σ line amounts − new total) in cents over the lines by weight, largest
+ * remainder first. A share never passes its line's amount: the excess moves to the
+ * earlier lines that still have room (then to later ones), so no line goes negative.
+ */
+export function ratearDesconto(linhas: LinhaDoGrupo[], novoTotal: string, pesoPorInteiros: boolean): Map<string, string> {
+  const montantes = linhas.map((l) => centavos(multiplicar(l.quantidade, l.cheio)))
+  const pesos = pesoPorInteiros ? linhas.map((l) => centavos(multiplicar(l.cheio, parteInteira(l.quantidade)))) : montantes
+  const somaPesos = pesos.reduce((a, b) => a + b, 0n)
+  const D = montantes.reduce((a, b) => a + b, 0n) - centavos(novoTotal)
+  const cotas = pesos.map((w) => (somaPesos === 0n ? 0n : (D * w) / somaPesos))
+  const restos = pesos.map((w) => (somaPesos === 0n ? 0n : (D * w) % somaPesos))
+  let sobra = D - cotas.reduce((a, b) => a + b, 0n)
+  const ordem = linhas.map((_, i) => i).sort((a, b) => (restos[b] > restos[a] ? 1 : restos[b] < restos[a] ? -1 : a - b))
+  for (const i of ordem) {
+    if (sobra <= 0n) break
+    cotas[i] += 1n
+    sobra -= 1n
+  }
+  let excesso = 0n
+  for (let i = 0; i < cotas.length; i++) {
+    if (cotas[i] > montantes[i]) {
+      excesso += cotas[i] - montantes[i]
+      cotas[i] = montantes[i]
+      for (let j = 0; j < i && excesso > 0n; j++) {
+        const folga = montantes[j] - cotas[j]
+        const dar = folga < excesso ? folga : excesso
+        if (dar > 0n) {
+          cotas[j] += dar
+          excesso -= dar
+        }
+      }
+    } else if (excesso > 0n) {
+      const folga = montantes[i] - cotas[i]
+      const dar = folga < excesso ? folga : excesso
+      cotas[i] += dar
+      excesso -= dar
+    }
+  }
+  const precos = new Map<string, string>()
+  linhas.forEach((l, i) => {
+    const cota = dividir(cotas[i].toString(), '100', 2)
+    precos.set(l.chave, r7(subtrair(l.cheio, dividir(cota, l.quantidade, 7))))
+  })
+  return precos
+}
+
+/** Prices of the group's lines under a rule; an empty map when the rule gives none. */
+export function precoNaCampanha(regra: Regra, linhas: LinhaDoGrupo[]): Map<string, string> {
+  const precos = new Map<string, string>()
+  if (linhas.length === 0) return precos
+  const total = somar(...linhas.map((l) => multiplicar(l.cheio, l.quantidade)))
+  if (regra.valor_minimo && comparar(total, regra.valor_minimo) < 0) return precos
+  switch (regra.tipo) {
+    case 'percentual': {
+      const f = dividir(subtrair('100', regra.percentual), '100', 6)
+      for (const l of linhas) precos.set(l.chave, r7(multiplicar(l.cheio, f)))
+      return precos
+    }
+    case 'preco_fixo':
+      for (const l of linhas) precos.set(l.chave, r7(regra.valor))
+      return precos
+    case 'progressivo': {
+      const novo = totalProgressivo(regra, linhas, total)
+      return novo === null ? precos : ratearDesconto(linhas, r2(novo), false)
+    }
+    case 'leve_pague': {
+      const novo = totalLevePague(regra, linhas, total)
+      return novo === null ? precos : ratearDesconto(linhas, r2(novo), true)
+    }
+  }
+}
+
