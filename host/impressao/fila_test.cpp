@@ -108,3 +108,36 @@ TEST_F(FilaCups, DocumentoSemDadosNaoFicaNaFila) {
 
 }  // namespace
 }  // namespace lumeno::impressao
+
+namespace lumeno::impressao {
+namespace {
+
+TEST(FilaSemServidor, RespondeAbrirAFilaComAMensagemDoSpooler) {
+    ::setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // nothing listens there
+    auto spooler = plataforma::spooler_do_sistema();
+    auto r = imprimir_fila_raw("EPSON", teste::bytes_de_teste(10), *spooler);
+    ASSERT_FALSE(r.ok());
+    const std::string prefixo = "abrir a fila \"EPSON\": ";
+    EXPECT_EQ(r.texto_erro().substr(0, prefixo.size()), prefixo);
+    EXPECT_GT(r.texto_erro().size(), prefixo.size());
+}
+
+TEST(Comandos, TrabalhoQueTerminaMalRespondeOTextoDaImpressao) {
+    Servicos vazio;  // no platform services: the work throws
+    Argumentos args;
+    args.por_texto("impressora", "EPSON");
+    args.por_bytes("bytes", {1, 2, 3});
+    for (auto comando : {imprimir_bytes, imprimir_pdf}) {
+        auto r = comando(args, vazio);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.texto_erro().rfind("a impressão não pôde ser executada: ", 0), 0u) << r.texto_erro();
+    }
+    for (auto comando : {list_printers, list_ports}) {
+        auto r = comando(Argumentos{}, vazio);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.valor(), json::array());
+    }
+}
+
+}  // namespace
+}  // namespace lumeno::impressao

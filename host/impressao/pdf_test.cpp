@@ -124,6 +124,20 @@ TEST_F(ImprimirPdf, ProgramaQueRecusa) {
     }
 }
 
+TEST_F(ImprimirPdf, ProgramaQueEscreveMuitoNaoTravaAEspera) {
+    // Both outputs well past a pipe's buffer: they are drained while the program runs.
+    gravar(exe_ / "SumatraPDF.exe",
+           "#!/bin/sh\nhead -c 300000 /dev/zero\nhead -c 300000 /dev/zero >&2\necho '  bandeja vazia' >&2\nexit 1\n",
+           true);
+    auto r = imprimir("HP", pdf_);
+    ASSERT_FALSE(r.ok());
+    const std::string fim = "bandeja vazia";
+    ASSERT_GE(r.texto_erro().size(), fim.size());
+    EXPECT_EQ(r.texto_erro().substr(r.texto_erro().size() - fim.size()), fim);
+    EXPECT_EQ(r.texto_erro().size(), std::string("impressora recusou: ").size() + 300000 + 2 + fim.size());
+    EXPECT_TRUE(conteudo(tmp_).empty());
+}
+
 TEST_F(ImprimirPdf, ProgramaQueNaoIniciaRemoveOTemporario) {
     gravar(exe_ / "SumatraPDF.exe", "não é um programa");  // no permission to run
     auto r = imprimir("HP", pdf_);
