@@ -3,27 +3,9 @@
 // maker footer and the print stamp. Each answers blocks to spread into a document.
 
 import { bloco, rotulosCupom, type BlocoCupom, type Carimbo, type DadosLoja, type DocumentoImpressao } from './documento'
+import { formatarDataHora } from '../shell/datas'
+import { mascararDocumento, mascararTelefone } from '../shell/documentos'
 import { linhasEndereco, nomeNaLargura, textoOuNulo } from './textosCupom'
-
-// The header masks, as the shared document utilities define them (CNPJ/CPF and
-// Brazilian phone); kept here until those utilities are on the main line.
-function somenteDigitos(texto: string): string {
-  return texto.replace(/\D/g, '')
-}
-
-function mascararDocumento(texto: string): string {
-  const d = somenteDigitos(texto)
-  if (d.length === 11) return d.replace(/^(\d{3})(\d{3})(\d{3})(\d{2})$/, '$1.$2.$3-$4')
-  if (d.length === 14) return d.replace(/^(\d{2})(\d{3})(\d{3})(\d{4})(\d{2})$/, '$1.$2.$3/$4-$5')
-  return texto.trim()
-}
-
-function mascararTelefone(texto: string): string {
-  const d = somenteDigitos(texto)
-  if (d.length === 11) return d.replace(/^(\d{2})(\d{5})(\d{4})$/, '($1) $2-$3')
-  if (d.length === 10) return d.replace(/^(\d{2})(\d{4})(\d{4})$/, '($1) $2-$3')
-  return texto
-}
 
 /** The maker's web address on the footer, fixed at build time. */
 export const ENDERECO_FABRICANTE = 'WWW.ZELVOR.COM.BR'
@@ -81,23 +63,8 @@ export function rodapeFabricante(): BlocoCupom[] {
   ]
 }
 
-function doisDigitos(n: number): string {
-  return String(n).padStart(2, '0')
-}
-
-// dd/mm/aaaa HH:MM in local time; empty for a value that is no date.
-function dataHoraLocal(valor: Date | string): string {
-  const dia = typeof valor === 'string' ? /^(\d{4})-(\d{2})-(\d{2})$/.exec(valor.trim()) : null
-  const d = valor instanceof Date ? valor : dia ? new Date(+dia[1], +dia[2] - 1, +dia[3]) : new Date(valor)
-  if (Number.isNaN(d.getTime())) return ''
-  return (
-    `${doisDigitos(d.getDate())}/${doisDigitos(d.getMonth() + 1)}/${String(d.getFullYear()).padStart(4, '0')} ` +
-    `${doisDigitos(d.getHours())}:${doisDigitos(d.getMinutes())}`
-  )
-}
-
 export function textoCarimbo(carimbo: Carimbo): string {
-  let texto = 'Impresso em ' + dataHoraLocal(carimbo.em)
+  let texto = 'Impresso em ' + formatarDataHora(carimbo.em)
   const por = textoOuNulo(carimbo.por)
   if (por !== null) texto += ' por ' + por
   const terminal = textoOuNulo(carimbo.terminal)
