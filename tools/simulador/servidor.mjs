@@ -1,0 +1,12 @@
+#!/usr/bin/env node
+// Starts the simulator for development and the demo run: 127.0.0.1, port from
+// LUMENO_SIMULADOR_PORTA (default 8917, the web build's default back-office address).
+import { iniciarSimulador } from './simulador.mjs'
+
+const porta = Number(process.env.LUMENO_SIMULADOR_PORTA ?? 8917)
+const sim = await iniciarSimulador({ porta })
+console.log(`simulador em ${sim.url}`)
+for (const sinal of ['SIGINT', 'SIGTERM'])
+  process.on(sinal, () => {
+    sim.parar().finally(() => process.exit(0))
+  })

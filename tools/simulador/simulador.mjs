@@ -1,0 +1,212 @@
+// The back-office simulator: a loopback HTTP server (node:http) with the real-time socket
+// (socket.io) on the same port, answering the terminal's requests from seeded data.
+// Routes live in rotas/<area>.mjs, each registering its paths with the authentication
+// kind they demand; this file owns only what every request goes through: CORS, the
+// journal, the test controls, the authentication checks and the answer.
+import { randomBytes } from 'node:crypto'
+import { createServer } from 'node:http'
+import { Server as ServidorTempoReal } from 'socket.io'
+import { criarVerificador } from './assinatura.mjs'
+import { lerChavesDeDesenvolvimento } from './chaves.mjs'
+import { criarControles } from './controles.mjs'
+import { aplicarCors, origemPermitida } from './cors.mjs'
+import { criarDiario } from './diario.mjs'
+import { verificarJwt } from './jwt.mjs'
+import { carregarSemente } from './semente.mjs'
+import * as rotasAuth from './rotas/auth.mjs'
+import * as rotasPdv from './rotas/pdv.mjs'
+
+const AREAS = [rotasAuth, rotasPdv]
+
+export class FalhaHttp extends Error {
+  constructor(status, texto) {
+    super(texto)
+    this.status = status
+  }
+}
+
+function criarRoteador() {
+  const rotas = []
+  return {
+    /** {metodo, caminho: text or RegExp over the path without query, autenticacao, tratar(ctx)} */
+    adicionar(rota) {
+      rotas.push(rota)
+    },
+    achar(metodo, caminho) {
+      for (const r of rotas) {
+        if (r.metodo !== metodo) continue
+        if (typeof r.caminho === 'string' ? r.caminho === caminho : r.caminho.test(caminho)) {
+          const m = typeof r.caminho === 'string' ? [] : r.caminho.exec(caminho).slice(1)
+          return { rota: r, params: m.map(decodeURIComponent) }
+        }
+      }
+      return null
+    },
+  }
+}
+
+function lerCorpo(req) {
+  return new Promise((ok, falha) => {
+    const partes = []
+    req.on('data', (p) => partes.push(p))
+    req.on('end', () => ok(Buffer.concat(partes)))
+    req.on('error', falha)
+  })
+}
+
+const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms))
+
+function responder(res, resposta) {
+  if (res.destroyed || res.writableEnded) return
+  const cabecalhos = { ...(resposta.cabecalhos ?? {}) }
+  let corpo
+  if (resposta.json !== undefined) {
+    corpo = Buffer.from(JSON.stringify(resposta.json))
+    cabecalhos['Content-Type'] = 'application/json; charset=utf-8'
+  } else if (resposta.texto !== undefined) {
+    corpo = Buffer.from(String(resposta.texto))
+    cabecalhos['Content-Type'] ??= resposta.tipo ?? 'text/plain; charset=utf-8'
+  } else if (resposta.corpo !== undefined) {
+    corpo = resposta.corpo
+    if (resposta.tipo) cabecalhos['Content-Type'] = resposta.tipo
+  }
+  res.writeHead(resposta.status ?? 200, cabecalhos)
+  res.end(corpo)
+}
+
+/**
+ * Starts the simulator. `porta` 0 picks a free port. `segredoJwt` fixes the token secret
+ * (random otherwise), `agoraMs` the clock, `pastaSemente` the seed folder,
+ * `arquivoDeChaves` the development secrets file.
+ */
+export async function iniciarSimulador(opcoes = {}) {
+  const { porta = 0, host = '127.0.0.1', agoraMs = () => Date.now() } = opcoes
+  const chaves = lerChavesDeDesenvolvimento(opcoes.arquivoDeChaves)
+  const segredoJwt = opcoes.segredoJwt ?? randomBytes(32)
+  const dados = carregarSemente({ pastaSemente: opcoes.pastaSemente })
+  const diario = criarDiario()
+  const controles = criarControles()
+  const verificador = criarVerificador({ chave: chaves.chaveAssinatura, agoraMs })
+  const agoraS = () => Math.floor(agoraMs() / 1000)
+  const roteador = criarRoteador()
+  const contexto = { dados, chaves, segredoJwt, controles, agoraS, FalhaHttp }
+  for (const area of AREAS) area.registrar(roteador, contexto)
+
+  function autenticar(rota, req, caminho, corpo) {
+    switch (rota.autenticacao) {
+      case 'sha256': {
+        const r = verificador.verificar({
+          metodo: req.method,
+          caminho,
+          corpo,
+          tipoConteudo: req.headers['content-type'],
+          autorizacao: req.headers.authorization,
+        })
+        return r.ok ? { tipo: 'sha256', ok: true } : { tipo: 'sha256', ok: false, motivo: r.motivo }
+      }
+      case 'bearer': {
+        const m = /^Bearer (.+)$/.exec(String(req.headers.authorization ?? ''))
+        const jwt = m ? verificarJwt(m[1], segredoJwt, agoraS()) : null
+        return jwt ? { tipo: 'bearer', ok: true, jwt } : { tipo: 'bearer', ok: false, motivo: 'Token inválido ou expirado.' }
+      }
+      default:
+        // 'nenhum' and the routes that check credentials themselves (the token route)
+        return { tipo: rota.autenticacao ?? 'nenhum', ok: true }
+    }
+  }
+
+  async function atender(req, res) {
+    const caminho = req.url ?? '/'
+    const corpo = await lerCorpo(req)
+    if (aplicarCors(req, res)) return
+    const entrada = diario.registrar({
+      metodo: req.method,
+      caminho,
+      cabecalhos: { ...req.headers },
+      corpo: corpo.toString('utf8'),
+      status: null,
+      autenticacao: null,
+    })
+    res.on('finish', () => (entrada.status = res.statusCode))
+
+    const injecao = controles.tomar(req.method, caminho)
+    if (injecao) {
+      entrada.injecao = injecao
+      if (injecao.atrasoMs) await esperar(injecao.atrasoMs)
+      if (injecao.derrubar) {
+        entrada.status = 'derrubada'
+        req.socket.destroy()
+        return
+      }
+      if (injecao.texto !== undefined)
+        return responder(res, { status: injecao.status ?? 200, texto: injecao.texto, tipo: injecao.tipo })
+      if (injecao.status) return responder(res, { status: injecao.status, json: injecao.corpo })
+    }
+
+    const semQuery = caminho.split('?')[0]
+    const achada = roteador.achar(req.method, semQuery)
+    if (!achada) return responder(res, { status: 404, json: { error: 'Rota não encontrada: ' + semQuery } })
+    const aut = autenticar(achada.rota, req, caminho, corpo)
+    entrada.autenticacao = aut
+    if (!aut.ok) return responder(res, { status: 401, json: { error: aut.motivo } })
+    const ctx = {
+      req,
+      metodo: req.method,
+      caminho,
+      url: new URL(caminho, 'http://simulador'),
+      params: achada.params,
+      cabecalho: (nome) => req.headers[nome.toLowerCase()],
+      corpo,
+      json() {
+        try {
+          return JSON.parse(corpo.toString('utf8'))
+        } catch {
+          throw new FalhaHttp(400, 'Corpo JSON inválido.')
+        }
+      },
+      jwt: aut.jwt ?? null,
+      ...contexto,
+    }
+    responder(res, await achada.rota.tratar(ctx))
+  }
+
+  const servidor = createServer((req, res) => {
+    atender(req, res).catch((e) => {
+      const status = e instanceof FalhaHttp ? e.status : 500
+      if (!(e instanceof FalhaHttp)) console.error('simulador:', e)
+      responder(res, { status, json: { error: e.message } })
+    })
+  })
+  // Real-time socket: only tokens this simulator issued may connect. Later areas add
+  // their events through `tempoReal`.
+  const tempoReal = new ServidorTempoReal(servidor, {
+    cors: { origin: (origem, ok) => ok(null, !origem || origemPermitida(origem)) },
+  })
+  tempoReal.use((socket, seguir) => {
+    const token = socket.handshake.auth?.token
+    const jwt = verificarJwt(token, segredoJwt, agoraS())
+    if (!jwt) return seguir(new Error('Token inválido ou expirado.'))
+    socket.data.jwt = jwt
+    seguir()
+  })
+
+  await new Promise((ok, falha) => {
+    servidor.once('error', falha)
+    servidor.listen(porta, host, ok)
+  })
+  const endereco = servidor.address()
+  const url = `http://${host}:${endereco.port}`
+  return {
+    url,
+    porta: endereco.port,
+    diario,
+    controles,
+    dados,
+    tempoReal,
+    async parar() {
+      tempoReal.close()
+      servidor.closeAllConnections?.()
+      await new Promise((ok) => servidor.close(() => ok()))
+    },
+  }
+}
