@@ -1,9 +1,12 @@
 #include "host/shell/comandos_do_shell.hpp"
 
+#include "host/shell/comandos_de_janela.hpp"
+
 namespace lumeno {
 
-void registrar_comandos_do_shell(Despachante&, JanelaPrincipal*) {
+void registrar_comandos_do_shell(Despachante& despachante, JanelaPrincipal* janela) {
     // Each group registers here as it lands: sql, window, updater, process.
+    if (janela) registrar_comandos_de_janela(despachante, *janela);
 }
 
 }  // namespace lumeno

@@ -1,8 +1,13 @@
-// lumeno: the desktop program. Start-up lives in host/shell/inicio_programa.
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
+// lumeno: the desktop program.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host/shell/programa.hpp"
 
 int main(int argc, char** argv) {
-    gtk_init(&argc, &argv);
-    return 0;
+    const int codigo = lumeno::executar_programa(argc, argv);
+    // Worker threads may still be blocked in a command; nothing needs tearing down.
+    std::fflush(nullptr);
+    _exit(codigo);
 }

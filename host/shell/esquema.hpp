@@ -1,0 +1,22 @@
+// The application origin: the shell's own URI scheme serving the packaged web
+// application from the asset table, decompressed per request, never from disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace lumeno::shell {
+
+inline constexpr const char* esquema_do_app = "lumeno";
+inline constexpr const char* origem_do_app = "lumeno://localhost";
+
+// True for addresses of the application origin (scheme and host exactly).
+bool da_origem_do_app(std::string_view endereco);
+
+// Registers the scheme on the context, secure and CORS-enabled, so the page can
+// reach the back office over http on loopback and https elsewhere.
+void registrar_esquema(WebKitWebContext* contexto);
+
+}  // namespace lumeno::shell
