@@ -25,6 +25,7 @@
 #include "host/core/emissor.hpp"
 #include "host/core/inicio.hpp"
 #include "host/core/pool.hpp"
+#include "host/core/processo.hpp"
 #include "host/plataforma/caminhos.hpp"
 #include "host/shell/comandos_do_shell.hpp"
 
@@ -65,6 +66,16 @@ private:
     std::mutex m_;
     std::condition_variable c_;
     std::vector<json> eventos_;
+};
+
+// Restart cannot replace the test host: the request is recorded as an event instead.
+class ControleDeTeste final : public ControleDoProcesso {
+public:
+    explicit ControleDeTeste(std::shared_ptr<Emissor> emissor) : emissor_(std::move(emissor)) {}
+    void reiniciar() override { emissor_->emitir("processo-reiniciar", json::object()); }
+
+private:
+    std::shared_ptr<Emissor> emissor_;
 };
 
 bool ler_tudo(int fd, std::string& buf, size_t ate) {
@@ -173,6 +184,10 @@ int main(int argc, char** argv) {
     auto emissor = std::make_shared<EmissorDeTeste>();
     servicos.gerir<Emissor>(emissor);
     registrar_servicos(servicos, plataforma::caminhos_fixos(base, recursos, std::filesystem::temp_directory_path()));
+    auto configuracao = std::make_shared<contexto::Configuracao>(contexto::contexto_gerado());
+    configuracao->atualizador.argumentos_instalador.push_back("/D=" + base->string());
+    servicos.gerir<contexto::Configuracao>(configuracao);
+    servicos.gerir<ControleDoProcesso>(std::make_shared<ControleDeTeste>(emissor));
     ExecutorDeTeste executor;
     Despachante despachante(servicos, executor, contexto::comandos_do_shell_permitidos());
     registrar_comandos_do_shell(despachante, nullptr);

@@ -1,0 +1,147 @@
+// Shared by the desktop end-to-end test and the benchmarks: a private Xvfb display,
+// WebKitWebDriver, and a copy of the program in a fresh folder (its own installation
+// identity, so nothing collides with a program the developer runs).
+import { spawn, execFileSync } from 'node:child_process'
+import { copyFileSync, existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const raiz = resolve(dirname(fileURLToPath(import.meta.url)), '..')
+export const build = process.env.LUMENO_BUILD ?? join(raiz, 'build')
+export const binario = join(build, 'host/shell/lumeno')
+
+export const esperar = (ms) => new Promise((r) => setTimeout(r, ms))
+
+export async function ate(condicao, limiteMs, descricao) {
+  const fim = Date.now() + limiteMs
+  let ultimo
+  while (Date.now() < fim) {
+    try {
+      ultimo = await condicao()
+      if (ultimo) return ultimo
+    } catch (e) {
+      ultimo = e
+    }
+    await esperar(100)
+  }
+  throw new Error(`tempo esgotado: ${descricao} (último: ${ultimo instanceof Error ? ultimo.message : JSON.stringify(ultimo)})`)
+}
+
+export function portaLivre() {
+  return new Promise((ok, falha) => {
+    const s = createServer()
+    s.once('error', falha)
+    s.listen(0, '127.0.0.1', () => {
+      const p = s.address().port
+      s.close(() => ok(p))
+    })
+  })
+}
+
+export class Ambiente {
+  constructor() {
+    this.pasta = mkdtempSync(join(tmpdir(), 'lumeno-e2e-'))
+    this.filhos = []
+    const xdg = join(this.pasta, 'xdg')
+    this.env = {
+      ...process.env,
+      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+      WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+      XDG_DATA_HOME: join(xdg, 'data'),
+      XDG_CACHE_HOME: join(xdg, 'cache'),
+      XDG_CONFIG_HOME: join(xdg, 'config'),
+      NO_AT_BRIDGE: '1',
+    }
+  }
+
+  iniciar(cmd, args, opcoes = {}) {
+    const filho = spawn(cmd, args, { env: this.env, stdio: ['ignore', 'ignore', opcoes.stderr ?? 'ignore'], ...opcoes })
+    this.filhos.push(filho)
+    return filho
+  }
+
+  // A copy of the program in its own folder: one installation.
+  instalacao(nome) {
+    const dir = join(this.pasta, nome)
+    mkdirSync(dir, { recursive: true })
+    copyFileSync(binario, join(dir, 'lumeno'))
+    execFileSync('chmod', ['+x', join(dir, 'lumeno')])
+    return join(dir, 'lumeno')
+  }
+
+  async display() {
+    for (let n = 150 + Math.floor(Math.random() * 600); ; n++) {
+      if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue
+      const x = this.iniciar('Xvfb', [`:${n}`, '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'])
+      try {
+        await ate(() => existsSync(`/tmp/.X11-unix/X${n}`) || x.exitCode !== null, 5000, 'Xvfb')
+      } catch {}
+      if (x.exitCode === null && existsSync(`/tmp/.X11-unix/X${n}`)) {
+        this.env.DISPLAY = `:${n}`
+        return
+      }
+    }
+  }
+
+  async driver() {
+    const porta = await portaLivre()
+    this.iniciar('WebKitWebDriver', [`--port=${porta}`, '--host=127.0.0.1'])
+    this.wd = `http://127.0.0.1:${porta}`
+    await ate(async () => (await fetch(this.wd + '/status')).ok, 10000, 'WebKitWebDriver')
+  }
+
+  async pedir(metodo, caminho, corpo) {
+    const r = await fetch(this.wd + caminho, {
+      method: metodo,
+      headers: { 'content-type': 'application/json' },
+      body: corpo === undefined ? undefined : JSON.stringify(corpo),
+    })
+    const j = await r.json()
+    if (!r.ok) throw new Error(`${metodo} ${caminho}: ${JSON.stringify(j.value ?? j)}`)
+    return j.value
+  }
+
+  async sessao(programa, argsExtras = []) {
+    const v = await this.pedir('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: programa, args: ['--automation', ...argsExtras] } },
+      },
+    })
+    this.idSessao = v.sessionId
+    return v
+  }
+
+  script(codigo, args = []) {
+    return this.pedir('POST', `/session/${this.idSessao}/execute/sync`, { script: codigo, args })
+  }
+
+  // Runs an async function body in the page; its value is what `feito(...)` receives.
+  scriptAssincrono(codigo, args = []) {
+    return this.pedir('POST', `/session/${this.idSessao}/execute/async`, {
+      script: `const feito = arguments[arguments.length - 1]; ${codigo}`,
+      args,
+    })
+  }
+
+  // Calls a command through the page's channel; answers {ok, valor}.
+  invocar(nome, args) {
+    return this.scriptAssincrono(
+      `window.__lumeno.invoke(arguments[0], arguments[1]).then((v) => feito({ ok: true, valor: v }), (e) => feito({ ok: false, valor: e }))`,
+      [nome, args],
+    )
+  }
+
+  janelas(titulo) {
+    const arvore = execFileSync('xwininfo', ['-root', '-tree'], { env: this.env }).toString()
+    return arvore.split('\n').filter((l) => l.includes(`"${titulo}"`)).length
+  }
+
+  async encerrar() {
+    if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
+    for (const f of this.filhos.reverse()) if (f.exitCode === null) f.kill('SIGKILL')
+    await esperar(200)
+    rmSync(this.pasta, { recursive: true, force: true })
+  }
+}
