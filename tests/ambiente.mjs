@@ -141,7 +141,12 @@ export class Ambiente {
   async encerrar() {
     if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
     for (const f of this.filhos.reverse()) if (f.exitCode === null) f.kill('SIGKILL')
-    await esperar(200)
-    rmSync(this.pasta, { recursive: true, force: true })
+    await esperar(300)
+    // Web processes of the killed programs may still be writing their storage.
+    try {
+      rmSync(this.pasta, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 })
+    } catch (e) {
+      console.log(`aviso: ${this.pasta} não foi removida: ${e.message}`)
+    }
   }
 }
