@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/core/utf8.hpp"
 #include "host/plataforma/caminhos.hpp"
 #include "host/plataforma/carregador.hpp"
 
@@ -33,52 +34,12 @@ std::optional<std::string> chamar_texto(Biblioteca& lib, void* handle, const cha
     return texto_do_buffer(buffer.data(), tamanho);
 }
 
-// Replaces each maximal invalid subsequence by one U+FFFD, keeping valid ones
-// (a NUL included), the way a lossy UTF-8 reading does.
-std::string utf8_com_substituicao(std::string_view s) {
-    std::string out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-        unsigned char c = b(i);
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        size_t tamanho = 0;
-        unsigned char min2 = 0x80, max2 = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) tamanho = 2;
-        else if (c == 0xE0) tamanho = 3, min2 = 0xA0;
-        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) tamanho = 3;
-        else if (c == 0xED) tamanho = 3, max2 = 0x9F;
-        else if (c == 0xF0) tamanho = 4, min2 = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) tamanho = 4;
-        else if (c == 0xF4) tamanho = 4, max2 = 0x8F;
-        // k: the first byte that does not continue the sequence.
-        size_t k = i + 1;
-        if (tamanho > 0) {
-            for (size_t pos = 1; pos < tamanho && k < s.size(); ++pos, ++k) {
-                unsigned char lo = pos == 1 ? min2 : 0x80, hi = pos == 1 ? max2 : 0xBF;
-                if (b(k) < lo || b(k) > hi) break;
-            }
-        }
-        if (tamanho > 0 && k == i + tamanho) {
-            out.append(s.substr(i, tamanho));
-        } else {
-            out += "\xEF\xBF\xBD";
-        }
-        i = k;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string texto_do_buffer(const char* buffer, std::int32_t tamanho) {
     std::int32_t n = tamanho < 0 ? 0 : (tamanho > kTamanhoBuffer ? kTamanhoBuffer : tamanho);
     std::string texto = utf8_com_substituicao(std::string_view(buffer, size_t(n)));
-    return std::string(aparar(texto));
+    return std::string(aparar_unicode(texto));
 }
 
 std::optional<std::string> pasta_exe_acbr() {
@@ -89,7 +50,7 @@ std::optional<std::string> pasta_exe_acbr() {
 
 std::optional<std::string> caminho_lib() {
     std::optional<std::string> base;
-    if (const char* v = std::getenv("ACBR_DIR"); v != nullptr && utf8_valido(v)) base = std::string(v);
+    if (const char* v = std::getenv("ACBR_DIR"); v != nullptr && lumeno::utf8_valido(v)) base = std::string(v);
     else base = pasta_exe_acbr();
     if (!base) return std::nullopt;
     std::string caminho = *base;

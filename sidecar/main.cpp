@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 
+#include "host/core/utf8.hpp"
 #include "sidecar/protocolo.hpp"
 
 namespace {
@@ -53,11 +54,11 @@ int main() {
     std::signal(SIGPIPE, SIG_IGN);
     std::string linha;
     while (ler_linha(linha)) {
-        if (!tarnel::utf8_valido(linha)) break;
+        if (!lumeno::utf8_valido(linha)) break;
         std::string_view v(linha);
         if (!v.empty() && v.back() == '\n') v.remove_suffix(1);
         if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
-        std::string_view aparada = tarnel::aparar(v);
+        std::string_view aparada = lumeno::aparar_unicode(v);
         if (aparada.empty()) continue;
         if (!escrever_tudo(tarnel::responder_linha(aparada) + "\n")) break;
     }

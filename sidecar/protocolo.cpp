@@ -4,45 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "host/core/utf8.hpp"
 #include "sidecar/biblioteca.hpp"
 
 namespace tarnel {
 
 namespace {
-
-// Decodes one UTF-8 sequence at s[i]; answers its length, 0 when invalid.
-size_t sequencia_utf8(std::string_view s, size_t i, char32_t* cp) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) {
-        *cp = c;
-        return 1;
-    }
-    size_t n;
-    char32_t v, minimo;
-    if ((c & 0xE0) == 0xC0) n = 2, v = c & 0x1F, minimo = 0x80;
-    else if ((c & 0xF0) == 0xE0) n = 3, v = c & 0x0F, minimo = 0x800;
-    else if ((c & 0xF8) == 0xF0) n = 4, v = c & 0x07, minimo = 0x10000;
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        v = (v << 6) | (b(i + k) & 0x3F);
-    }
-    if (v < minimo || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    *cp = v;
-    return n;
-}
-
-bool espaco_unicode(char32_t c) {
-    switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-    }
-}
 
 void escrever_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -448,37 +415,6 @@ void escrever_texto_json(std::string& out, const std::string& s) {
 
 }  // namespace
 
-bool utf8_valido(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp;
-        size_t n = sequencia_utf8(s, i, &cp);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-std::string_view aparar(std::string_view s) {
-    size_t ini = 0;
-    while (ini < s.size()) {
-        char32_t cp;
-        size_t n = sequencia_utf8(s, ini, &cp);
-        if (n == 0 || !espaco_unicode(cp)) break;
-        ini += n;
-    }
-    size_t fim = s.size();
-    while (fim > ini) {
-        // step back to the start of the last sequence
-        size_t k = fim - 1;
-        while (k > ini && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
-        char32_t cp;
-        size_t n = sequencia_utf8(s, k, &cp);
-        if (n == 0 || k + n != fim || !espaco_unicode(cp)) break;
-        fim = k;
-    }
-    return s.substr(ini, fim - ini);
-}
-
 std::variant<Comando, std::string> desserializar_comando(std::string_view texto) { return Leitor(texto).comando(); }
 
 std::optional<std::string> serializar_resposta(const Resposta& r) {
@@ -487,7 +423,7 @@ std::optional<std::string> serializar_resposta(const Resposta& r) {
         {"nome", &r.nome}, {"versao", &r.versao}, {"erro", &r.erro}};
     for (const auto& [nome, valor] : membros) {
         if (!valor->has_value()) continue;
-        if (!utf8_valido(**valor)) return std::nullopt;
+        if (!lumeno::utf8_valido(**valor)) return std::nullopt;
         out += ",\"";
         out += nome;
         out += "\":";

@@ -31,10 +31,6 @@ std::optional<std::string> serializar_resposta(const Resposta& r);
 Resposta resposta_erro(std::string mensagem);
 const std::string& resposta_reserva();
 
-// Unicode white space removed at both ends (the input is valid UTF-8).
-std::string_view aparar(std::string_view texto);
-bool utf8_valido(std::string_view texto);
-
 // One trimmed, non-empty line to its answer text (without the LF).
 std::string responder_linha(std::string_view linha_aparada);
 

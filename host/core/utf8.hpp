@@ -1,11 +1,29 @@
-// Strict UTF-8 check: rejects overlong forms, surrogates, code points past U+10FFFF
-// and truncated sequences, as a file saved in a legacy code page would have them.
+// UTF-8 text rules shared by every module: the strict check (overlong forms,
+// surrogates, code points past U+10FFFF and truncated sequences are not text, as a file
+// saved in a legacy code page would have them), the lossy reading of bytes from
+// outside, and trimming by Unicode white space.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace lumeno {
 
 bool utf8_valido(std::string_view bytes);
+
+// Length of the well-formed sequence at i and its code point in `c`; 0 when the bytes
+// at i do not start one. `parcial` gets how many bytes form the longest valid prefix,
+// so a broken sequence can be replaced once, as a whole (the "maximal subpart").
+std::size_t decodificar_utf8(std::string_view s, std::size_t i, char32_t& c, std::size_t& parcial);
+
+// The bytes as UTF-8, each maximal invalid subsequence replaced with one U+FFFD.
+std::string utf8_com_substituicao(std::string_view bytes);
+
+// Unicode White_Space.
+bool espaco_unicode(char32_t c);
+
+// The text without Unicode white space at both ends; invalid sequences are not white space.
+std::string_view aparar_unicode(std::string_view texto);
 
 }  // namespace lumeno

@@ -1,5 +1,7 @@
 #include "host/imagens/armazem.hpp"
 
+#include "host/core/utf8.hpp"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>

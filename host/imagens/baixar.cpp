@@ -2,6 +2,7 @@
 // store it through the same partial-file rule as a save. They run on the worker pool.
 #include <string>
 
+#include "host/core/utf8.hpp"
 #include "host/imagens/ajustes.hpp"
 #include "host/imagens/armazem.hpp"
 #include "host/imagens/assinatura.hpp"
@@ -24,7 +25,7 @@ Resultado<json> img_baixar(const Argumentos& args, Servicos& servicos) {
     // The name is checked before the address, and the id only after the download.
     auto nome = validar_nome_arquivo(args.texto("arquivo"));
     if (!nome) return nome.erro();
-    auto url = aparar(args.texto("url"));
+    auto url = aparar_unicode(args.texto("url"));
     if (url.empty()) return erro("url vazia");
 
     auto ajustes = ajustes_de(servicos);
@@ -41,7 +42,7 @@ Resultado<json> img_baixar(const Argumentos& args, Servicos& servicos) {
 }
 
 Resultado<json> logo_baixar(const Argumentos& args, Servicos& servicos) {
-    auto url = aparar(args.texto("url"));
+    auto url = aparar_unicode(args.texto("url"));
     if (url.empty()) return erro("url vazia");
 
     auto ajustes = ajustes_de(servicos);

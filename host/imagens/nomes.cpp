@@ -1,5 +1,7 @@
 #include "host/imagens/nomes.hpp"
 
+#include "host/core/utf8.hpp"
+
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -20,21 +22,10 @@ std::vector<PontoDeCodigo> decodificar(std::string_view t) {
     std::vector<PontoDeCodigo> r;
     std::size_t i = 0;
     while (i < t.size()) {
-        auto b = static_cast<unsigned char>(t[i]);
-        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t v = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = n > 0 && i + n <= t.size();
-        for (int k = 1; ok && k < n; ++k) {
-            auto c = static_cast<unsigned char>(t[i + k]);
-            if ((c >> 6) != 2) ok = false;
-            v = (v << 6) | (c & 0x3F);
-        }
-        if (ok) {
-            // Overlong forms, surrogates and values past U+10FFFF are not Unicode text.
-            static constexpr char32_t minimo[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (v < minimo[n] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) ok = false;
-        }
-        if (!ok) {
+        char32_t v;
+        std::size_t parcial;
+        std::size_t n = decodificar_utf8(t, i, v, parcial);
+        if (n == 0) {
             r.push_back({0xFFFD, i, i + 1, false});
             ++i;
         } else {
@@ -43,12 +34,6 @@ std::vector<PontoDeCodigo> decodificar(std::string_view t) {
         }
     }
     return r;
-}
-
-bool espaco_unicode(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
 }
 
 bool controle(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -69,12 +54,6 @@ bool nao_imprimivel(char32_t c) {
 std::string recusa(std::string_view nome) { return "nome de arquivo recusado: " + citar(nome); }
 
 }  // namespace
-
-bool utf8_valido(std::string_view texto) {
-    for (const auto& p : decodificar(texto))
-        if (!p.valido) return false;
-    return true;
-}
 
 std::string citar(std::string_view texto) {
     std::string r = "\"";
@@ -100,7 +79,7 @@ std::string citar(std::string_view texto) {
 }
 
 Resultado<std::string> validar_nome_arquivo(std::string_view nome) {
-    std::string aparado(aparar(nome));
+    std::string aparado(aparar_unicode(nome));
     if (aparado.empty()) return erro(recusa(nome));
     for (const auto& p : decodificar(aparado))
         if (!p.valido || controle(p.valor)) return erro(recusa(nome));
@@ -126,19 +105,6 @@ bool nome_de_pasta_de_produto(std::string_view nome, std::int64_t& produto_id) {
     if (v < 1) return false;
     produto_id = v;
     return true;
-}
-
-}  // namespace lumeno::imagens
-
-namespace lumeno::imagens {
-
-std::string_view aparar(std::string_view texto) {
-    auto pontos = decodificar(texto);
-    std::size_t a = 0, b = pontos.size();
-    while (a < b && pontos[a].valido && espaco_unicode(pontos[a].valor)) ++a;
-    while (b > a && pontos[b - 1].valido && espaco_unicode(pontos[b - 1].valor)) --b;
-    if (a == b) return {};
-    return texto.substr(pontos[a].inicio, pontos[b - 1].fim - pontos[a].inicio);
 }
 
 }  // namespace lumeno::imagens

@@ -27,16 +27,6 @@ std::string nome_pasta_produto(std::int64_t produto_id);
 // name is read back as that product id.
 bool nome_de_pasta_de_produto(std::string_view nome, std::int64_t& produto_id);
 
-// Whether a byte string is well-formed UTF-8.
-bool utf8_valido(std::string_view texto);
-
 inline constexpr std::string_view sufixo_parcial = ".parcial";
-
-}  // namespace lumeno::imagens
-
-namespace lumeno::imagens {
-
-// The text without Unicode white space at either end.
-std::string_view aparar(std::string_view texto);
 
 }  // namespace lumeno::imagens

@@ -1,3 +1,4 @@
+#include "host/core/utf8.hpp"
 #include "host/imagens/nomes.hpp"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,9 @@ TEST(Citar, EscreveInvisiveisComoCodigoEMantemOVisivel) {
 }
 
 TEST(Aparar, SoOsEspacosDasPontas) {
-    EXPECT_EQ(aparar("  a b \n"), "a b");
-    EXPECT_EQ(aparar(" \t "), "");
-    EXPECT_EQ(aparar("\u2003x\u2003"), "x");
+    EXPECT_EQ(aparar_unicode("  a b \n"), "a b");
+    EXPECT_EQ(aparar_unicode(" \t "), "");
+    EXPECT_EQ(aparar_unicode("\u2003x\u2003"), "x");
 }
 
 TEST(PastaDeProduto, OitoDigitosComZerosOuTodosOsDigitos) {

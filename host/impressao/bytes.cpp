@@ -2,6 +2,7 @@
 // spooler queue as one RAW job.
 #include <thread>
 
+#include "host/core/utf8.hpp"
 #include "host/impressao/texto.hpp"
 #include "host/impressao/trabalhos.hpp"
 
@@ -42,7 +43,7 @@ Status escrever_pedaco(plataforma::Dispositivo& dispositivo, Bytes pedaco) {
 
 Status enviar_bytes_impressora(const std::string& impressora, Bytes bytes, plataforma::Portas& portas,
                                plataforma::Spooler& spooler, const Pausa& pausar) {
-    const std::string nome = aparar(impressora);
+    const std::string nome(aparar_unicode(impressora));
     if (nome.empty()) return erro("impressora não informada");
     if (bytes.empty()) return erro("nada para imprimir");
     if (!nome_e_porta(nome)) return imprimir_fila_raw(nome, bytes, spooler);

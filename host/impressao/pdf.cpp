@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/core/utf8.hpp"
 #include "host/impressao/texto.hpp"
 #include "host/impressao/trabalhos.hpp"
 #include "host/plataforma/arquivo_exclusivo.hpp"
@@ -39,7 +40,7 @@ std::int64_t nanossegundos_desde_1970() {
 }
 
 Status imprimir_pdf_sumatra(const std::string& impressora, Bytes bytes, AmbienteDoPdf& ambiente) {
-    const std::string nome = aparar(impressora);
+    const std::string nome(aparar_unicode(impressora));
     if (nome.empty()) return erro("impressora não informada");
     if (nome_e_porta(nome))
         return erro(nome + " é uma porta de impressora térmica — o A4 precisa de uma impressora do sistema");
@@ -69,7 +70,7 @@ Status imprimir_pdf_sumatra(const std::string& impressora, Bytes bytes, Ambiente
     remover(temporario);
     if (!fim.ok()) return erro("não foi possível imprimir: " + fim.texto_erro());
     if (fim.valor().codigo != 0)
-        return erro("impressora recusou: " + aparar(utf8_com_substituicao(fim.valor().erros)));
+        return erro("impressora recusou: " + std::string(aparar_unicode(utf8_com_substituicao(fim.valor().erros))));
     return sucesso();
 }
 

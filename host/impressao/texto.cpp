@@ -1,103 +1,8 @@
 #include "host/impressao/texto.hpp"
 
-#include <cstdint>
+#include "host/core/utf8.hpp"
 
 namespace lumeno::impressao {
-
-namespace {
-
-bool espaco_unicode(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// Length of the valid UTF-8 sequence at i and its code point; 0 when the bytes at i
-// do not start one. `parcial` gets how many bytes form the longest valid prefix, so
-// that a broken sequence is replaced once, as a whole (the usual "maximal subpart").
-size_t decodificar(std::string_view s, size_t i, char32_t& c, size_t& parcial) {
-    const auto b = [&](size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    const std::uint8_t b0 = b(i);
-    parcial = 1;
-    if (b0 < 0x80) {
-        c = b0;
-        return 1;
-    }
-    size_t n;
-    std::uint8_t baixo = 0x80, alto = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        c = b0 & 0x0F;
-        if (b0 == 0xE0) baixo = 0xA0;
-        if (b0 == 0xED) alto = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        c = b0 & 0x07;
-        if (b0 == 0xF0) baixo = 0x90;
-        if (b0 == 0xF4) alto = 0x8F;
-    } else {
-        return 0;
-    }
-    for (size_t k = 1; k < n; ++k) {
-        if (i + k >= s.size()) return 0;
-        const std::uint8_t bk = b(i + k);
-        if (bk < baixo || bk > alto) return 0;
-        baixo = 0x80;
-        alto = 0xBF;
-        c = (c << 6) | (bk & 0x3F);
-        parcial = k + 1;
-    }
-    return n;
-}
-
-}  // namespace
-
-std::string utf8_com_substituicao(std::string_view s) {
-    std::string saida;
-    saida.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        char32_t c;
-        size_t parcial;
-        size_t n = decodificar(s, i, c, parcial);
-        if (n == 0) {
-            saida += "\xEF\xBF\xBD";
-            i += parcial;
-        } else {
-            saida.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    return saida;
-}
-
-std::string aparar(std::string_view s) {
-    size_t inicio = 0;
-    while (inicio < s.size()) {
-        char32_t c;
-        size_t parcial;
-        size_t n = decodificar(s, inicio, c, parcial);
-        if (n == 0 || !espaco_unicode(c)) break;
-        inicio += n;
-    }
-    // From the end: find the last code point that is not white space, walking
-    // forward so that the sequences are read from their first byte.
-    size_t fim = inicio;
-    for (size_t i = inicio; i < s.size();) {
-        char32_t c;
-        size_t parcial;
-        size_t n = decodificar(s, i, c, parcial);
-        if (n == 0) {
-            i += parcial;
-            fim = i;
-        } else {
-            i += n;
-            if (!espaco_unicode(c)) fim = i;
-        }
-    }
-    return std::string(s.substr(inicio, fim - inicio));
-}
 
 std::vector<std::string> linhas_da_saida(std::string_view bytes) {
     const std::string texto = utf8_com_substituicao(bytes);
@@ -108,7 +13,7 @@ std::vector<std::string> linhas_da_saida(std::string_view bytes) {
         size_t fim = lf == std::string::npos ? texto.size() : lf;
         std::string_view linha(texto.data() + inicio, fim - inicio);
         if (lf != std::string::npos && !linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
-        std::string aparada = aparar(linha);
+        std::string aparada(aparar_unicode(linha));
         if (!aparada.empty()) linhas.push_back(std::move(aparada));
         if (lf == std::string::npos) break;
         inicio = lf + 1;

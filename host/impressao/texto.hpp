@@ -8,14 +8,7 @@
 
 namespace lumeno::impressao {
 
-// The text without Unicode white space at both ends (the text is UTF-8; invalid
-// sequences are not white space).
-std::string aparar(std::string_view texto);
-
-// The bytes as UTF-8, each invalid sequence replaced with U+FFFD.
-std::string utf8_com_substituicao(std::string_view bytes);
-
-// The lines of a child's output: decoded as above, split at LF with one CR before
+// The lines of a child's output: read as UTF-8 with each invalid sequence replaced, split at LF with one CR before
 // it dropped, each trimmed, the empty ones left out.
 std::vector<std::string> linhas_da_saida(std::string_view bytes);
 

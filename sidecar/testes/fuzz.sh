@@ -13,6 +13,6 @@ cat > "$trabalho/sem_biblioteca.cpp" <<'CPP'
 namespace tarnel { Resposta cmd_versao() { Resposta r; r.ok = true; return r; } }
 CPP
 "$cxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$raiz" \
-  "$raiz/sidecar/protocolo.cpp" "$trabalho/sem_biblioteca.cpp" "$raiz/sidecar/testes/fuzz_protocolo.cpp" \
+  "$raiz/sidecar/protocolo.cpp" "$raiz/host/core/utf8.cpp" "$trabalho/sem_biblioteca.cpp" "$raiz/sidecar/testes/fuzz_protocolo.cpp" \
   -o "$trabalho/fuzz_protocolo"
 "$trabalho/fuzz_protocolo" -max_total_time=30 -max_len=512 "$trabalho/corpus" 2>&1 | tail -5

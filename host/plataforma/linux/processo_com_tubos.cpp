@@ -14,38 +14,13 @@
 #include <thread>
 
 #include "host/core/erro_so.hpp"
+#include "host/core/utf8.hpp"
 
 extern char** environ;
 
 namespace lumeno::plataforma {
 
 namespace {
-
-bool utf8_valido(const std::string& s) {
-    size_t i = 0;
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    while (i < s.size()) {
-        unsigned char c = b(i);
-        size_t n;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80) n = 1;
-        else if (c >= 0xC2 && c <= 0xDF) n = 2;
-        else if (c == 0xE0) n = 3, lo = 0xA0;
-        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) n = 3;
-        else if (c == 0xED) n = 3, hi = 0x9F;
-        else if (c == 0xF0) n = 4, lo = 0x90;
-        else if (c >= 0xF1 && c <= 0xF3) n = 4;
-        else if (c == 0xF4) n = 4, hi = 0x8F;
-        else return false;
-        if (i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k) {
-            unsigned char x = b(i + k);
-            if (k == 1 ? (x < lo || x > hi) : (x < 0x80 || x > 0xBF)) return false;
-        }
-        i += n;
-    }
-    return true;
-}
 
 class ProcessoLinux final : public ProcessoComTubos {
 public:
