@@ -1,0 +1,42 @@
+// F6 concludes the current screen or dialog. A screen's F6 must not fire while a menu
+// or dialog covers it; a dialog passes itself as the scope so only it answers.
+
+import { useEffect, useRef, type RefObject } from 'react'
+import { overlayAberto, overlayAcimaDe } from './foco'
+
+export interface OpcoesTeclaConcluir {
+  ativo?: boolean
+  escopo?: RefObject<HTMLElement | null> | HTMLElement | null
+}
+
+function resolverEscopo(escopo: OpcoesTeclaConcluir['escopo']): HTMLElement | null {
+  if (!escopo) return null
+  return escopo instanceof HTMLElement ? escopo : escopo.current
+}
+
+export function useTeclaConcluir(acao: () => void, opcoes: OpcoesTeclaConcluir = {}): void {
+  const { ativo = true } = opcoes
+  const comEscopo = 'escopo' in opcoes && opcoes.escopo !== undefined
+  const acaoRef = useRef(acao)
+  const escopoRef = useRef(opcoes.escopo)
+  acaoRef.current = acao
+  escopoRef.current = opcoes.escopo
+
+  useEffect(() => {
+    if (!ativo) return
+    const aoTeclar = (e: KeyboardEvent) => {
+      if (e.key !== 'F6') return
+      if (comEscopo) {
+        const el = resolverEscopo(escopoRef.current)
+        if (!el || !el.isConnected || overlayAcimaDe(el)) return
+      } else if (overlayAberto()) {
+        return
+      }
+      e.preventDefault()
+      e.stopPropagation()
+      acaoRef.current()
+    }
+    window.addEventListener('keydown', aoTeclar)
+    return () => window.removeEventListener('keydown', aoTeclar)
+  }, [ativo, comEscopo])
+}
