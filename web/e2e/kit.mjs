@@ -1,0 +1,91 @@
+// Browser tests of the UI kit: builds the kit's test page with Vite into a temporary
+// folder, serves it on 127.0.0.1 and drives Debian's Chromium through playwright-core.
+// Prints "N passed, M failed" and exits non-zero on any failure.
+import { createServer } from 'node:http'
+import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { extname, join, normalize, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { build } from 'vite'
+import react from '@vitejs/plugin-react'
+import tailwindcss from '@tailwindcss/vite'
+import { chromium } from 'playwright-core'
+import { casos } from './kit.casos.mjs'
+
+const aqui = dirname(fileURLToPath(import.meta.url))
+const saida = mkdtempSync(join(tmpdir(), 'kit-e2e-'))
+const filtro = process.argv[2] ?? ''
+
+const t0 = Date.now()
+await build({
+  root: resolve(aqui, 'kit'),
+  configFile: false,
+  logLevel: 'warn',
+  plugins: [react(), tailwindcss()],
+  build: { outDir: saida, emptyOutDir: true, sourcemap: false, chunkSizeWarningLimit: 8192 },
+})
+
+console.log(`  page built in ${Date.now() - t0} ms`)
+const tipos = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' }
+const servidor = createServer((req, res) => {
+  const caminho = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname)
+  const arquivo = normalize(join(saida, caminho === '/' ? 'index.html' : caminho))
+  if (!arquivo.startsWith(saida) || !existsSync(arquivo)) {
+    res.writeHead(404).end()
+    return
+  }
+  res.writeHead(200, { 'content-type': tipos[extname(arquivo)] ?? 'application/octet-stream' })
+  res.end(readFileSync(arquivo))
+})
+await new Promise((ok) => servidor.listen(0, '127.0.0.1', ok))
+const base = `http://127.0.0.1:${servidor.address().port}/`
+
+const navegador = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+})
+
+let passaram = 0
+let falharam = 0
+async function rodar(nome, fn) {
+  const inicioCaso = Date.now()
+  const contexto = await navegador.newContext({ locale: 'pt-BR', timezoneId: 'America/Sao_Paulo' })
+  const pagina = await contexto.newPage()
+  const erros = []
+  pagina.on('pageerror', (e) => erros.push(String(e)))
+  const abrir = async (consulta) => {
+    await pagina.goto(base + consulta)
+    await pagina.waitForSelector('main')
+  }
+  try {
+    await fn({ pagina, abrir, eventos: () => pagina.evaluate(() => window.__eventos) })
+    if (erros.length) throw new Error('erro na página: ' + erros.join('; '))
+    passaram++
+    return `  ok   ${nome} (${Date.now() - inicioCaso} ms)`
+  } catch (e) {
+    falharam++
+    return '  FAIL ' + nome + '\n       ' + String(e?.message ?? e).split('\n').slice(0, 6).join('\n       ')
+  } finally {
+    await contexto.close()
+  }
+}
+try {
+  // a few pages at once: each case has its own context, so they cannot see each other
+  const fila = Object.entries(casos).filter(([nome]) => !filtro || nome.includes(filtro))
+  const linhas = new Array(fila.length)
+  let proximo = 0
+  const trabalhador = async () => {
+    while (proximo < fila.length) {
+      const i = proximo++
+      linhas[i] = await rodar(...fila[i])
+    }
+  }
+  await Promise.all(Array.from({ length: 4 }, trabalhador))
+  for (const l of linhas) console.log(l)
+} finally {
+  await navegador.close()
+  servidor.close()
+  rmSync(saida, { recursive: true, force: true })
+}
+console.log(`${passaram} passed, ${falharam} failed`)
+process.exit(falharam > 0 || passaram === 0 ? 1 : 0)
