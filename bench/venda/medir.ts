@@ -1,0 +1,50 @@
+// Re-pricing a full sale (950 lines) with 50 campaigns in force, against the same sale
+// re-priced with its campaigns taken away (rule prices only) in the same process: the
+// figure is the ratio of the two, plus the absolute times for the closing note.
+//
+// Run: bench/venda/executar
+
+import { reprecificarVenda } from '../../web/venda/motorPromocoes'
+import type { LinhaVenda } from '../../web/venda/modeloVenda'
+import type { CampanhaDoProduto, Regra } from '../../web/venda/campanhas'
+
+let semente = 77
+const aleatorio = () => ((semente = (semente * 1103515245 + 12345) % 2147483648) / 2147483648)
+
+const regras: Regra[] = []
+for (let i = 0; i < 50; i++) {
+  const k = i % 4
+  regras.push(
+    k === 0 ? { tipo: 'percentual', percentual: String(5 + (i % 20)) }
+    : k === 1 ? { tipo: 'preco_fixo', valor: (5 + i / 10).toFixed(2) }
+    : k === 2 ? { tipo: 'progressivo', faixas: [{ quantidade: '3', percentual: '5' }, { quantidade: '6', percentual: '12' }], aplica_em: i % 8 === 2 ? 'todas' : 'a_partir_da_faixa' }
+    : { tipo: 'leve_pague', pares: [{ leve: 3, pague: 2 }], cobra: i % 8 === 3 ? 'menor_valor' : 'maior_valor' },
+  )
+}
+const campanhas: CampanhaDoProduto[] = regras.map((regra, i) => ({ id: i + 1, descricao: 'C' + (i + 1), regra, cashback: null, validade: { tipo: 'sem_fim' } }))
+
+function venda(comCampanhas: boolean): LinhaVenda[] {
+  semente = 77
+  return Array.from({ length: 950 }, (_, i) => {
+    const valor = (2 + aleatorio() * 40).toFixed(2)
+    const minhas = [0, 1, 2].map(() => campanhas[Math.floor(aleatorio() * 50)])
+    const unicas = [...new Map(minhas.map((c) => [c.id, c])).values()]
+    return {
+      hibridoId: i + 1, pdvUuid: 'u' + i, sequencia: i + 1, produto_id: 1 + (i % 300), grade_id: null, descricao: 'P', quantidade: String(1 + (i % 3)),
+      valor_unitario: valor, valor_final: valor, sub_desconto: '0', promocional: false, total: valor,
+      dados: { precoTabela: { valor, acima_de: '4', valor_acima: (Number(valor) * 0.97).toFixed(2), promocoes: comCampanhas ? unicas : [] } },
+    }
+  })
+}
+
+function medir(linhas: LinhaVenda[], vezes: number): number {
+  const t0 = performance.now()
+  for (let i = 0; i < vezes; i++) reprecificarVenda(linhas, { clienteNoClube: false, atacarejo: null, semCashback: false })
+  return (performance.now() - t0) / vezes
+}
+
+const com = venda(true)
+const sem = venda(false)
+const tSem = medir(sem, 3)
+const tCom = medir(com, 1)
+console.log(`re-pricing 950 lines, 50 campaigns: ${tCom.toFixed(0)} ms; without campaigns: ${tSem.toFixed(0)} ms; ratio ${(tCom / tSem).toFixed(1)}`)
