@@ -1,5 +1,6 @@
 #include "host/shell/comandos_do_shell.hpp"
 
+#include "host/shell/atualizador.hpp"
 #include "host/shell/comandos_de_janela.hpp"
 
 namespace lumeno {
@@ -7,6 +8,7 @@ namespace lumeno {
 void registrar_comandos_do_shell(Despachante& despachante, JanelaPrincipal* janela) {
     // Each group registers here as it lands: sql, window, updater, process.
     if (janela) registrar_comandos_de_janela(despachante, *janela);
+    atualizador::registrar(despachante);
 }
 
 }  // namespace lumeno
