@@ -1,21 +1,46 @@
 #include "host/dados/comandos.hpp"
 
+#include "host/dados/ajustes.hpp"
+#include "host/dados/endereco.hpp"
+#include "host/dados/lote.hpp"
+#include "host/dados/plugin_sql.hpp"
+#include "host/dados/transacao.hpp"
+
 namespace lumeno::dados {
 
-namespace {
-Resultado<json> indisponivel(const char* nome) { return erro(std::string("comando ") + nome + " ainda não disponível"); }
-}  // namespace
+Resultado<json> database_url(const Argumentos&, Servicos& servicos) {
+    auto e = endereco_do_banco(servicos);
+    if (!e.ok()) return e.erro();
+    return json(e.valor());
+}
 
-Resultado<json> database_url(const Argumentos&, Servicos&) { return indisponivel("database_url"); }
-Resultado<json> execute_sql_gz(const Argumentos&, Servicos&) { return indisponivel("execute_sql_gz"); }
-Resultado<json> transacao_iniciar(const Argumentos&, Servicos&) { return indisponivel("transacao_iniciar"); }
-Resultado<json> transacao_executar(const Argumentos&, Servicos&) { return indisponivel("transacao_executar"); }
-Resultado<json> transacao_consultar(const Argumentos&, Servicos&) { return indisponivel("transacao_consultar"); }
-Resultado<json> transacao_confirmar(const Argumentos&, Servicos&) { return indisponivel("transacao_confirmar"); }
-Resultado<json> transacao_desfazer(const Argumentos&, Servicos&) { return indisponivel("transacao_desfazer"); }
+Resultado<json> execute_sql_gz(const Argumentos& args, Servicos& servicos) {
+    return executar_lote_gz(servicos, args.bytes("gz"));
+}
 
-void ao_perder_a_pagina(Servicos&) {}
+Resultado<json> transacao_iniciar(const Argumentos&, Servicos& servicos) { return Transacoes::iniciar(servicos); }
 
-void registrar(Servicos&) {}
+Resultado<json> transacao_executar(const Argumentos& args, Servicos& servicos) {
+    return Transacoes::executar(servicos, args.texto("sql"), args.valores("params"));
+}
+
+Resultado<json> transacao_consultar(const Argumentos& args, Servicos& servicos) {
+    return Transacoes::consultar(servicos, args.texto("sql"), args.valores("params"));
+}
+
+Resultado<json> transacao_confirmar(const Argumentos&, Servicos& servicos) { return Transacoes::confirmar(servicos); }
+
+Resultado<json> transacao_desfazer(const Argumentos&, Servicos& servicos) { return Transacoes::desfazer(servicos); }
+
+void ao_perder_a_pagina(Servicos& servicos) {
+    Transacoes::perder_pagina(servicos);
+    if (auto* plugin = servicos.procurar<ConexoesDoPlugin>()) plugin->fechar(std::nullopt);
+}
+
+void registrar(Servicos& servicos) {
+    servicos.gerir(std::make_shared<TransacaoAberta>());
+    servicos.gerir(std::make_shared<AjustesDoBanco>());
+    servicos.gerir(std::make_shared<ConexoesDoPlugin>());
+}
 
 }  // namespace lumeno::dados

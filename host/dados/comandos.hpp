@@ -15,7 +15,9 @@ Resultado<json> transacao_confirmar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_desfazer(const Argumentos& args, Servicos& servicos);
 
 // The page reloaded or its web process died: a native transaction left open by it is
-// rolled back so the terminal never stays locked. Called by the shell on the event loop.
+// rolled back so the terminal never stays locked, and the shell's SQL access connections
+// are closed (the new page loads again). Called by the shell on the event loop; it
+// does not wait for the rollback.
 void ao_perder_a_pagina(Servicos& servicos);
 
 // Registers the module's managed state at start-up.

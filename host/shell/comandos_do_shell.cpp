@@ -2,6 +2,7 @@
 
 #include "host/shell/atualizador.hpp"
 #include "host/shell/comandos_de_janela.hpp"
+#include "host/shell/sql.hpp"
 
 namespace lumeno {
 
@@ -9,6 +10,7 @@ void registrar_comandos_do_shell(Despachante& despachante, JanelaPrincipal* jane
     // Each group registers here as it lands: sql, window, updater, process.
     if (janela) registrar_comandos_de_janela(despachante, *janela);
     atualizador::registrar(despachante);
+    sql::registrar(despachante);
 }
 
 }  // namespace lumeno

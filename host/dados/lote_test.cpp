@@ -1,0 +1,139 @@
+// SQL batches: the gzip stream, the script's own commits, and what a failure keeps.
+// Also the database address they open.
+#include <zlib.h>
+
+#include "host/dados/teste_banco.hpp"
+
+namespace lumeno::dados::teste {
+namespace {
+
+std::vector<std::uint8_t> gzip(const std::string& texto) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> saida(deflateBound(&z, texto.size()) + 32);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = uInt(texto.size());
+    z.next_out = saida.data();
+    z.avail_out = uInt(saida.size());
+    deflate(&z, Z_FINISH);
+    saida.resize(z.total_out);
+    deflateEnd(&z);
+    return saida;
+}
+
+std::vector<std::uint8_t> juntar(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class Lote : public BancoTemporario {
+protected:
+    Resultado<json> rodar(std::vector<std::uint8_t> gz) {
+        Argumentos a;
+        a.por_bytes("gz", std::move(gz));
+        return execute_sql_gz(a, servicos);
+    }
+};
+
+TEST_F(Lote, CasosDeLote) {
+    const std::string tres = "INSERT INTO t(v) VALUES('a'); INSERT INTO t(v) VALUES('a'); INSERT INTO t(v) VALUES('c');";
+    auto cortado = gzip("INSERT INTO t(v) VALUES('a');");
+    cortado.resize(cortado.size() - 6);
+    struct Caso {
+        const char* nome;
+        std::vector<std::uint8_t> gz;
+        const char* resposta;  // "" = null; else the start of the error text
+        const char* linhas;    // group_concat(v) of t afterwards, in id order
+    };
+    const std::vector<Caso> casos = {
+        {"texto vazio", gzip(""), "", ""},
+        {"só comentários e brancos", gzip("  -- nada\n/* nada */ ;\n"), "", ""},
+        {"três sentenças", gzip("INSERT INTO t(v) VALUES('a');\nINSERT INTO t(v) VALUES('b')\n;INSERT INTO t(v) VALUES('c')"),
+         "", "a,b,c"},
+        {"dois membros gzip seguidos", juntar(gzip("INSERT INTO t(v) VALUES('a');"), gzip("INSERT INTO t(v) VALUES('b');")),
+         "", "a,b"},
+        {"bytes que não são gzip", {'I', 'N', 'S', 'E', 'R', 'T'}, "gunzip: ", ""},
+        {"nenhum byte", {}, "gunzip: ", ""},
+        {"gzip cortado", cortado, "gunzip: ", ""},
+        {"lixo depois do gzip", juntar(gzip("INSERT INTO t(v) VALUES('a');"), {'x', 'y'}), "gunzip: ", ""},
+        {"conteúdo que não é UTF-8", gzip("INSERT INTO t(v) VALUES('\xff');"), "gunzip: ", ""},
+        {"a segunda sentença falha: a primeira fica, a terceira não roda", gzip(tres), "UNIQUE constraint failed: t.v",
+         "a"},
+        {"script com BEGIN que falha antes do COMMIT não guarda nada",
+         gzip("BEGIN; INSERT INTO t(v) VALUES('x'); INSERT INTO t(v) VALUES('x'); COMMIT;"),
+         "UNIQUE constraint failed: t.v", ""},
+        {"script com BEGIN e COMMIT", gzip("BEGIN; INSERT INTO t(v) VALUES('x'); INSERT INTO t(v) VALUES('y'); COMMIT;"),
+         "", "x,y"},
+        {"BEGIN nunca fechado é descartado", gzip("BEGIN; INSERT INTO t(v) VALUES('x');"), "", ""},
+        {"byte nulo no meio do texto", gzip(std::string("INSERT INTO t(v) VALUES('a');") + '\0' + "DROP TABLE t;"),
+         "o texto SQL contém um byte nulo", "a"},
+        {"ATTACH de outro arquivo é recusado", gzip("ATTACH '/tmp/lumeno-lote-intruso.db' AS x; CREATE TABLE x.y(z);"),
+         "too many attached databases", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Direto(arquivo()).exec("DELETE FROM t");
+        auto r = rodar(c.gz);
+        if (*c.resposta == '\0') {
+            ASSERT_TRUE(r.ok()) << r.texto_erro();
+            EXPECT_TRUE(r.valor().is_null());
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.texto_erro().rfind(c.resposta, 0), 0u) << r.texto_erro();
+        }
+        EXPECT_EQ(linhas("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY id)"), c.linhas);
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/lumeno-lote-intruso.db"));
+    EXPECT_EQ(linhas("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(Lote, EsperaOBloqueioDeUmaTransacaoAbertaEFalhaComDatabaseIsLocked) {
+    ASSERT_TRUE(transacao_iniciar({}, servicos).ok());
+    auto r = rodar(gzip("INSERT INTO t(v) VALUES('a');"));
+    EXPECT_EQ(r.texto_erro(), "database is locked");
+    ASSERT_TRUE(transacao_confirmar({}, servicos).ok());
+    EXPECT_TRUE(rodar(gzip("INSERT INTO t(v) VALUES('a');")).ok());
+}
+
+class Endereco : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(raiz, ec);
+    }
+    Resultado<json> url(std::optional<std::filesystem::path> base) {
+        Servicos s;
+        s.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(base, base, "/tmp"));
+        registrar(s);
+        return database_url({}, s);
+    }
+    std::filesystem::path raiz = pasta_temporaria_nova();
+};
+
+TEST_F(Endereco, MesmaRespostaECriaAPastaDb) {
+    auto base = raiz / "PDV";
+    auto a = url(base), b = url(base);
+    ASSERT_TRUE(a.ok()) << a.texto_erro();
+    EXPECT_EQ(a.valor(), "sqlite:" + base.string() + "/db/data.db");
+    EXPECT_EQ(a.valor(), b.valor());
+    EXPECT_TRUE(std::filesystem::is_directory(base / "db"));
+}
+
+TEST_F(Endereco, SemPastaDoExecutavel) {
+    auto r = url(std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.texto_erro(), "pasta de dados do PDV: sem diretório do executável");
+}
+
+// On Linux a backslash belongs to the folder's name: the address must still name the
+// file in the db folder that was created, not a different path.
+TEST_F(Endereco, BarraInvertidaNoNomeDaPastaContinuaNomeandoOMesmoArquivo) {
+    auto base = raiz / "C:\\PDV";
+    auto r = url(base);
+    ASSERT_TRUE(r.ok()) << r.texto_erro();
+    EXPECT_TRUE(std::filesystem::is_directory(base / "db"));
+    EXPECT_EQ(r.valor(), "sqlite:" + (base / "db" / "data.db").string());
+}
+
+}  // namespace
+}  // namespace lumeno::dados::teste

@@ -1,0 +1,94 @@
+#include "host/dados/sentencas.hpp"
+
+#include <climits>
+
+#include "host/dados/valores.hpp"
+
+namespace lumeno::dados {
+
+namespace {
+
+// Prepares and steps each statement of the text in turn; ao_linha runs on every
+// row and ao_fim after each statement, told whether it changed rows.
+template <class AoLinha, class AoFim>
+Status percorrer(sqlite3* db, std::string_view sql, const json* valores, AoLinha&& ao_linha, AoFim&& ao_fim) {
+    const char* p = sql.data();
+    const char* const fim = sql.data() + sql.size();
+    while (p < fim) {
+        sqlite3_stmt* s = nullptr;
+        const char* cauda = nullptr;
+        const int n = int(std::min<std::ptrdiff_t>(fim - p, INT_MAX));
+        if (sqlite3_prepare_v2(db, p, n, &s, &cauda) != SQLITE_OK) {
+            Erro e{sqlite3_errmsg(db)};
+            sqlite3_finalize(s);
+            return e;
+        }
+        if (s == nullptr) {  // only blanks or comments up to here
+            if (cauda != nullptr && cauda > p) {
+                p = cauda;
+                continue;
+            }
+            // SQLite stops reading at a NUL byte: the rest would be skipped unseen.
+            if (*p == '\0') return erro("o texto SQL contém um byte nulo");
+            break;
+        }
+        if (valores != nullptr) {
+            if (auto st = vincular_parametros(s, *valores, true); !st) {
+                sqlite3_finalize(s);
+                return st;
+            }
+        }
+        const auto antes = sqlite3_total_changes64(db);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) ao_linha(s);
+        if (rc != SQLITE_DONE) {
+            Erro e{sqlite3_errmsg(db)};
+            sqlite3_finalize(s);
+            return e;
+        }
+        ao_fim(sqlite3_total_changes64(db) != antes);
+        sqlite3_finalize(s);
+        p = cauda;
+    }
+    return sucesso();
+}
+
+}  // namespace
+
+Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, std::string_view sql, const json& valores) {
+    ResultadoExecucao r;
+    auto st = percorrer(
+        db, sql, &valores, [](sqlite3_stmt*) {},
+        [&](bool mudou) {
+            // sqlite3_changes64 keeps the count of the last DML statement, so a
+            // statement that changed nothing must not repeat it.
+            if (mudou) r.linhas_afetadas += std::uint64_t(sqlite3_changes64(db));
+        });
+    if (!st) return st.erro();
+    r.ultimo_id = sqlite3_last_insert_rowid(db);
+    return r;
+}
+
+Resultado<json> consultar_linhas(sqlite3* db, std::string_view sql, const json& valores) {
+    json linhas = json::array();
+    auto st = percorrer(
+        db, sql, &valores,
+        [&](sqlite3_stmt* s) {
+            json linha = json::object();
+            const int colunas = sqlite3_column_count(s);
+            for (int c = 0; c < colunas; ++c) {
+                const char* nome = sqlite3_column_name(s, c);
+                linha[nome ? utf8_com_substituicao(nome) : std::string()] = valor_sqlite_para_json(s, c);
+            }
+            linhas.push_back(std::move(linha));
+        },
+        [](bool) {});
+    if (!st) return st.erro();
+    return linhas;
+}
+
+Status executar_script(sqlite3* db, std::string_view texto) {
+    return percorrer(db, texto, nullptr, [](sqlite3_stmt*) {}, [](bool) {});
+}
+
+}  // namespace lumeno::dados

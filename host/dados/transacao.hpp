@@ -1,0 +1,55 @@
+// The one native write transaction the web application may hold on the local
+// database, on a connection of its own. The slot's lock is held only to check,
+// reserve, take or store its content, never while SQL runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "host/core/argumentos.hpp"
+#include "host/core/servicos.hpp"
+#include "host/dados/conexao.hpp"
+
+namespace lumeno::dados {
+
+class TransacaoAberta {
+public:
+    enum class Estado { Vazio, Abrindo, Aberto };
+
+    Estado estado() const {
+        std::lock_guard<std::mutex> l(mutex_);
+        return estado_;
+    }
+
+private:
+    friend class Transacoes;
+    mutable std::mutex mutex_;
+    Estado estado_ = Estado::Vazio;
+    std::shared_ptr<PoolSqlite> pool_;
+    // Counts lost pages: a start that was under way when its page went away must not
+    // leave the next page a transaction nobody will end.
+    std::uint64_t pagina_ = 0;
+};
+
+// One pool of a single connection on the database address: the transaction's, and
+// each SQL batch's.
+Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos, bool restrita = false);
+
+class Transacoes {
+public:
+    static Resultado<json> iniciar(Servicos& servicos);
+    static Resultado<json> executar(Servicos& servicos, const std::string& sql, const json& params);
+    static Resultado<json> consultar(Servicos& servicos, const std::string& sql, const json& params);
+    static Resultado<json> confirmar(Servicos& servicos) { return finalizar(servicos, "COMMIT"); }
+    static Resultado<json> desfazer(Servicos& servicos) { return finalizar(servicos, "ROLLBACK"); }
+    // The page is gone: empties the slot at once; the rollback and the closing run
+    // on a thread of their own so the event loop never waits for them.
+    static void perder_pagina(Servicos& servicos);
+
+private:
+    static Resultado<std::shared_ptr<PoolSqlite>> atual(TransacaoAberta& slot);
+    static Resultado<json> finalizar(Servicos& servicos, const char* sentenca);
+};
+
+}  // namespace lumeno::dados
