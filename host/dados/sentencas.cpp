@@ -1,7 +1,5 @@
 #include "host/dados/sentencas.hpp"
 
-#include <climits>
-
 #include "host/dados/valores.hpp"
 
 namespace lumeno::dados {
@@ -11,14 +9,15 @@ namespace {
 // Prepares and steps each statement of the text in turn; ao_linha runs on every
 // row and ao_fim after each statement, told whether it changed rows.
 template <class AoLinha, class AoFim>
-Status percorrer(sqlite3* db, std::string_view sql, const json* valores, AoLinha&& ao_linha, AoFim&& ao_fim) {
+Status percorrer(sqlite3* db, const std::string& sql, const json* valores, AoLinha&& ao_linha, AoFim&& ao_fim) {
     const char* p = sql.data();
     const char* const fim = sql.data() + sql.size();
     while (p < fim) {
         sqlite3_stmt* s = nullptr;
         const char* cauda = nullptr;
-        const int n = int(std::min<std::ptrdiff_t>(fim - p, INT_MAX));
-        if (sqlite3_prepare_v2(db, p, n, &s, &cauda) != SQLITE_OK) {
+        // -1: read up to the string's own terminator. With a byte count that stops short
+        // of it SQLite copies the whole rest of the text for every statement.
+        if (sqlite3_prepare_v2(db, p, -1, &s, &cauda) != SQLITE_OK) {
             Erro e{sqlite3_errmsg(db)};
             sqlite3_finalize(s);
             return e;
@@ -55,7 +54,7 @@ Status percorrer(sqlite3* db, std::string_view sql, const json* valores, AoLinha
 
 }  // namespace
 
-Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, std::string_view sql, const json& valores) {
+Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, const std::string& sql, const json& valores) {
     ResultadoExecucao r;
     auto st = percorrer(
         db, sql, &valores, [](sqlite3_stmt*) {},
@@ -69,7 +68,7 @@ Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, std::string_view sq
     return r;
 }
 
-Resultado<json> consultar_linhas(sqlite3* db, std::string_view sql, const json& valores) {
+Resultado<json> consultar_linhas(sqlite3* db, const std::string& sql, const json& valores) {
     json linhas = json::array();
     auto st = percorrer(
         db, sql, &valores,
@@ -87,7 +86,7 @@ Resultado<json> consultar_linhas(sqlite3* db, std::string_view sql, const json& 
     return linhas;
 }
 
-Status executar_script(sqlite3* db, std::string_view texto) {
+Status executar_script(sqlite3* db, const std::string& texto) {
     return percorrer(db, texto, nullptr, [](sqlite3_stmt*) {}, [](bool) {});
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -20,14 +20,14 @@ struct ResultadoExecucao {
 
 // Rows changed by the text's INSERT, UPDATE and DELETE statements, and the
 // connection's last inserted rowid afterwards.
-Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, std::string_view sql, const json& valores);
+Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, const std::string& sql, const json& valores);
 
 // Every row the text answers, one object per row (column name → value). Keys come in
 // ascending byte order; of two columns with one name the later one wins.
-Resultado<json> consultar_linhas(sqlite3* db, std::string_view sql, const json& valores);
+Resultado<json> consultar_linhas(sqlite3* db, const std::string& sql, const json& valores);
 
 // A multi-statement script as it comes: no transaction is added, each statement
 // commits by itself unless the script opens its own; placeholders stay NULL.
-Status executar_script(sqlite3* db, std::string_view texto);
+Status executar_script(sqlite3* db, const std::string& texto);
 
 }  // namespace lumeno::dados
