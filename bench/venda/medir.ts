@@ -46,5 +46,5 @@ function medir(linhas: LinhaVenda[], vezes: number): number {
 const com = venda(true)
 const sem = venda(false)
 const tSem = medir(sem, 3)
-const tCom = medir(com, 1)
+const tCom = medir(com, 3)
 console.log(`re-pricing 950 lines, 50 campaigns: ${tCom.toFixed(0)} ms; without campaigns: ${tSem.toFixed(0)} ms; ratio ${(tCom / tSem).toFixed(1)}`)

@@ -2,7 +2,8 @@
 // price, progressive bands and take-n-pay-m, with a group discount apportioned to the
 // lines in whole cents by largest remainder.
 
-import { centavos, comparar, dividir, multiplicar, parteInteira, r2, r7, somar, subtrair } from './contas'
+import { fixarCasas } from '../shell/decimais'
+import { centavos, comparar, dividir, multiplicar, parteInteira, r2, r7, somar, subtrair, valorOuZero } from './contas'
 import type { Regra } from './campanhas'
 
 export interface LinhaDoGrupo {
@@ -20,6 +21,25 @@ function faixaPara(faixas: { quantidade: string; percentual: string }[], k: stri
 
 const comDesconto = (valor: string, percentual: string): string => multiplicar(multiplicar(valor, subtrair('100', percentual)), '0.01')
 
+// The same few unit prices and bands come back for every group the search tries.
+const faixasPorUnidade = new WeakMap<object, string[]>()
+function faixaDaUnidade(faixas: { quantidade: string; percentual: string }[], k: number): string {
+  let m = faixasPorUnidade.get(faixas)
+  if (!m) faixasPorUnidade.set(faixas, (m = []))
+  return (m[k] ??= faixaPara(faixas, String(k)))
+}
+const descontados = new Map<string, string>()
+function comDescontoGuardado(valor: string, percentual: string): string {
+  const chave = valor + '|' + percentual
+  let v = descontados.get(chave)
+  if (v === undefined) {
+    if (descontados.size >= 50000) descontados.clear()
+    v = comDesconto(valor, percentual)
+    descontados.set(chave, v)
+  }
+  return v
+}
+
 function unidadesInteiras(linhas: LinhaDoGrupo[]): { preco: string; indice: number }[] {
   const u: { preco: string; indice: number }[] = []
   linhas.forEach((l, indice) => {
@@ -27,6 +47,30 @@ function unidadesInteiras(linhas: LinhaDoGrupo[]): { preco: string; indice: numb
     for (let i = 0; i < n; i++) u.push({ preco: l.cheio, indice })
   })
   return u
+}
+
+// The search prices thousands of groups, so unit prices are compared and summed as whole
+// numbers at the group's largest scale: exact, and the same order as comparing the texts.
+const casasDe = (v: string): number => (valorOuZero(v).split('.')[1] ?? '').length
+const escalaDoGrupo = (linhas: LinhaDoGrupo[]): number => linhas.reduce((m, l) => Math.max(m, casasDe(l.cheio)), 0)
+const inteiroNaEscala = (v: string, casas: number): bigint => BigInt(fixarCasas(valorOuZero(v), casas).join(''))
+
+function textoNaEscala(v: bigint, casas: number): string {
+  const neg = v < 0n
+  const s = (neg ? -v : v).toString().padStart(casas + 1, '0')
+  const corpo = casas > 0 ? s.slice(0, -casas) + '.' + s.slice(-casas) : s
+  return neg ? '-' + corpo : corpo
+}
+
+/** Units sorted by price (stable, so equal prices keep the lines' order). */
+function unidadesOrdenadas(linhas: LinhaDoGrupo[], decrescente: boolean): { preco: string; indice: number; valor: bigint }[] {
+  const casas = escalaDoGrupo(linhas)
+  const valores = linhas.map((l) => inteiroNaEscala(l.cheio, casas))
+  const u = unidadesInteiras(linhas).map((x) => ({ ...x, valor: valores[x.indice] }))
+  return u.sort((a, b) => {
+    const d = decrescente ? b.valor - a.valor : a.valor - b.valor
+    return d < 0n ? -1 : d > 0n ? 1 : 0
+  })
 }
 
 const fracao = (q: string): string => subtrair(q, parteInteira(q))
@@ -39,8 +83,8 @@ export function totalProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>,
     if (comparar(p, '0') <= 0) return null
     return multiplicar(totalDoGrupo, dividir(subtrair('100', p), '100', 6))
   }
-  const unidades = unidadesInteiras(linhas).sort((a, b) => comparar(a.preco, b.preco))
-  const partes = unidades.map((u, i) => comDesconto(u.preco, faixaPara(regra.faixas, String(i + 1))))
+  const unidades = unidadesOrdenadas(linhas, false)
+  const partes = unidades.map((u, i) => comDescontoGuardado(u.preco, faixaDaUnidade(regra.faixas, i + 1)))
   const pn = faixaPara(regra.faixas, n)
   for (const l of linhas) partes.push(comDesconto(multiplicar(l.cheio, fracao(l.quantidade)), pn))
   const novo = somar(...partes)
@@ -49,28 +93,28 @@ export function totalProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>,
 
 /** New group total of a take-n-pay-m rule, or null when it gives no discount. */
 export function totalLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas: LinhaDoGrupo[], totalDoGrupo: string): string | null {
-  const precos = unidadesInteiras(linhas)
-    .map((u) => u.preco)
-    .sort((a, b) => comparar(b, a))
+  const casas = escalaDoGrupo(linhas)
+  const precos = unidadesOrdenadas(linhas, true).map((u) => u.valor)
   const N = precos.length
   // Sums from each unit to the end, and the best price from each unit on.
-  const cauda: string[] = new Array(N + 1)
-  cauda[N] = '0'
-  for (let u = N - 1; u >= 0; u--) cauda[u] = somar(precos[u], cauda[u + 1])
-  const melhor: string[] = new Array(N + 1)
-  melhor[N] = '0'
+  const cauda: bigint[] = new Array(N + 1)
+  cauda[N] = 0n
+  for (let u = N - 1; u >= 0; u--) cauda[u] = precos[u] + cauda[u + 1]
+  const melhor: bigint[] = new Array(N + 1)
+  melhor[N] = 0n
   for (let u = N - 1; u >= 0; u--) {
     let m = cauda[u]
     for (const par of regra.pares) {
       if (u + par.leve > N) continue
-      const cobrados = regra.cobra === 'maior_valor' ? precos.slice(u, u + par.pague) : precos.slice(u + par.leve - par.pague, u + par.leve)
-      const custo = somar(...cobrados, melhor[u + par.leve])
-      if (comparar(custo, m) < 0) m = custo
+      const inicio = regra.cobra === 'maior_valor' ? u : u + par.leve - par.pague
+      let custo = melhor[u + par.leve]
+      for (let k = inicio; k < inicio + par.pague; k++) custo += precos[k]
+      if (custo < m) m = custo
     }
     melhor[u] = m
   }
-  const desconto = subtrair(cauda[0], melhor[0])
-  if (comparar(desconto, '0') <= 0) return null
+  if (cauda[0] - melhor[0] <= 0n) return null
+  const desconto = textoNaEscala(cauda[0] - melhor[0], casas)
   return subtrair(totalDoGrupo, desconto)
 }
 
