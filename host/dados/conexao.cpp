@@ -1,5 +1,7 @@
 #include "host/dados/conexao.hpp"
 
+#include <string_view>
+
 namespace lumeno::dados {
 
 namespace {
@@ -24,10 +26,18 @@ Resultado<std::string> pragma(sqlite3* db, const char* sql) {
     return valor;
 }
 
+// Refuses ATTACH of a file (and VACUUM INTO, which attaches its target) and lets the
+// nameless temporary database through: plain VACUUM attaches one.
+int so_banco_temporario(void*, int acao, const char* arquivo, const char*, const char*, const char*) {
+    if (acao != SQLITE_ATTACH) return SQLITE_OK;
+    if (arquivo == nullptr || *arquivo == '\0' || std::string_view(arquivo) == ":memory:") return SQLITE_OK;
+    return SQLITE_DENY;
+}
+
 Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
     sqlite3_busy_timeout(db, int(op.espera_ocupado.count()));
     if (op.restrita) {
-        sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_set_authorizer(db, so_banco_temporario, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     }
     auto modo = pragma(db, "PRAGMA journal_mode=WAL");

@@ -24,8 +24,8 @@ namespace lumeno::dados {
 struct OpcoesDeConexao {
     bool criar = false;  // create the file when missing
     std::chrono::milliseconds espera_ocupado{10000};
-    // For SQL that comes from outside (the back office's batches): no ATTACH (nor
-    // VACUUM INTO), so the text cannot open or write other files, and SQLite's
+    // For SQL that comes from outside (the back office's batches): no ATTACH of a file
+    // (nor VACUUM INTO), so the text cannot open or write other files, and SQLite's
     // defensive mode, so it cannot corrupt the file through the schema.
     bool restrita = false;
 };

@@ -68,7 +68,10 @@ TEST_F(Lote, CasosDeLote) {
         {"byte nulo no meio do texto", gzip(std::string("INSERT INTO t(v) VALUES('a');") + '\0' + "DROP TABLE t;"),
          "o texto SQL contém um byte nulo", "a"},
         {"ATTACH de outro arquivo é recusado", gzip("ATTACH '/tmp/lumeno-lote-intruso.db' AS x; CREATE TABLE x.y(z);"),
-         "too many attached databases", ""},
+         "not authorized", ""},
+        {"VACUUM INTO outro arquivo é recusado", gzip("VACUUM INTO '/tmp/lumeno-lote-intruso.db';"),
+         "authorization denied", ""},
+        {"VACUUM simples roda", gzip("INSERT INTO t(v) VALUES('a'); VACUUM;"), "", "a"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -57,4 +57,15 @@ describe('banco local pelo canal', () => {
       'banco não carregado: ' + db,
     )
   })
+
+  it('recusa argumentos malformados do acesso SQL nomeando o argumento', async () => {
+    const db = await invocar<string>('database_url')
+    const casos: [string, Record<string, unknown>, string][] = [
+      ['plugin:sql|load', {}, 'invalid args `db` for command `load`: expected a string'],
+      ['plugin:sql|load', { db: 'mysql://x' }, 'endereço de banco inválido: mysql://x'],
+      ['plugin:sql|select', { db }, 'invalid args `query` for command `select`: expected a string'],
+      ['plugin:sql|execute', { db, query: 'SELECT 1', values: 'x' }, 'invalid args `values` for command `execute`: expected an array'],
+    ]
+    for (const [cmd, args, texto] of casos) await expect(invocar(cmd, args)).rejects.toBe(texto)
+  })
 })
