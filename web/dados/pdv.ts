@@ -1,0 +1,128 @@
+// The terminal's own registration row (`pdv`): read through pdvHelper, held by pdvStore.
+// Registration keeps exactly one row; the latest by rowid is the terminal's.
+import { Observaveis } from '../shell/observaveis'
+import { lerBooleano } from '../shell/textos'
+import { citarIdentificador, colunasDaTabela, obterBanco, sqlInsert, tabelaExiste, type Linha } from './sql'
+
+export type RegistroPdv = Linha & {
+  id?: number | null
+  token?: string | null
+  status?: string | null
+  first_sinc?: unknown
+  apelido?: string | null
+  empresa_id?: number | null
+}
+
+function aparar(v: unknown): string | null {
+  if (v === null || v === undefined) return null
+  const t = String(v).trim()
+  return t ? t : null
+}
+
+export const pdvHelper = {
+  async obter(): Promise<RegistroPdv | null> {
+    const db = await obterBanco()
+    if (!(await tabelaExiste('pdv', db))) return null
+    const linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
+    const linha = linhas[0]
+    if (!linha) return null
+    return { ...linha, status: aparar(linha.status) }
+  },
+
+  async temEstrutura(): Promise<boolean> {
+    try {
+      return await tabelaExiste('pdv')
+    } catch {
+      return false
+    }
+  },
+
+  async existe(): Promise<boolean> {
+    try {
+      const db = await obterBanco()
+      if (!(await tabelaExiste('pdv', db))) return false
+      const r = await db.select<{ n: number }>(
+        "SELECT COUNT(*) AS n FROM \"pdv\" WHERE token IS NOT NULL AND trim(token) <> ''",
+      )
+      return Number(r[0]?.n ?? 0) > 0
+    } catch {
+      return false
+    }
+  },
+
+  async obterToken(): Promise<string | null> {
+    const p = await pdvHelper.obter()
+    const t = p?.token
+    return t === null || t === undefined ? null : String(t)
+  },
+}
+
+const observaveis = new Observaveis()
+let atual: RegistroPdv | null = null
+
+export const pdvStore = {
+  atual: (): RegistroPdv | null => atual,
+  subscribe: (fn: () => void) => observaveis.subscribe(fn),
+
+  async carregar(): Promise<RegistroPdv | null> {
+    const lido = await pdvHelper.obter()
+    atual = lido
+    observaveis.notificar()
+    return lido
+  },
+
+  limpar(): void {
+    atual = null
+    observaveis.notificar()
+  },
+
+  async inserir(registro: RegistroPdv): Promise<void> {
+    const db = await obterBanco()
+    if (!(await tabelaExiste('pdv', db)))
+      throw new Error(
+        'Estrutura não sincronizada — não foi possível salvar o PDV. Verifique a conexão e tente novamente.',
+      )
+    const comando = sqlInsert('pdv', registro, await colunasDaTabela('pdv'))
+    if (!comando) return
+    await db.execute(comando.sql, comando.params)
+    if (registro.id === null || registro.id === undefined) {
+      await db.execute('DELETE FROM "pdv" WHERE rowid <> (SELECT MAX(rowid) FROM "pdv")')
+    } else {
+      await db.execute('DELETE FROM "pdv" WHERE "id" IS NOT $1', [registro.id])
+    }
+  },
+
+  async marcarFirstSinc(valor: boolean): Promise<void> {
+    const db = await obterBanco()
+    await db.execute('UPDATE "pdv" SET "first_sinc" = $1', [valor ? 1 : 0])
+  },
+
+  async verificarLiberacao(): Promise<{ status: string | null; nomeUnidade: string | null }> {
+    const p = await pdvHelper.obter()
+    const status = p?.status ?? null
+    if (!status) return { status: null, nomeUnidade: null }
+    if (status !== 'A') return { status, nomeUnidade: null }
+    let nomeUnidade: string | null = null
+    try {
+      const db = await obterBanco()
+      const r = await db.select<{ nomeresumido?: unknown; fantasia?: unknown }>(
+        `SELECT * FROM ${citarIdentificador('empresa')} LIMIT 1`,
+      )
+      nomeUnidade = r[0] ? aparar(r[0].nomeresumido) ?? aparar(r[0].fantasia) : null
+    } catch {
+      nomeUnidade = null
+    }
+    return { status, nomeUnidade }
+  },
+
+  async precisaPrimeiroSync(): Promise<boolean> {
+    const p = await pdvHelper.obter()
+    if (!p) return false
+    return lerBooleano(p.first_sinc, true)
+  },
+
+  async nomeExibicao(): Promise<string> {
+    const p = atual ?? (await pdvHelper.obter().catch(() => null))
+    return aparar(p?.apelido) ?? '—'
+  },
+}

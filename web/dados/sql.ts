@@ -1,0 +1,211 @@
+// The one way into the local database from the web application: the cached open of
+// the shell's SQL access, the probes every reader shares, the record builders that keep
+// only real columns of the local table, and the runner of the single native transaction.
+// The schema arrives from the server, so builders never trust a record's keys.
+import { dentroDoApp as dentroDoShell, invocar } from '../shell/host'
+
+export interface ResultadoExecucao {
+  rowsAffected: number
+  lastInsertId: number | null
+}
+
+export type Linha = Record<string, unknown>
+
+/** Shared by the database handle and the transaction handle. Placeholders are $1, $2… */
+export interface ExecutorSql {
+  select<T = Linha>(sql: string, params?: unknown[]): Promise<T[]>
+  execute(sql: string, params?: unknown[]): Promise<ResultadoExecucao>
+}
+
+export interface ComandoSql {
+  sql: string
+  params: unknown[]
+}
+
+export const ERRO_FORA_DO_APP =
+  'O banco SQLite só está disponível dentro do aplicativo desktop, não no navegador.'
+
+export function dentroDoApp(): boolean {
+  return dentroDoShell()
+}
+
+export function ehWindows(): boolean {
+  return typeof navigator !== 'undefined' && /windows/i.test(navigator.userAgent ?? '')
+}
+
+function comoResultadoExecucao(r: unknown): ResultadoExecucao {
+  if (Array.isArray(r)) return { rowsAffected: Number(r[0] ?? 0), lastInsertId: (r[1] ?? null) as number | null }
+  const o = (r ?? {}) as { rowsAffected?: number; lastInsertId?: number | null }
+  return { rowsAffected: Number(o.rowsAffected ?? 0), lastInsertId: o.lastInsertId ?? null }
+}
+
+function bancoDoPlugin(db: string): ExecutorSql {
+  return {
+    select: <T = Linha>(query: string, values: unknown[] = []) =>
+      invocar<T[]>('plugin:sql|select', { db, query, values }),
+    execute: async (query: string, values: unknown[] = []) =>
+      comoResultadoExecucao(await invocar('plugin:sql|execute', { db, query, values })),
+  }
+}
+
+let aberto: Promise<ExecutorSql> | null = null
+
+/** One open shared by every caller, also while it is under way; a failed open is retried by the next call. */
+export function obterBanco(): Promise<ExecutorSql> {
+  if (!dentroDoApp()) return Promise.reject(new Error(ERRO_FORA_DO_APP))
+  if (aberto) return aberto
+  const promessa = (async () => {
+    const url = await invocar<string>('database_url')
+    const db = await invocar<string>('plugin:sql|load', { db: url })
+    return bancoDoPlugin(typeof db === 'string' && db ? db : url)
+  })()
+  aberto = promessa
+  promessa.catch(() => {
+    if (aberto === promessa) aberto = null
+  })
+  return promessa
+}
+
+export async function iniciarBanco(aoPasso?: (passo: string) => void): Promise<void> {
+  if (!dentroDoApp()) {
+    aoPasso?.('browser')
+    return
+  }
+  aoPasso?.('connecting')
+  await obterBanco()
+  aoPasso?.('ready')
+}
+
+export function citarIdentificador(nome: string): string {
+  return '"' + String(nome).replaceAll('"', '""') + '"'
+}
+
+export async function tabelaExiste(nome: string, handle?: ExecutorSql): Promise<boolean> {
+  const db = handle ?? (await obterBanco())
+  const linhas = await db.select<{ n: number }>(
+    "SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name = $1",
+    [nome],
+  )
+  return Number(linhas[0]?.n ?? 0) > 0
+}
+
+export async function colunasDaTabela(tabela: string): Promise<string[]> {
+  const db = await obterBanco()
+  const linhas = await db.select<{ name: string }>(`PRAGMA table_info(${citarIdentificador(tabela)})`)
+  return linhas.map((l) => l.name)
+}
+
+const PADRAO_ERRO = 'Não foi possível concluir a operação.'
+
+export function textoDoErro(erro: unknown, padrao: string = PADRAO_ERRO): string {
+  if (typeof erro === 'string') return erro.trim() || padrao
+  if (erro instanceof Error) return (erro.message ?? '').trim() || padrao
+  if (erro && typeof erro === 'object') {
+    const o = erro as Record<string, unknown>
+    for (const k of ['message', 'msg', 'error']) {
+      const v = o[k]
+      if (typeof v === 'string' && v.trim()) return v.trim()
+    }
+  }
+  return padrao
+}
+
+export function ehSemTabela(erro: unknown): boolean {
+  return textoDoErro(erro, '').toLowerCase().includes('no such table')
+}
+
+export function ehSemColuna(erro: unknown): boolean {
+  return textoDoErro(erro, '').toLowerCase().includes('no such column')
+}
+
+export function valorSql(valor: unknown): unknown {
+  if (valor === null || valor === undefined) return null
+  if (typeof valor === 'boolean') return valor ? 1 : 0
+  if (valor instanceof Date) return valor.toISOString()
+  if (valor instanceof Uint8Array) return valor
+  if (typeof valor === 'string') return valor.trimEnd()
+  if (typeof valor === 'number' || typeof valor === 'bigint') return valor
+  return JSON.stringify(valor)
+}
+
+/** The record's own keys, in its order and letter case, that name a column ignoring case. */
+export function colunasConhecidas(registro: Record<string, unknown>, colunas: string[]): string[] {
+  const conhecidas = new Set(colunas.map((c) => c.toLowerCase()))
+  return Object.keys(registro).filter((k) => conhecidas.has(k.toLowerCase()))
+}
+
+export function sqlInsert(tabela: string, registro: Record<string, unknown>, colunas: string[]): ComandoSql | null {
+  const chaves = colunasConhecidas(registro, colunas)
+  if (chaves.length === 0) return null
+  const sql =
+    'INSERT INTO ' +
+    citarIdentificador(tabela) +
+    ' (' +
+    chaves.map(citarIdentificador).join(', ') +
+    ') VALUES (' +
+    chaves.map((_, i) => '$' + (i + 1)).join(', ') +
+    ')'
+  return { sql, params: chaves.map((k) => valorSql(registro[k])) }
+}
+
+export function sqlUpdate(
+  tabela: string,
+  registro: Record<string, unknown>,
+  colunas: string[],
+  opcoes: { chave?: string; ignorar?: string[] } = {},
+): ComandoSql | null {
+  const chave = opcoes.chave ?? 'id'
+  const ignorar = new Set([chave, ...(opcoes.ignorar ?? [])].map((c) => c.toLowerCase()))
+  if (registro[chave] === null || registro[chave] === undefined)
+    throw new Error('sqlUpdate: objeto sem "' + chave + '" para ' + tabela)
+  const chaves = colunasConhecidas(registro, colunas).filter((k) => !ignorar.has(k.toLowerCase()))
+  if (chaves.length === 0) return null
+  const sql =
+    'UPDATE ' +
+    citarIdentificador(tabela) +
+    ' SET ' +
+    chaves.map((k, i) => citarIdentificador(k) + ' = $' + (i + 1)).join(', ') +
+    ' WHERE ' +
+    citarIdentificador(chave) +
+    ' = $' +
+    (chaves.length + 1)
+  return { sql, params: [...chaves.map((k) => valorSql(registro[k])), valorSql(registro[chave])] }
+}
+
+export function padraoLike(texto: string, opcoes: { exata?: boolean } = {}): string {
+  const t = String(texto ?? '').trim()
+  if (opcoes.exata) return t + '%'
+  return '%' + t.replace(/\s/g, '%') + '%'
+}
+
+const handleDaTransacao: ExecutorSql = {
+  select: <T = Linha>(sql: string, params: unknown[] = []) => invocar<T[]>('transacao_consultar', { sql, params }),
+  execute: async (sql: string, params: unknown[] = []) =>
+    comoResultadoExecucao(await invocar('transacao_executar', { sql, params })),
+}
+
+/**
+ * Runs the callback inside the one native transaction. Any failure rolls back (a
+ * failing rollback is swallowed) and the first failure is passed on unchanged.
+ */
+export async function executarEmTransacao<T>(callback: (tx: ExecutorSql) => Promise<T>): Promise<T> {
+  if (!dentroDoApp()) throw new Error(ERRO_FORA_DO_APP)
+  await invocar('transacao_iniciar')
+  try {
+    const resultado = await callback(handleDaTransacao)
+    await invocar('transacao_confirmar')
+    return resultado
+  } catch (e) {
+    try {
+      await invocar('transacao_desfazer')
+    } catch {
+      // the first failure is the one that matters
+    }
+    throw e
+  }
+}
+
+/** For tests: forget the cached open. */
+export function esquecerBancoAberto(): void {
+  aberto = null
+}
