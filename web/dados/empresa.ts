@@ -1,6 +1,7 @@
 // The company the terminal sells for (`empresa` and its time zone): read through
 // empresaHelper, held by empresaStore. Readers answer null while the tables do not exist.
 import { logger } from '../shell/logger'
+import { definirFonteEmpresa } from '../shell/fontesEmpresa'
 import { Observaveis } from '../shell/observaveis'
 import { ehSemColuna, ehSemTabela, obterBanco, textoDoErro } from './sql'
 
@@ -170,3 +171,6 @@ export const empresaStore = {
     observaveis.notificar()
   },
 }
+
+// The company-date hook reads the time zone from this store.
+definirFonteEmpresa(empresaStore)

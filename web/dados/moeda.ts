@@ -1,24 +1,13 @@
 // The company currency and the sale parameters' decimal places, held by moedaStore
 // with safe defaults (R$, two places) until a row is read.
 import { logger } from '../shell/logger'
+import { definirFonteMoeda, formatoMoedaPadrao, type FormatoMoeda } from '../shell/fontesEmpresa'
 import { Observaveis } from '../shell/observaveis'
 import { ehSemColuna, ehSemTabela, obterBanco, textoDoErro } from './sql'
 
-export interface FormatoMoeda {
-  moedaId: number | null
-  simbolo: string
-  casasUnitario: number
-  casasTotalizador: number
-  casasQuantidade: number
-}
+export type { FormatoMoeda }
 
-export const MOEDA_PADRAO: Readonly<FormatoMoeda> = Object.freeze({
-  moedaId: null,
-  simbolo: 'R$',
-  casasUnitario: 2,
-  casasTotalizador: 2,
-  casasQuantidade: 2,
-})
+export const MOEDA_PADRAO: Readonly<FormatoMoeda> = formatoMoedaPadrao
 
 /** Unit prices: at least min(casasUnitario, 7), at most 7 places; quantities 0 to 4. */
 export function limitesDeCasas(m: FormatoMoeda) {
@@ -90,3 +79,6 @@ export const moedaStore = {
     if (!carregado) await moedaStore.carregar()
   },
 }
+
+// The currency hook reads this store.
+definirFonteMoeda(moedaStore)
