@@ -1,0 +1,35 @@
+// Build settings of the back-office addresses, read once from the build's environment:
+//   VITE_LUMENO_API         the back-office API origin (default: the simulator, http://127.0.0.1:8917)
+//   VITE_LUMENO_TEMPO_REAL  the real-time server origin (default: the API origin)
+// Plain http is accepted for a loopback host only; anywhere else the address must be https.
+
+const PADRAO = 'http://127.0.0.1:8917'
+
+/** The address as an origin without trailing slash; refuses plain http outside loopback. */
+export function enderecoDoServidor(valor: string | undefined, padrao: string): string {
+  const texto = (valor ?? '').trim() || padrao
+  let url: URL
+  try {
+    url = new URL(texto)
+  } catch {
+    throw new Error('Endereço do servidor inválido: ' + texto)
+  }
+  const loopback = url.hostname === '127.0.0.1' || url.hostname === 'localhost' || url.hostname === '[::1]'
+  if (url.protocol !== 'https:' && !(url.protocol === 'http:' && loopback))
+    throw new Error('Endereço do servidor precisa usar https: ' + texto)
+  return texto.replace(/\/+$/, '')
+}
+
+const env = ((import.meta as unknown as { env?: Record<string, string | undefined> }).env ?? {}) as Record<
+  string,
+  string | undefined
+>
+
+const baseApi = enderecoDoServidor(env.VITE_LUMENO_API, PADRAO)
+
+export const ajustes = {
+  /** Origin of the back-office API; every request path is appended to it. */
+  baseApi,
+  /** Origin of the real-time socket server. */
+  tempoReal: enderecoDoServidor(env.VITE_LUMENO_TEMPO_REAL, baseApi),
+}
