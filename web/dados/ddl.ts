@@ -4,6 +4,9 @@
 // and the server's indexes reconciled. Every statement is idempotent, so a run may
 // repeat at every boot.
 import { logger } from '../shell/logger'
+import { CAMINHO_FULL_DDL } from './caminhos'
+import { clienteHttp } from './clienteHttp'
+import { dadosOuErro } from './respostaApi'
 import { citarIdentificador as q, obterBanco, tabelaExiste, textoDoErro, type ExecutorSql } from './sql'
 
 export interface ColunaDdl {
@@ -367,9 +370,14 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
   return resumo
 }
 
-/** Downloads the definitions (the caller's transport) and applies them. */
+/** The server's table definitions, with the terminal's signature; a failure throws its text. */
+export async function baixarFullDdl(): Promise<ItemDdl[]> {
+  return dadosOuErro(await clienteHttp.fetch<ItemDdl[]>(CAMINHO_FULL_DDL, { auth: { tipo: 'sha256' } }))
+}
+
+/** Downloads the definitions (the server's, unless a caller gives its own source) and applies them. */
 export async function sincronizarEstrutura(
-  baixar: () => Promise<ItemDdl[]>,
+  baixar: () => Promise<ItemDdl[]> = baixarFullDdl,
   aoPasso?: AoPasso,
 ): Promise<ResumoDdl> {
   aoPasso?.('ddlDownload')
@@ -378,4 +386,4 @@ export async function sincronizarEstrutura(
   return aplicar(itens, aoPasso)
 }
 
-export const ddl = { aplicar, sincronizarEstrutura }
+export const ddl = { aplicar, baixarFullDdl, sincronizarEstrutura }
