@@ -1,36 +1,13 @@
 // The sale rules that read local tables, against the real host and SQLite: first before
 // any table exists (the empty answers), then on the seeded tables.
 import { beforeAll, describe, expect, it } from 'vitest'
-import { readFileSync } from 'node:fs'
-import { join } from 'node:path'
 import { usarHostDeTeste } from '../testes/hostDeTeste'
-import { esquecerBancoAberto, obterBanco, sqlInsert } from '../dados/sql'
-import { aplicar, type ItemDdl } from '../dados/ddl'
+import { carregarSemente, inserir } from '../testes/sementeDaVenda'
+import { esquecerBancoAberto, obterBanco } from '../dados/sql'
 import { balancaHelper, balancaStore } from './balanca'
 import { impostoHelper } from './impostoHelper'
 import { impostosDaLinha, preparar } from './impostosDaLinha'
 import { itemHelper } from './itemHelper'
-
-const semente = join(__dirname, '../../tools/simulador/semente')
-const ddl: ItemDdl[] = JSON.parse(readFileSync(join(semente, 'ddl.json'), 'utf8'))
-// The company table comes from another download; the fiscal defaults need its two columns.
-const empresa: ItemDdl = {
-  item: 'empresa',
-  ddl: [
-    { column_name: 'id', data_type: 'integer' },
-    { column_name: 'parametros_fiscal_id', data_type: 'integer' },
-    { column_name: 'regime_id', data_type: 'integer' },
-  ],
-} as ItemDdl
-
-async function inserir(tabela: string, linhas: Record<string, unknown>[]): Promise<void> {
-  const db = await obterBanco()
-  const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-  for (const l of linhas) {
-    const cmd = sqlInsert(tabela, l, colunas)!
-    await db.execute(cmd.sql, cmd.params)
-  }
-}
 
 usarHostDeTeste()
 beforeAll(() => esquecerBancoAberto())
@@ -50,11 +27,7 @@ describe('before the first download', () => {
 })
 
 describe('on the seeded tables', () => {
-  beforeAll(async () => {
-    await aplicar([...ddl, empresa])
-    for (const t of ddl) await inserir(t.item, JSON.parse(readFileSync(join(semente, 'dados', t.item + '.json'), 'utf8')))
-    await inserir('empresa', [{ id: 1, parametros_fiscal_id: 1, regime_id: 3 }, { id: 2, parametros_fiscal_id: 1, regime_id: 1 }])
-  })
+  beforeAll(carregarSemente)
 
   it('the scale mask loads and reads a weight label', async () => {
     balancaStore.limpar()
