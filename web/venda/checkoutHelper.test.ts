@@ -60,7 +60,7 @@ describe('on the seeded tables', () => {
   it('reads the active campaigns of the table with their companies and the given products', async () => {
     const r = await checkoutHelper.campanhasCadastradas(1, [1, 2, 1])
     expect(r.linhas.map((l) => l.id)).toEqual([101, 102, 103, 106])
-    expect(r.linhas[1].dados).toMatchObject({ versao: 2, regra: { tipo: 'leve_pague' } })
+    expect(lerCampanha(r.linhas[1])).toMatchObject({ versao: 2, regra: { tipo: 'leve_pague' } })
     expect(r.empresas).toEqual(new Map([[101, [1]], [102, [1]], [103, [1]], [106, [2]]]))
     expect(r.itens).toEqual(
       new Map([
@@ -73,7 +73,7 @@ describe('on the seeded tables', () => {
   })
 
   it.each([
-    ['another table', 2, [1], [106], 1],
+    ['another table', 2, [2], [106], 1],
     ['a table without campaigns', 9, [1], [], 0],
     ['no products given', 1, [], [101, 102, 103, 106], 0],
   ])('%s', async (_caso, tabela, produtos, campanhas, itens) => {
