@@ -110,4 +110,17 @@ describe('totais e rateio', () => {
     expect(resumoDosTotais(itens, { desconto: '10.00', acrescimo: '5.00', frete: '1.00' }).total).toBe('46.00')
     expect(ratearAjustes(itens, semAjuste).map((x) => x.total)).toEqual(['10.00', '10.00', '10.00', '20.00'])
   })
+
+  it.each([
+    ['taxa de 10%', { aliquota: '10', valor: '1.00' }, '0.67'],
+    ['taxa zero', { aliquota: '0', valor: '1.00' }, '0.00'],
+    ['taxa vazia', { aliquota: '', valor: '1.00' }, '0.00'],
+    ['taxa negativa', { aliquota: '-10', valor: '1.00' }, '0.00'],
+    ['sem taxa', { valor: '1.00' }, '0.00'],
+  ])('cashback refeito no novo total da linha: %s', (_n, cashback, valor) => {
+    const itens = [l('10.00', { dados: { cashback } }), l('10.00'), l('10.00')]
+    const [primeira] = ratearAjustes(itens, { desconto: '10.00', acrescimo: '0', frete: '0' })
+    expect(primeira.total).toBe('6.67')
+    expect((primeira.dados as { cashback: { valor: string } }).cashback.valor).toBe(valor)
+  })
 })

@@ -3,6 +3,7 @@
 // apportionment over the sale lines in whole cents.
 import { dividirDecimais, multiplicarDecimais, somarDecimais, subtrairDecimais, type ValorDecimal } from '../../shell/decimais'
 import { centavos, comparar, deCentavos, dois, jsonOuNulo, maiorQueZero, soma2 } from './centavos'
+import { valorDoCashback } from '../precoDaLinha'
 
 /** The fields of a sale line (`venda_itens`) the closing reads and writes. */
 export interface LinhaFechamento {
@@ -157,11 +158,14 @@ export function ratear(
   return itens.map((_, i) => (partes.has(i) ? deCentavos(partes.get(i)!) : '0'))
 }
 
-/** The line's cashback on a new total, by its own rate (total × rate ÷ 100, 2 places). */
+/**
+ * The line's cashback on a new total, by the same rule as on the sale screen: total ×
+ * rate ÷ 100 to 2 places, and "0.00" when the rate is missing or not above 0, so a stale
+ * value never survives the discount and a bad rate never gives a negative credit.
+ */
 function cashbackNoTotal(cashback: DadosDaLinha['cashback'], total: ValorDecimal): DadosDaLinha['cashback'] {
-  if (!cashback || cashback.aliquota === null || cashback.aliquota === undefined) return cashback
-  const valor = dividirDecimais(multiplicarDecimais(total ?? '0', cashback.aliquota), '100', 2) ?? '0.00'
-  return { ...cashback, valor }
+  if (!cashback) return cashback
+  return { ...cashback, valor: valorDoCashback(total ?? '0', cashback.aliquota) }
 }
 
 export function ratearAjustes<L extends LinhaFechamento>(itens: readonly L[], ajustes: Ajustes): L[] {
