@@ -180,4 +180,20 @@ describe('lines', () => {
       tributavel_unidade: 'UN', promocao_id: null, ignorar_campanha: false, vl_cashback: '0', aliq_cashback: '0', vl_produtos: '9.999',
     })
   })
+
+  it.each([
+    [undefined, false],
+    [true, true],
+    [1, true],
+    ['t', true],
+    ['true', true],
+    [false, false],
+    [0, false],
+    ['0', false],
+    ['f', false],
+  ])('stores the outside-every-campaign flag %j as %s', (flag, esperado) => {
+    const linha = linhaDoProduto({ produto_id: 7, descricao: 'Arroz', valor_unitario: '2', grade_id: null, preco: { valor: '2', ignorar_campanhas: flag } }, '1', [])
+    const c = montarCabecalho({ cliente: null, vendedorId: null, cpfNota: null }, contexto(), { paraguai: false })
+    expect(montarLinha(linha, c).ignorar_campanha).toBe(esperado)
+  })
 })

@@ -3,7 +3,7 @@
 // and rules; opening, changing and saving a sale live in the sale and item services.
 
 import { cpfValido, cnpjValido, mascararDocumento, somenteDigitos } from '../shell/documentos'
-import { novoUuid } from '../shell/textos'
+import { lerBooleano, novoUuid } from '../shell/textos'
 import { multiplicar, lerValor } from './contas'
 
 export const statusAberta = 'andamento'
@@ -351,7 +351,8 @@ export function montarLinha(linha: LinhaVenda, cabecalho: CabecalhoVenda & { hib
     condicional_id: linha.condicional_id ?? null,
     condicional_item_id: linha.condicional_item_id ?? null,
     promocao_id: promocaoIdDaLinha(dados),
-    ignorar_campanha: Boolean(dados.precoTabela?.ignorar_campanhas ?? false),
+    // The flag arrives as the database wrote it (0/1, "t"/"f"); read it as the price engine does.
+    ignorar_campanha: lerBooleano(dados.precoTabela?.ignorar_campanhas, false),
     hash_kit: linha.hash_kit ?? null,
     produtos_kits_tabela_id: linha.produtos_kits_tabela_id ?? null,
     vl_cashback: dados.cashback?.valor ?? '0',
