@@ -1,5 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest'
 import { usarHostDeTeste } from '../testes/hostDeTeste'
+import { usarSimulador } from '../testes/simuladorDeTeste'
 import { aplicar, chaveDaTabela, sincronizarEstrutura, sqlCriarTabela, tipoLocal, type ItemDdl } from './ddl'
 import { esquecerBancoAberto, obterBanco } from './sql'
 
@@ -120,8 +121,8 @@ describe('aplicar sobre o SQLite real', () => {
     await db.execute('INSERT INTO produtos (id, codigo, nome) VALUES (1, $1, $2)', ['A', 'Arroz'])
     const passos: string[] = []
     const r = await sincronizarEstrutura(
-      async () => [{ ...produtos, ddl: [...produtos.ddl, col('preco', 'numeric')], chaves: { ...produtos.chaves, pk: { colunas: ['codigo'] } } }],
       (p) => passos.push(p),
+      async () => [{ ...produtos, ddl: [...produtos.ddl, col('preco', 'numeric')], chaves: { ...produtos.chaves, pk: { colunas: ['codigo'] } } }],
     )
     expect(passos).toEqual(['ddlDownload', 'ddlCriando', 'ddlIndices'])
     expect(r.colunasAdd).toBe(1)
@@ -199,6 +200,20 @@ describe('aplicar sobre o SQLite real', () => {
     expect(await sqlDe()).toBe(original)
   })
 
+  it('uma tabela enviada com as colunas nulas não impede os índices das seguintes', async () => {
+    const nula = { item: 'colunas_nulas', ddl: null } as unknown as ItemDdl
+    const depois: ItemDdl = {
+      item: 'depois_da_nula',
+      ddl: [col('id', 'bigint'), col('codigo')],
+      chaves: { unique: [{ nome: 'depois_da_nula_codigo_key', colunas: ['codigo'] }] },
+    }
+    const r = await aplicar([nula, depois])
+    expect(r).toMatchObject({ criadas: 1, semColuna: ['colunas_nulas'], indicesCriados: 1, indicesFalharam: 0 })
+    const db = await obterBanco()
+    const idx = await db.select<{ name: string }>('PRAGMA index_list("depois_da_nula")')
+    expect(idx.map((i) => i.name)).toContain('depois_da_nula_codigo_key')
+  })
+
   it('um CREATE TABLE inválido é registrado e interrompe a execução', async () => {
     const ruim: ItemDdl = { item: 'ruim', ddl: [col('a'), col('a')] }
     await expect(aplicar([ruim, { item: 'depois', ddl: [col('x')] }])).rejects.toThrow(
@@ -206,5 +221,22 @@ describe('aplicar sobre o SQLite real', () => {
     )
     const db = await obterBanco()
     expect(await db.select("SELECT name FROM sqlite_master WHERE name = 'depois'")).toEqual([])
+  })
+})
+
+describe('definições baixadas do servidor', () => {
+  usarHostDeTeste()
+  const sim = usarSimulador()
+  beforeAll(() => esquecerBancoAberto())
+
+  it('só com o aviso de passos baixa as definições assinadas e cria as tabelas', async () => {
+    const passos: string[] = []
+    const r = await sincronizarEstrutura((p) => passos.push(p))
+    expect(passos).toEqual(['ddlDownload', 'ddlCriando', 'ddlIndices'])
+    expect(sim.diario.de('/general/pdv/table/full-ddl')).toHaveLength(1)
+    expect(r.criadas).toBeGreaterThan(0)
+    const db = await obterBanco()
+    const tabelas = (await db.select<{ name: string }>("SELECT name FROM sqlite_master WHERE type = 'table'")).map((l) => l.name)
+    expect(tabelas).toEqual(expect.arrayContaining(['empresa', 'pdv', 'sincronizacao']))
   })
 })

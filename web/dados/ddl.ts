@@ -230,7 +230,8 @@ const sqlCriarIndice = (a: Alvo, nome: string, tabela: string) =>
 
 async function fasesDeIndices(db: ExecutorSql, itens: ItemDdl[], chaves: Map<ItemDdl, string[]>, resumo: ResumoDdl) {
   for (const item of itens) {
-    if (item.ddl.length === 0) continue
+    // A table sent without columns was never created; it has no indexes to reconcile.
+    if (!item.ddl || item.ddl.length === 0) continue
     const t = item.item
     const lista = await db.select<{ name: string; unique: number; origin: string }>(`PRAGMA index_list(${q(t)})`)
     const existentes = new Map<string, { unique: number; origin: string }>()
@@ -375,10 +376,13 @@ export async function baixarFullDdl(): Promise<ItemDdl[]> {
   return dadosOuErro(await clienteHttp.fetch<ItemDdl[]>(CAMINHO_FULL_DDL, { auth: { tipo: 'sha256' } }))
 }
 
-/** Downloads the definitions (the server's, unless a caller gives its own source) and applies them. */
+/**
+ * Downloads the definitions and applies them. The step callback comes first, as every
+ * caller gives it; a caller with its own source of definitions passes it second.
+ */
 export async function sincronizarEstrutura(
-  baixar: () => Promise<ItemDdl[]> = baixarFullDdl,
   aoPasso?: AoPasso,
+  baixar: () => Promise<ItemDdl[]> = baixarFullDdl,
 ): Promise<ResumoDdl> {
   aoPasso?.('ddlDownload')
   const itens = await baixar()
