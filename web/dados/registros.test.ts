@@ -101,6 +101,10 @@ describe('registros com dados', () => {
     expect(empresaStore.fuso()?.nome).toBe('America/Sao_Paulo')
     await db.execute("UPDATE pdv SET status = 'A'")
     expect(await pdvStore.verificarLiberacao()).toEqual({ status: 'A', nomeUnidade: 'Loja' })
+    // the status is read trimmed
+    await db.execute("UPDATE pdv SET status = '  A '")
+    expect(await pdvHelper.obter()).toMatchObject({ status: 'A' })
+    expect(await pdvStore.verificarLiberacao()).toEqual({ status: 'A', nomeUnidade: 'Loja' })
   })
 
   it('moeda com casas do parâmetro e câmbio ordenado, sem moedas desconhecidas', async () => {
