@@ -6,7 +6,7 @@ import { carregarSemente, inserir, linhasDaSemente } from '../testes/sementeDaVe
 import { esquecerBancoAberto, obterBanco } from '../dados/sql'
 import { logger } from '../shell/logger'
 import { anexarCampanhas, checkoutHelper } from './checkoutHelper'
-import { lerCampanha } from './campanhas'
+import { lerCampanha, type CampanhaDoProduto } from './campanhas'
 
 usarHostDeTeste()
 beforeAll(() => esquecerBancoAberto())
@@ -16,7 +16,7 @@ const CONTEXTO = 'checkoutHelper.campanhasCadastradas'
 // A Tuesday morning inside every seeded window.
 const manha = new Date(2026, 2, 10, 10, 0)
 
-const produto = (produto_id: number, grade_id: number | null, preco: Record<string, unknown> | null = { valor: '10' }) => ({ produto_id, grade_id, preco })
+const produto = (produto_id: number, grade_id: number | null, preco: ({ promocoes?: CampanhaDoProduto[] } & Record<string, unknown>) | null = { valor: '10' }) => ({ produto_id, grade_id, preco })
 const idsAnexados = async (produtos: ReturnType<typeof produto>[], empresa = 1, tabela: number | null = 1, agora = manha) =>
   (await anexarCampanhas(produtos, empresa, tabela, agora)).map((p) => (p.preco?.promocoes as { id: number }[] | undefined)?.map((c) => c.id))
 
