@@ -196,4 +196,16 @@ describe('lines', () => {
     const c = montarCabecalho({ cliente: null, vendedorId: null, cpfNota: null }, contexto(), { paraguai: false })
     expect(montarLinha(linha, c).ignorar_campanha).toBe(esperado)
   })
+
+  it.each([
+    ['the table price', '3.50', '3.5000000', '3.50'],
+    ['no table price: the unit price', undefined, '5.0000000', '5.0000000'],
+    ['an empty table price: the unit price', '', '5.0000000', '5.0000000'],
+    ['a zero table price (priced at the counter): the unit price', '0', '5.0000000', '5.0000000'],
+  ])('row value and taxable value: %s', (_n, valorTabela, unitario, esperado) => {
+    const linha = linhaDoProduto({ produto_id: 7, descricao: 'Arroz', valor_unitario: unitario, grade_id: null, preco: { valor: valorTabela } }, '2', [])
+    const c = montarCabecalho({ cliente: null, vendedorId: null, cpfNota: null }, contexto(), { paraguai: false })
+    const row = montarLinha(linha, c)
+    expect([row.valor, row.tributavel_valor]).toEqual([esperado, esperado])
+  })
 })

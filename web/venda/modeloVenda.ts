@@ -4,7 +4,7 @@
 
 import { cpfValido, cnpjValido, mascararDocumento, somenteDigitos } from '../shell/documentos'
 import { lerBooleano, novoUuid } from '../shell/textos'
-import { multiplicar, lerValor } from './contas'
+import { ehZero, multiplicar, lerValor } from './contas'
 
 export const statusAberta = 'andamento'
 export const coiDaVenda = 1
@@ -319,7 +319,10 @@ export function promocaoIdDaLinha(dados: DadosLinha | null | undefined): number 
 
 export function montarLinha(linha: LinhaVenda, cabecalho: CabecalhoVenda & { hibrido_id?: number | null }): Record<string, unknown> {
   const dados = linha.dados ?? {}
-  const valorTabela = lerValor(dados.precoTabela?.valor) ?? linha.valor_unitario
+  // A table price of zero is no price (a product priced at the counter): the row and its
+  // taxable value then carry the unit price the line is sold at.
+  const precoDaTabela = lerValor(dados.precoTabela?.valor)
+  const valorTabela = precoDaTabela !== null && !ehZero(precoDaTabela) ? precoDaTabela : linha.valor_unitario
   return {
     pdv_uuid: linha.pdvUuid,
     hibrido_venda_id: cabecalho.hibrido_id ?? null,
