@@ -91,9 +91,11 @@ describe('plurals of campoData.idade', () => {
     ['es', 1, '1 año'],
     ['es', 2, '2 años'],
     ['es', 1000000, '1000000 años'],
+    ['es', 1.5, '1.5 años'],
     ['en', 0, '0 years'],
     ['en', 1, '1 year'],
     ['en', 2, '2 years'],
+    ['en', 1.5, '1.5 years'],
   ] as const)('%s with %s', async (idioma, count, esperado) => {
     await trocarIdioma(idioma)
     expect(t('campoData.idade', { count })).toBe(esperado)

@@ -16,7 +16,7 @@ export interface CampoDataProps {
   id?: string
 }
 
-type Erro = 'invalida' | 'futura' | 'antiga' | null
+export type Erro = 'invalida' | 'futura' | 'antiga' | null
 
 /** The ISO day a typed text stands for under the field's rules, else an empty text. */
 export function isoDoDigitado(texto: string, somentePassado: boolean, hoje = hojeIso()): string {
@@ -26,11 +26,12 @@ export function isoDoDigitado(texto: string, somentePassado: boolean, hoje = hoj
   return iso
 }
 
-function erroDe(texto: string, saiu: boolean, somentePassado: boolean): Erro {
+/** The error the field shows for a typed text; an unfinished date only once the field was left. */
+export function erroDoDigitado(texto: string, saiu: boolean, somentePassado: boolean, hoje = hojeIso()): Erro {
   const iso = lerDataDigitada(texto)
   if (!iso) return saiu && texto !== '' ? 'invalida' : null
   if (!somentePassado) return Number(iso.slice(0, 4)) < anoMinimoData ? 'antiga' : null
-  return checarDataDigitada(iso, hojeIso())
+  return checarDataDigitada(iso, hoje)
 }
 
 export function CampoData({ value, onChange, mostrarIdade = false, somentePassado = true, disabled, id }: CampoDataProps) {
@@ -57,7 +58,7 @@ export function CampoData({ value, onChange, mostrarIdade = false, somentePassad
     }
   }
 
-  const erro = erroDe(texto, saiu, somentePassado)
+  const erro = erroDoDigitado(texto, saiu, somentePassado)
   const mensagem = erro ? t(`campoData.${erro}`) : undefined
   const iso = isoDoDigitado(texto, somentePassado)
   const idade = mostrarIdade && iso ? idadeEmAnos(iso) : null
