@@ -109,6 +109,10 @@ TEST_F(Fiscal, ComOCompanheiroDeVerdade) {
     auto ok = chamar("{\"cmd\":\"versao\"}");
     ASSERT_TRUE(ok.ok());
     EXPECT_EQ(ok.valor(), json(R"({"ok":true,"nome":"ACBrLibNFe Substituta","versao":"1.2.3"})"));
+    // Two lines in one command: the companion answers both, only the first comes back.
+    auto duas = chamar("{}\n{\"cmd\":\"versao\"}");
+    ASSERT_TRUE(duas.ok()) << duas.texto_erro();
+    EXPECT_EQ(duas.valor(), json(R"({"ok":false,"erro":"comando inválido: missing field `cmd` at line 1 column 2"})"));
     auto branco = chamar("   ");
     ASSERT_FALSE(branco.ok());
     EXPECT_EQ(branco.texto_erro(), "o sidecar não respondeu");
