@@ -1,12 +1,16 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "host/impressao/falsos_teste.hpp"
@@ -201,6 +205,63 @@ bool aberto_no_processo(const std::string& caminho) {
     return false;
 }
 
+// Collects what reaches the terminal's far end, so the pacing callback can wait for the
+// bytes written so far to have arrived instead of guessing from read timestamps (a busy
+// machine can hold the reader back long enough to merge two pieces).
+struct LeitorDoTerminal {
+    int& mestre;
+    size_t parar_depois_de;
+    bool fechar_no_fim;  // the printer goes away once it got its bytes
+    std::mutex m;
+    std::condition_variable mudou;
+    std::string recebido;
+    bool terminou = false;
+    std::atomic<bool> desistir{false};
+    std::thread linha;
+
+    LeitorDoTerminal(int& fd, size_t parar, bool fechar) : mestre(fd), parar_depois_de(parar), fechar_no_fim(fechar) {
+        linha = std::thread([this] { ler(); });
+    }
+    ~LeitorDoTerminal() {
+        desistir = true;
+        if (linha.joinable()) linha.join();
+    }
+    void ler() {
+        char buf[4096];
+        size_t lido = 0;
+        while (lido < parar_depois_de && !desistir) {
+            pollfd p{mestre, POLLIN, 0};
+            const int pronto = poll(&p, 1, 50);  // short, so a stuck test still ends
+            if (pronto < 0) break;
+            if (pronto == 0) continue;
+            ssize_t n = read(mestre, buf, std::min(parar_depois_de - lido, sizeof buf));
+            if (n <= 0) break;
+            lido += size_t(n);
+            std::lock_guard l(m);
+            recebido.append(buf, size_t(n));
+            mudou.notify_all();
+        }
+        std::lock_guard l(m);
+        if (fechar_no_fim) {
+            close(mestre);
+            mestre = -1;
+        }
+        terminou = true;
+        mudou.notify_all();
+    }
+    // Waits (bounded, so a wrong piece size fails instead of hanging) until at least
+    // `quantos` bytes arrived or the reader stopped; answers how many arrived.
+    size_t esperar(size_t quantos) {
+        std::unique_lock l(m);
+        mudou.wait_for(l, std::chrono::seconds(10), [&] { return terminou || recebido.size() >= quantos; });
+        return recebido.size();
+    }
+    void esperar_fim() {
+        std::unique_lock l(m);
+        mudou.wait_for(l, std::chrono::seconds(10), [&] { return terminou; });
+    }
+};
+
 // A pseudo-terminal stands in for a serial printer: its default line settings would
 // turn each 0x0A into 0x0D 0x0A, so the bytes only arrive unchanged in raw mode.
 TEST(ImprimirBytesNoSistema, TerminalRecebeOsBytesSemMudancaEmTresPedacos) {
@@ -214,62 +275,48 @@ TEST(ImprimirBytesNoSistema, TerminalRecebeOsBytesSemMudancaEmTresPedacos) {
     bytes[301] = 0x0A;
     bytes[599] = 0x0A;
 
-    using Relogio = std::chrono::steady_clock;
-    std::vector<std::pair<Relogio::time_point, std::string>> leituras;
-    std::thread leitor([&] {
-        size_t total = 0;
-        char buf[4096];
-        while (total < 600) {
-            ssize_t n = read(pty.mestre, buf, sizeof buf);
-            if (n <= 0) break;
-            leituras.push_back({Relogio::now(), std::string(buf, size_t(n))});
-            total += size_t(n);
-        }
-    });
+    // At each pause the sender is held until the terminal got the next whole piece;
+    // what arrived since the previous pause is the piece. A sender that wrote more before
+    // pausing shows a bigger piece, one that wrote less a smaller one.
+    LeitorDoTerminal leitor(pty.mestre, bytes.size(), false);
+    std::vector<size_t> ate_cada_pausa;
+    Pausa pausa = [&](std::chrono::milliseconds t) {
+        const size_t esperado = std::min<size_t>(256 * (ate_cada_pausa.size() + 1), bytes.size());
+        ate_cada_pausa.push_back(leitor.esperar(esperado));
+        pausa_real(t);
+    };
     auto portas = plataforma::portas_do_sistema();
     SpoolerFalso spooler;
-    auto r = enviar_bytes_impressora(pty.escravo, bytes, *portas, spooler);
-    leitor.join();
+    auto r = enviar_bytes_impressora(pty.escravo, bytes, *portas, spooler, pausa);
     ASSERT_TRUE(r.ok()) << r.texto_erro();
-
-    // Reads closer than a few milliseconds belong to one piece.
-    std::vector<std::string> pedacos;
-    Relogio::time_point anterior{};
-    for (const auto& [quando, dados] : leituras) {
-        if (pedacos.empty() || quando - anterior > std::chrono::milliseconds(15))
-            pedacos.push_back(dados);
-        else
-            pedacos.back() += dados;
-        anterior = quando;
-    }
-    std::string tudo;
-    for (auto& p : pedacos) tudo += p;
-    EXPECT_EQ(tudo, std::string(bytes.begin(), bytes.end()));
-    ASSERT_EQ(pedacos.size(), 3u);
-    EXPECT_EQ(pedacos[0].size(), 256u);
-    EXPECT_EQ(pedacos[1].size(), 256u);
-    EXPECT_EQ(pedacos[2].size(), 88u);
+    EXPECT_EQ(leitor.esperar(bytes.size()), bytes.size());
     EXPECT_FALSE(aberto_no_processo(pty.escravo));
+    leitor.linha.join();
+
+    EXPECT_EQ(leitor.recebido, std::string(bytes.begin(), bytes.end()));
+    std::vector<size_t> pedacos;
+    for (size_t i = 0; i < ate_cada_pausa.size(); ++i)
+        pedacos.push_back(ate_cada_pausa[i] - (i ? ate_cada_pausa[i - 1] : 0));
+    EXPECT_EQ(pedacos, (std::vector<size_t>{256, 256, 88}));
 }
 
 TEST(ImprimirBytesNoSistema, TerminalQueCaiNoMeioFechaOArquivoEResponde) {
     Pty pty;
     ASSERT_GE(pty.mestre, 0);
-    std::thread leitor([&] {
-        size_t total = 0;
-        char buf[256];
-        while (total < 256) {
-            ssize_t n = read(pty.mestre, buf, 256 - total);
-            if (n <= 0) break;
-            total += size_t(n);
-        }
-        close(pty.mestre);  // the printer goes away after the first piece
-        pty.mestre = -1;
-    });
+    // The printer goes away after the first piece; the sender is held at the first pause
+    // until it really has, so the next write meets the closed line however late the
+    // reader ran.
+    LeitorDoTerminal leitor(pty.mestre, 256, true);
+    int pausas = 0;
+    Pausa pausa = [&](std::chrono::milliseconds) {
+        if (pausas++ == 0) leitor.esperar_fim();
+    };
     auto portas = plataforma::portas_do_sistema();
     SpoolerFalso spooler;
-    auto r = enviar_bytes_impressora(pty.escravo, bytes_de_teste(600), *portas, spooler);
-    leitor.join();
+    auto r = enviar_bytes_impressora(pty.escravo, bytes_de_teste(600), *portas, spooler, pausa);
+    leitor.linha.join();
+    EXPECT_EQ(leitor.recebido.size(), 256u);
+    EXPECT_EQ(pausas, 1);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.texto_erro(), "escrever em " + pty.escravo + ": Input/output error (os error 5)");
     EXPECT_FALSE(aberto_no_processo(pty.escravo));
