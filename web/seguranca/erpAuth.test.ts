@@ -1,11 +1,10 @@
-// The back-office token against the simulator, with the real host for the channel token.
-// The terminal token is the terminal record's; the record's reader is stood in for here,
-// since the local database is not reachable from the test host yet.
+// The back-office token against the simulator, with the real host for the channel token
+// and, in its local database, the terminal record whose token the request carries.
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import { lerChavesDeDesenvolvimento } from '../../tools/simulador/chaves.mjs'
 import { clienteErp } from '../dados/clienteErp'
 import { clienteHttp, limites, tempoLimitePadrao } from '../dados/clienteHttp'
-import { pdvHelper } from '../dados/pdv'
+import { esquecerBancoAberto, obterBanco } from '../dados/sql'
 import { usarHostDeTeste } from '../testes/hostDeTeste'
 import { usarSimulador } from '../testes/simuladorDeTeste'
 import { definirFonteDaSessao, erpAuth, expiracaoJwt, lerJwt } from './erpAuth'
@@ -21,16 +20,20 @@ describe('token do back-office', () => {
   let sessao: typeof CAIXA | null = CAIXA
   const pedidosDeToken = () => sim.diario.de('/auth/token').length
 
-  let tokenPdv: string | null = TOKEN_PDV
-  beforeAll(() => {
-    vi.spyOn(pdvHelper, 'obterToken').mockImplementation(async () => tokenPdv)
+  const gravarTokenPdv = async (token: string | null) =>
+    (await obterBanco()).execute('UPDATE pdv SET token = ?', [token])
+  beforeAll(async () => {
+    esquecerBancoAberto()
+    const db = await obterBanco()
+    await db.execute('CREATE TABLE pdv (id INTEGER, token TEXT, status TEXT, first_sinc INTEGER, apelido TEXT)')
+    await db.execute("INSERT INTO pdv (id, token, status, apelido) VALUES (3, ?, 'A', 'Caixa 1')", [TOKEN_PDV])
     definirFonteDaSessao(() => sessao)
   })
-  afterEach(() => {
+  afterEach(async () => {
     vi.useRealTimers()
     erpAuth.limpar()
     sessao = CAIXA
-    tokenPdv = TOKEN_PDV
+    await gravarTokenPdv(TOKEN_PDV)
     limites.padraoMs = tempoLimitePadrao
   })
 
@@ -85,9 +88,9 @@ describe('token do back-office', () => {
   })
 
   it('sem token do PDV falha sem enviar nada', async () => {
-    tokenPdv = null
+    await gravarTokenPdv(null)
     await expect(erpAuth.obterToken()).rejects.toThrow('PDV sem token.')
-    tokenPdv = '  '
+    await gravarTokenPdv('  ')
     await expect(erpAuth.obterToken()).rejects.toThrow('PDV sem token.')
     expect(pedidosDeToken()).toBe(0)
   })

@@ -76,11 +76,18 @@ describe('config com o host real', () => {
     expect(readFileSync(conf())).toEqual(legado)
     expect(config.getSettings()).toEqual(configPadrao())
 
-    // The failed read was logged on the boot channel.
-    const dias = readdirSync(join(host.base, 'logs'))
-    const log = dias.map((d) => join(host.base, 'logs', d, 'inicializacao.log')).filter(existsSync)
-    expect(log.map((f) => readFileSync(f, 'utf8')).join('')).toMatch(
-      / \| config\/load \| stream did not contain valid UTF-8\n\n/,
+    // The failed read was logged on the boot channel. The service does not wait for the
+    // log write, so the line is waited for rather than expected at once.
+    await vi.waitFor(
+      () => {
+        const pasta = join(host.base, 'logs')
+        const dias = existsSync(pasta) ? readdirSync(pasta) : []
+        const log = dias.map((d) => join(pasta, d, 'inicializacao.log')).filter(existsSync)
+        expect(log.map((f) => readFileSync(f, 'utf8')).join('')).toMatch(
+          / \| config\/load \| stream did not contain valid UTF-8\n\n/,
+        )
+      },
+      { timeout: 10000, interval: 20 },
     )
 
     // Once the file reads again, the save goes through, over what the file holds.
