@@ -64,6 +64,15 @@ bool vivo(pid_t pid) {
     return fim != std::string::npos && conteudo.size() > fim + 2 && conteudo[fim + 2] != 'Z';
 }
 
+// Bounded, so a process left running fails the test instead of hanging it.
+bool morre_logo(pid_t pid) {
+    for (int i = 0; i < 250; ++i) {
+        if (!vivo(pid)) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 pid_t ler_pid(const fs::path& p) {
     std::ifstream f(p);
     pid_t pid = 0;
@@ -84,9 +93,9 @@ TEST(ExecutarOcultoLinhas, FilhoQuePassaDoLimiteEMortoComOQueIniciou) {
     const pid_t filho = ler_pid(pasta / "filho"), neto = ler_pid(pasta / "neto");
     ASSERT_GT(filho, 0);
     ASSERT_GT(neto, 0);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(vivo(filho));
-    EXPECT_FALSE(vivo(neto));
+    // The kill is sent at the limit; dying takes a moment more on a busy machine.
+    EXPECT_TRUE(morre_logo(filho));
+    EXPECT_TRUE(morre_logo(neto));
     fs::remove_all(pasta);
 }
 

@@ -18,7 +18,7 @@ export function binarioDoHost(): string {
   return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
 }
 
-export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promise<HostDeTeste & { parar(): void }> {
+export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promise<HostDeTeste & { parar(): Promise<void> }> {
   const base = opcoes.base ?? mkdtempSync(join(tmpdir(), 'lumeno-base-'))
   const filho: ChildProcess = spawn(binarioDoHost(), ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
   const porta = await new Promise<number>((ok, falha) => {
@@ -44,8 +44,14 @@ export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promis
     base,
     url,
     bruto,
-    parar() {
-      filho.kill('SIGKILL')
+    // The folder goes only once the host is gone: a host still finishing a log write
+    // while it is removed would leave it non-empty and fail the file's clean-up.
+    async parar() {
+      if (filho.exitCode === null && filho.signalCode === null) {
+        const saiu = new Promise<void>((ok) => filho.once('exit', () => ok()))
+        filho.kill('SIGKILL')
+        await saiu
+      }
       if (!opcoes.base) rmSync(base, { recursive: true, force: true })
     },
   }
@@ -54,7 +60,7 @@ export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promis
 /** Installs `globalThis.__lumeno` against a fresh test host for the current file. */
 export function usarHostDeTeste(): HostDeTeste {
   const ref = {} as HostDeTeste
-  let parar: (() => void) | undefined
+  let parar: (() => Promise<void>) | undefined
   beforeAll(async () => {
     const h = await iniciarHostDeTeste()
     Object.assign(ref, h)
@@ -67,9 +73,9 @@ export function usarHostDeTeste(): HostDeTeste {
       },
     }
   })
-  afterAll(() => {
+  afterAll(async () => {
     delete (globalThis as Record<string, unknown>).__lumeno
-    parar?.()
+    await parar?.()
   })
   return ref
 }
