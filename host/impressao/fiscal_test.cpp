@@ -54,6 +54,12 @@ TEST_F(Fiscal, CompanheirosSubstitutos) {
         {"linha com LF vira duas", "read a; read b; echo \"$a|$b\"", "um\ndois", "um|dois"},
         {"não UTF-8", "cat >/dev/null; printf '\\377\\n'", "x", "!falha ao ler a resposta: stream did not contain valid UTF-8"},
         {"comando intacto", "IFS= read -r l; printf '%s\\n' \"[$l]\"", "  com brancos  ", "[  com brancos  ]"},
+        {"linha vazia é uma resposta", "cat >/dev/null; echo; echo depois", "x", ""},
+        {"linha maior que o buffer de leitura", "cat >/dev/null; head -c 20000 /dev/zero | tr '\\0' a; echo; echo b", "x",
+         std::string(20000, 'a')},
+        {"acento partido entre duas leituras", "cat >/dev/null; head -c 8191 /dev/zero | tr '\\0' a; printf '\\303\\251\\n'",
+         "x", std::string(8191, 'a') + "\u00e9"},
+        {"bytes ruins depois da primeira linha não são lidos", "cat >/dev/null; printf 'ok\\n\\377\\n'", "x", "ok"},
     };
     for (const auto& c : casos) {
         companheiro(c.script);
