@@ -50,41 +50,12 @@ Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
 
 }  // namespace
 
-Conexao::Conexao() : thread_([this] { servir(); }) {}
-
 Conexao::~Conexao() {
-    postar([this] {
+    // Queued before the queue stops, so the handle is closed on its own thread.
+    fila_.postar([this] {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
     });
-    {
-        std::lock_guard<std::mutex> l(mutex_);
-        parar_ = true;
-    }
-    cond_.notify_one();
-    thread_.join();
-}
-
-void Conexao::postar(std::function<void()> tarefa) {
-    {
-        std::lock_guard<std::mutex> l(mutex_);
-        fila_.push_back(std::move(tarefa));
-    }
-    cond_.notify_one();
-}
-
-void Conexao::servir() {
-    for (;;) {
-        std::function<void()> tarefa;
-        {
-            std::unique_lock<std::mutex> l(mutex_);
-            cond_.wait(l, [&] { return parar_ || !fila_.empty(); });
-            if (fila_.empty()) return;  // parar_ and nothing left
-            tarefa = std::move(fila_.front());
-            fila_.pop_front();
-        }
-        tarefa();
-    }
 }
 
 Resultado<std::unique_ptr<Conexao>> Conexao::abrir(const std::filesystem::path& arquivo, const OpcoesDeConexao& op) {

@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include "host/core/pool.hpp"
 #include "host/core/resultado.hpp"
 
 namespace lumeno::dados {
@@ -43,21 +44,17 @@ public:
         using R = decltype(trabalho(static_cast<sqlite3*>(nullptr)));
         std::packaged_task<R()> tarefa([&] { return trabalho(db_); });
         auto futuro = tarefa.get_future();
-        postar([&tarefa] { tarefa(); });
+        fila_.postar([&tarefa] { tarefa(); });
         return futuro.get();
     }
 
 private:
-    Conexao();
-    void postar(std::function<void()> tarefa);
-    void servir();
+    Conexao() = default;
 
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
-    std::condition_variable cond_;
-    std::deque<std::function<void()>> fila_;
-    bool parar_ = false;
-    std::thread thread_;
+    // One thread: every use of db_ happens on it. Declared last so it drains and joins
+    // before anything else of the object goes.
+    FilaDeTarefas fila_{1};
 };
 
 struct OpcoesDePool {
