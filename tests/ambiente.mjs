@@ -2,7 +2,7 @@
 // WebKitWebDriver, and a copy of the program in a fresh folder (its own installation
 // identity, so nothing collides with a program the developer runs).
 import { spawn, execFileSync } from 'node:child_process'
-import { copyFileSync, existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs'
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve, dirname } from 'node:path'
@@ -67,7 +67,7 @@ export class Ambiente {
     const dir = join(this.pasta, nome)
     mkdirSync(dir, { recursive: true })
     copyFileSync(binario, join(dir, 'lumeno'))
-    execFileSync('chmod', ['+x', join(dir, 'lumeno')])
+    chmodSync(join(dir, 'lumeno'), 0o755)
     return join(dir, 'lumeno')
   }
 
@@ -140,8 +140,11 @@ export class Ambiente {
 
   async encerrar() {
     if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
-    for (const f of this.filhos.reverse()) if (f.exitCode === null) f.kill('SIGKILL')
-    await esperar(300)
+    // A child that never started has no pid and will not report an exit
+    const vivos = this.filhos.reverse().filter((f) => f.pid !== undefined && f.exitCode === null && f.signalCode === null)
+    const saidas = vivos.map((f) => new Promise((ok) => f.once('exit', ok)))
+    for (const f of vivos) f.kill('SIGKILL')
+    await Promise.all(saidas)
     // Web processes of the killed programs may still be writing their storage.
     try {
       rmSync(this.pasta, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 })

@@ -35,10 +35,8 @@ function criarRoteador() {
     achar(metodo, caminho) {
       for (const r of rotas) {
         if (r.metodo !== metodo) continue
-        if (typeof r.caminho === 'string' ? r.caminho === caminho : r.caminho.test(caminho)) {
-          const m = typeof r.caminho === 'string' ? [] : r.caminho.exec(caminho).slice(1)
-          return { rota: r, params: m.map(decodeURIComponent) }
-        }
+        const m = typeof r.caminho === 'string' ? (r.caminho === caminho ? [] : null) : r.caminho.exec(caminho)?.slice(1)
+        if (m) return { rota: r, params: m.map(decodeURIComponent) }
       }
       return null
     },
