@@ -3,9 +3,11 @@
 // the injected answer), `status` + `corpo` (an error or any answer, JSON unless `texto`
 // is given), `texto` (a raw body, by default a 200 that is not JSON), `derrubar` (close
 // the connection without answering).
+const REGRAS_PADRAO = { validadeTokenS: 6 * 3600, expFixo: null }
+
 export function criarControles() {
   let fila = []
-  const regras = { validadeTokenS: 6 * 3600, expFixo: null }
+  const regras = { ...REGRAS_PADRAO }
 
   function combina(inj, metodo, caminho) {
     if (inj.metodo && inj.metodo !== metodo) return false
@@ -32,8 +34,7 @@ export function criarControles() {
     regras,
     limpar() {
       fila = []
-      regras.validadeTokenS = 6 * 3600
-      regras.expFixo = null
+      Object.assign(regras, REGRAS_PADRAO)
     },
   }
 }
