@@ -4,6 +4,7 @@
 import { configDoIni, copiarConfiguracao, configPadrao, escreverIni, lerIni, type Configuracao } from './configIni'
 import { dentroDoApp, invocar } from './host'
 import { logger } from './logger'
+import { Observaveis } from './observaveis'
 
 export type { Configuracao, LoginLembrado } from './configIni'
 
@@ -15,7 +16,7 @@ export const recusaDeGravacao =
 
 let atual: Configuracao = configPadrao()
 let estado: EstadoCarga = 'primeiraVez'
-const observadores = new Set<() => void>()
+const observadores = new Observaveis((e) => void logger.general('config.subscribe', e))
 // Loads and saves run one after another, so a write never races another write or a read.
 let fila: Promise<unknown> = Promise.resolve()
 
@@ -26,13 +27,7 @@ function emFila<T>(tarefa: () => Promise<T>): Promise<T> {
 }
 
 function notificar(): void {
-  for (const o of [...observadores]) {
-    try {
-      o()
-    } catch (e) {
-      void logger.general('config.subscribe', e)
-    }
-  }
+  observadores.notificar()
 }
 
 async function carregarAgora(): Promise<Configuracao> {
@@ -132,10 +127,7 @@ export const config = {
 
   /** Called with no arguments after every load and save; answers its removal. */
   subscribe(observador: () => void): () => void {
-    observadores.add(observador)
-    return () => {
-      observadores.delete(observador)
-    }
+    return observadores.subscribe(observador)
   },
 
   /** Whether a finished document prints without asking first. */
