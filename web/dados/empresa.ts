@@ -1,6 +1,7 @@
 // The company the terminal sells for (`empresa` and its time zone): read through
 // empresaHelper, held by empresaStore. Readers answer null while the tables do not exist.
 import { logger } from '../shell/logger'
+import { textoOuNulo } from '../shell/textos'
 import { definirFonteEmpresa } from '../shell/fontesEmpresa'
 import { Observaveis } from '../shell/observaveis'
 import { ehSemColuna, ehSemTabela, obterBanco, textoDoErro } from './sql'
@@ -31,9 +32,6 @@ function aparado(v: unknown): string {
   return v === null || v === undefined ? '' : String(v).trim()
 }
 
-function ouNulo(v: unknown): string | null {
-  return aparado(v) || null
-}
 
 /** The one-line address receipts print: street, ", " number, " - " city, "/" state. */
 export function enderecoEmUmaLinha(e: Record<string, unknown>): string | null {
@@ -74,7 +72,7 @@ export const empresaHelper = {
   async nomeUnidade(): Promise<string | null> {
     try {
       const e = await primeiraEmpresa()
-      return e ? ouNulo(e.nomeresumido) ?? ouNulo(e.fantasia) : null
+      return e ? textoOuNulo(e.nomeresumido) ?? textoOuNulo(e.fantasia) : null
     } catch (e) {
       registrar('empresaHelper.nomeUnidade', e, true)
       return null
@@ -88,10 +86,10 @@ export const empresaHelper = {
       return {
         id: (e.id as number | null) ?? null,
         cnpj: aparado(e.cnpj),
-        unidade: aparado(ouNulo(e.nomeresumido) ?? e.fantasia),
-        nome: ouNulo(e.empresa),
+        unidade: aparado(textoOuNulo(e.nomeresumido) ?? e.fantasia),
+        nome: textoOuNulo(e.empresa),
         endereco: enderecoEmUmaLinha(e),
-        telefone: ouNulo(e.telefone),
+        telefone: textoOuNulo(e.telefone),
         grupo: aparado(e.grupo),
         schemaInfoId: (e.schema_info_id as number | null) ?? null,
         pais: aparado(e.pais),

@@ -1,6 +1,7 @@
 // Fitting names and addresses into the paper width, and reading the store that a
 // receipt prints from the record it comes with. Widths are counted in characters.
 
+import { textoOuNulo } from '../shell/textos'
 import { conectivosNome, type DadosLoja } from './documento'
 
 function letras(texto: string): string[] {
@@ -19,12 +20,7 @@ function ehConectivo(palavra: string): boolean {
   return conectivosNome.includes(palavra.toUpperCase())
 }
 
-/** The value as trimmed text; null for null, absent or a text of blanks (0 gives "0"). */
-export function textoOuNulo(valor: unknown): string | null {
-  if (valor === null || valor === undefined) return null
-  const texto = String(valor).trim()
-  return texto === '' ? null : texto
-}
+export { textoOuNulo }
 
 /** The store name for the header: the name, else a trade name that fits, else the name cut. */
 export function nomeNaLargura(loja: DadosLoja, largura: number): string {

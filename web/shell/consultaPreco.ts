@@ -1,5 +1,6 @@
 // The pure part of the price check: choosing the table to show, summarising the
 // back office's product info, and turning its HTML notes into plain lines.
+import { textoOuNulo } from './textos'
 
 export interface TabelaDePreco {
   id: number | string | null
@@ -62,11 +63,6 @@ export function textoDeHtml(html: string | null | undefined): string | null {
   return texto === '' ? null : texto
 }
 
-function aparado(v: unknown): string | null {
-  if (v === null || v === undefined) return null
-  const t = String(v).trim()
-  return t === '' ? null : t
-}
 
 export interface ImagemDoProduto {
   id?: unknown
@@ -118,12 +114,12 @@ export function resumoDoProduto(produto: InfoDoProduto, tabelaId: unknown): Resu
   return {
     id: produto.id ?? null,
     descricao: (produto.descricao ?? '').trim(),
-    referencia: aparado(produto.referencia),
-    marca: aparado(produto.n_marca),
-    unidade: aparado(produto.n_unidade),
-    colecao: aparado(produto.n_colecao),
+    referencia: textoOuNulo(produto.referencia),
+    marca: textoOuNulo(produto.n_marca),
+    unidade: textoOuNulo(produto.n_unidade),
+    colecao: textoOuNulo(produto.n_colecao),
     preco: tabela?.valor ?? null,
-    tabela: aparado(tabela?.descricao),
+    tabela: textoOuNulo(tabela?.descricao),
     tabelaId: tabela?.id ?? null,
     tabelas,
     observacao: textoDeHtml(produto.obs),

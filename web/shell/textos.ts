@@ -75,3 +75,10 @@ export function novoUuid(cripto: Cripto | undefined = (globalThis as { crypto?: 
   const h = Array.from(b, (x) => x.toString(16).padStart(2, '0')).join('')
   return h.slice(0, 8) + '-' + h.slice(8, 12) + '-' + h.slice(12, 16) + '-' + h.slice(16, 20) + '-' + h.slice(20)
 }
+
+/** The value as trimmed text; null for null, absent or a text of blanks (0 gives "0"). */
+export function textoOuNulo(valor: unknown): string | null {
+  if (valor === null || valor === undefined) return null
+  const texto = String(valor).trim()
+  return texto === '' ? null : texto
+}
