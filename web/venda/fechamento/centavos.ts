@@ -11,12 +11,7 @@ export function centavos(valor: ValorDecimal): bigint {
   return negativo ? -n : n
 }
 
-export function deCentavos(c: bigint): string {
-  const negativo = c < 0n
-  const s = (negativo ? -c : c).toString().padStart(3, '0')
-  const texto = s.slice(0, -2) + '.' + s.slice(-2)
-  return negativo && c !== 0n ? '-' + texto : texto
-}
+export { deCentavos } from '../contas'
 
 /** Fixed to 2 places. */
 export function dois(valor: ValorDecimal): string {
