@@ -1,7 +1,9 @@
 // Whole-cent arithmetic for the closing: the cents of an amount are its value fixed to
 // two places, read as an exact integer; shares and instalments are split in cents so
 // they always add up to the amount.
-import { arredondarDecimal, somarDecimais, subtrairDecimais, type ValorDecimal } from '../../shell/decimais'
+import { arredondarDecimal, somarDecimais, type ValorDecimal } from '../../shell/decimais'
+
+export { comparar, deCentavos, maiorQueZero } from '../contas'
 
 export function centavos(valor: ValorDecimal): bigint {
   const t = arredondarDecimal(valor ?? '0', 2)
@@ -11,8 +13,6 @@ export function centavos(valor: ValorDecimal): bigint {
   return negativo ? -n : n
 }
 
-export { deCentavos } from '../contas'
-
 /** Fixed to 2 places. */
 export function dois(valor: ValorDecimal): string {
   return arredondarDecimal(valor ?? '0', 2)
@@ -21,15 +21,6 @@ export function dois(valor: ValorDecimal): string {
 export function soma2(valores: readonly ValorDecimal[]): string {
   return dois(somarDecimais(valores))
 }
-
-/** Sign of a − b, exactly. */
-export function comparar(a: ValorDecimal, b: ValorDecimal): number {
-  const d = subtrairDecimais(a ?? '0', b ?? '0')
-  if (/^-/.test(d)) return -1
-  return /[1-9]/.test(d) ? 1 : 0
-}
-
-export const maiorQueZero = (v: ValorDecimal) => comparar(v, '0') > 0
 
 /** A number or numeric text; null when absent, empty or not finite. */
 export function numeroOuNulo(v: unknown): number | null {
