@@ -1,7 +1,7 @@
 // The terminal's own registration row (`pdv`): read through pdvHelper, held by pdvStore.
 // Registration keeps exactly one row; the latest by rowid is the terminal's.
 import { Observaveis } from '../shell/observaveis'
-import { lerBooleano } from '../shell/textos'
+import { lerBooleano, textoOuNulo } from '../shell/textos'
 import { citarIdentificador, colunasDaTabela, obterBanco, sqlInsert, tabelaExiste, type Linha } from './sql'
 
 export type RegistroPdv = Linha & {
@@ -13,12 +13,6 @@ export type RegistroPdv = Linha & {
   empresa_id?: number | null
 }
 
-function aparar(v: unknown): string | null {
-  if (v === null || v === undefined) return null
-  const t = String(v).trim()
-  return t ? t : null
-}
-
 export const pdvHelper = {
   async obter(): Promise<RegistroPdv | null> {
     const db = await obterBanco()
@@ -26,7 +20,7 @@ export const pdvHelper = {
     const linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
     const linha = linhas[0]
     if (!linha) return null
-    return { ...linha, status: aparar(linha.status) }
+    return { ...linha, status: textoOuNulo(linha.status) }
   },
 
   async temEstrutura(): Promise<boolean> {
@@ -108,7 +102,7 @@ export const pdvStore = {
       const r = await db.select<{ nomeresumido?: unknown; fantasia?: unknown }>(
         `SELECT * FROM ${citarIdentificador('empresa')} LIMIT 1`,
       )
-      nomeUnidade = r[0] ? aparar(r[0].nomeresumido) ?? aparar(r[0].fantasia) : null
+      nomeUnidade = r[0] ? textoOuNulo(r[0].nomeresumido) ?? textoOuNulo(r[0].fantasia) : null
     } catch {
       nomeUnidade = null
     }
@@ -123,6 +117,6 @@ export const pdvStore = {
 
   async nomeExibicao(): Promise<string> {
     const p = atual ?? (await pdvHelper.obter().catch(() => null))
-    return aparar(p?.apelido) ?? '—'
+    return textoOuNulo(p?.apelido) ?? '—'
   },
 }

@@ -3,6 +3,7 @@
 // the tax bases and values. All amounts in exact decimal text, half away from zero.
 
 import { comparar, curto, dividir, lerValor, maiorQueZero, multiplicar, percentualDe, r2, r7, somar, subtrair, valorOuZero } from './contas'
+import { textoOuNulo } from '../shell/textos'
 
 export interface Coi {
   id: number
@@ -129,9 +130,8 @@ export interface LinhaTributada {
 
 /** A code or CFOP counts when non-empty after trimming and not the word "origem". */
 function codigo(v: unknown): string | null {
-  if (v === null || v === undefined) return null
-  const t = String(v).trim()
-  return t === '' || t.toLowerCase() === 'origem' ? null : t
+  const t = textoOuNulo(v)
+  return t === null || t.toLowerCase() === 'origem' ? null : t
 }
 const taxa = (v: unknown): string | null => lerValor(v)
 const doisUltimos = (v: string | null): string | null => (v === null ? null : v.slice(-2))
