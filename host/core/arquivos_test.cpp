@@ -53,6 +53,47 @@ std::vector<std::string> conteudo_da_pasta(const fs::path& p) {
     return nomes;
 }
 
+// Runs the writable-folder check in a child after `limitar` took away what the child may
+// do (limits that must not reach the test process itself), and hands back the child's
+// answer as JSON text ("falhou" for an error, empty if the child died first) and how it ended.
+struct RespostaDoFilho {
+    std::string saida;
+    int estado = -1;
+};
+
+template <class Limitar>
+RespostaDoFilho pasta_nao_gravavel_num_filho(Servicos& servicos, Limitar limitar) {
+    RespostaDoFilho resposta;
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return resposta;
+    }
+    pid_t filho = ::fork();
+    if (filho < 0) {
+        ADD_FAILURE() << "fork failed";
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        return resposta;
+    }
+    if (filho == 0) {
+        ::close(tubo[0]);
+        limitar();
+        Argumentos nada;
+        auto r = pasta_nao_gravavel(nada, servicos);
+        std::string saida = r.ok() ? r.valor().dump() : "falhou";
+        (void)!::write(tubo[1], saida.data(), saida.size());
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) resposta.saida.append(buf, size_t(n));
+    ::close(tubo[0]);
+    ::waitpid(filho, &resposta.estado, 0);
+    return resposta;
+}
+
 struct Arquivos : ::testing::Test {
     fs::path raiz;
     fs::path base;
@@ -298,27 +339,9 @@ TEST_F(Arquivos, PastaNaoGravavelEmPastaSomenteLeitura) {
     fs::permissions(raiz, fs::perms::all);
     fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        ::close(tubo[0]);
+    auto [saida, estado] = pasta_nao_gravavel_num_filho(servicos, [] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(4);
-        Argumentos nada;
-        auto r = pasta_nao_gravavel(nada, servicos);
-        std::string saida = r.ok() ? r.valor().dump() : "falhou";
-        (void)!::write(tubo[1], saida.data(), saida.size());
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    std::string saida;
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, size_t(n));
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(filho, &estado, 0);
+    });
     ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     EXPECT_EQ(saida, json(base.string()).dump());
     EXPECT_TRUE(conteudo_da_pasta(base).empty());
@@ -327,29 +350,12 @@ TEST_F(Arquivos, PastaNaoGravavelEmPastaSomenteLeitura) {
 // The test file is created but its byte cannot be written (here a file size limit of
 // zero, as a full disk would do): the folder is reported and the empty file removed.
 TEST_F(Arquivos, PastaNaoGravavelQuandoAEscritaFalhaRemoveOArquivoCriado) {
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        ::close(tubo[0]);
+    auto resposta = pasta_nao_gravavel_num_filho(servicos, [] {
         ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing
         rlimit limite{0, 0};
         ::setrlimit(RLIMIT_FSIZE, &limite);
-        Argumentos nada;
-        auto r = pasta_nao_gravavel(nada, servicos);
-        std::string saida = r.ok() ? r.valor().dump() : "falhou";
-        (void)!::write(tubo[1], saida.data(), saida.size());
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    std::string saida;
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) saida.append(buf, size_t(n));
-    ::close(tubo[0]);
-    ::waitpid(filho, nullptr, 0);
-    EXPECT_EQ(saida, json(base.string()).dump());
+    });
+    EXPECT_EQ(resposta.saida, json(base.string()).dump());
     EXPECT_TRUE(conteudo_da_pasta(base).empty());
 }
 
