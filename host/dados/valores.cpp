@@ -3,6 +3,8 @@
 // reals rather than wrapping round to negative numbers.
 #include "host/dados/valores.hpp"
 
+#include "host/core/utf8.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,27 +13,6 @@
 namespace lumeno::dados {
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting at p, or 0 when it is not one.
-size_t sequencia_utf8(const unsigned char* p, size_t resta) {
-    unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    auto cont = [&](size_t i) { return i < resta && (p[i] & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (!cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-        if (c == 0xED && p[1] > 0x9F) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3)) return 0;
-        if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
-        if (c == 0xF4 && p[1] > 0x8F) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
 
 // "$12" or "?12" → 12; anything else → 0.
 size_t numero_do_marcador(const char* nome) {
@@ -86,7 +67,9 @@ bool utf8_valido(std::string_view texto) {
             i += 8;
         }
         if (i >= n) break;
-        size_t k = sequencia_utf8(p + i, n - i);
+        char32_t c;
+        size_t parcial;
+        size_t k = decodificar_utf8(texto, i, c, parcial);
         if (k == 0) return false;
         i += k;
     }
@@ -94,11 +77,12 @@ bool utf8_valido(std::string_view texto) {
 }
 
 std::string utf8_com_substituicao(std::string_view texto) {
-    auto p = reinterpret_cast<const unsigned char*>(texto.data());
     std::string r;
     r.reserve(texto.size());
     for (size_t i = 0; i < texto.size();) {
-        size_t k = sequencia_utf8(p + i, texto.size() - i);
+        char32_t c;
+        size_t parcial;
+        size_t k = decodificar_utf8(texto, i, c, parcial);
         if (k == 0) {
             r += "\xEF\xBF\xBD";
             ++i;
