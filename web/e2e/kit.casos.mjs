@@ -200,6 +200,16 @@ export const casos = {
       mesmo(await pagina.getByTestId(campo).inputValue(), exibido, `${campo} ${digitado} (exibido)`)
       mesmo(await ultimoDe(eventos, campo), valor, `${campo} ${digitado} (ao sair)`)
     }
+    // Keys that arrive before the deferred select-on-focus are kept, not selected away.
+    const rapido = await pagina.getByTestId('quantidade').evaluate(async (el) => {
+      el.focus()
+      el.select()
+      document.execCommand('insertText', false, '7')
+      await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)))
+      document.execCommand('insertText', false, '8')
+      return el.value
+    })
+    mesmo(rapido, '78', 'quantidade digitada antes de selecionar ao focar')
   },
 
   async 'numeric inputs: focus shows the plain value selected; paste; outside changes'({ pagina, abrir, eventos }) {

@@ -57,9 +57,10 @@ const EntradaNumerica = forwardRef<HTMLInputElement, PropsBase>(function Entrada
     setTexto(t)
     setFocado(true)
     const alvo = e.currentTarget
-    // select after React has put the editing text in place
+    // Select after React has put the editing text in place, unless something was typed
+    // meanwhile (a scanner or a fast typist): selecting then would eat those keys.
     requestAnimationFrame(() => {
-      if (document.activeElement === alvo) alvo.select()
+      if (document.activeElement === alvo && alvo.value === t) alvo.select()
     })
     onFocus?.(e)
   }
