@@ -14,6 +14,11 @@ export const binario = join(build, 'host/shell/lumeno')
 
 export const esperar = (ms) => new Promise((r) => setTimeout(r, ms))
 
+export const igual = (obtido, esperado, o_que) => {
+  if (JSON.stringify(obtido) !== JSON.stringify(esperado))
+    throw new Error(`${o_que}: esperado ${JSON.stringify(esperado)}, veio ${JSON.stringify(obtido)}`)
+}
+
 export async function ate(condicao, limiteMs, descricao) {
   const fim = Date.now() + limiteMs
   let ultimo

@@ -13,10 +13,16 @@ import { aplicarCors, origemPermitida } from './cors.mjs'
 import { criarDiario } from './diario.mjs'
 import { verificarJwt } from './jwt.mjs'
 import { carregarSemente } from './semente.mjs'
-import * as rotasAuth from './rotas/auth.mjs'
-import * as rotasPdv from './rotas/pdv.mjs'
+import { readdirSync } from 'node:fs'
 
-const AREAS = [rotasAuth, rotasPdv]
+// Every file under rotas/ is one area of the back office; each registers its own paths.
+const pastaDasRotas = new URL('./rotas/', import.meta.url)
+const AREAS = await Promise.all(
+  readdirSync(pastaDasRotas)
+    .filter((n) => n.endsWith('.mjs'))
+    .sort()
+    .map((n) => import(new URL(n, pastaDasRotas).href)),
+)
 
 export class FalhaHttp extends Error {
   constructor(status, texto) {

@@ -7,6 +7,7 @@ import i18next, { type i18n as InstanciaI18n } from 'i18next'
 import { initReactI18next, useTranslation } from 'react-i18next'
 import { en } from './en'
 import { es } from './es'
+import { juntarGrupos } from './grupos'
 import { ptBR, type TabelaDeTextos } from './pt-BR'
 
 export const idiomas = ['pt-BR', 'es', 'en'] as const
@@ -62,7 +63,7 @@ function comPluraisCompletos(tabela: TabelaDeTextos): TabelaDeTextos {
   return saida
 }
 
-export const tabelas: Record<Idioma, TabelaDeTextos> = { 'pt-BR': ptBR, es, en }
+export const tabelas: Record<Idioma, TabelaDeTextos> = juntarGrupos({ 'pt-BR': ptBR, es, en })
 
 let iniciada = false
 

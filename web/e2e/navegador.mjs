@@ -1,8 +1,11 @@
-// Browser tests of the UI kit: builds the kit's test page with Vite into a temporary
-// folder, serves it on 127.0.0.1 and drives Debian's Chromium through playwright-core.
-// Prints "N passed, M failed" and exits non-zero on any failure.
+// Browser tests: every folder beside this file that holds an `index.html` and a
+// `casos.mjs` is one test page (the UI kit, a screen and its fakes…). All pages are built
+// with Vite into a temporary folder, served on 127.0.0.1, and each page's cases are
+// driven in Debian's Chromium through playwright-core; `abrir(consulta)` opens the case's
+// own page. `node e2e/navegador.mjs [filtro]` runs the cases whose "pagina: nome"
+// contains the filter. Prints "N passed, M failed" and exits non-zero on any failure.
 import { createServer } from 'node:http'
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs'
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { extname, join, normalize, resolve, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
@@ -10,19 +13,34 @@ import { build } from 'vite'
 import react from '@vitejs/plugin-react'
 import tailwindcss from '@tailwindcss/vite'
 import { chromium } from 'playwright-core'
-import { casos } from './kit.casos.mjs'
 
 const aqui = dirname(fileURLToPath(import.meta.url))
 const saida = mkdtempSync(join(tmpdir(), 'kit-e2e-'))
 const filtro = process.argv[2] ?? ''
 
+const paginas = readdirSync(aqui, { withFileTypes: true })
+  .filter((d) => d.isDirectory() && existsSync(join(aqui, d.name, 'index.html')) && existsSync(join(aqui, d.name, 'casos.mjs')))
+  .map((d) => d.name)
+  .sort()
+const casos = {}
+for (const nome of paginas) {
+  const { casos: daPagina } = await import(`./${nome}/casos.mjs`)
+  for (const [caso, fn] of Object.entries(daPagina)) casos[`${nome}: ${caso}`] = { pagina: nome, fn }
+}
+
 const t0 = Date.now()
 await build({
-  root: resolve(aqui, 'kit'),
+  root: aqui,
   configFile: false,
   logLevel: 'warn',
   plugins: [react(), tailwindcss()],
-  build: { outDir: saida, emptyOutDir: true, sourcemap: false, chunkSizeWarningLimit: 8192 },
+  build: {
+    outDir: saida,
+    emptyOutDir: true,
+    sourcemap: false,
+    chunkSizeWarningLimit: 8192,
+    rollupOptions: { input: Object.fromEntries(paginas.map((p) => [p, resolve(aqui, p, 'index.html')])) },
+  },
 })
 
 console.log(`  page built in ${Date.now() - t0} ms`)
@@ -47,14 +65,14 @@ const navegador = await chromium.launch({
 
 let passaram = 0
 let falharam = 0
-async function rodar(nome, fn) {
+async function rodar(nome, { pagina: pastaDaPagina, fn }) {
   const inicioCaso = Date.now()
   const contexto = await navegador.newContext({ locale: 'pt-BR', timezoneId: 'America/Sao_Paulo' })
   const pagina = await contexto.newPage()
   const erros = []
   pagina.on('pageerror', (e) => erros.push(String(e)))
   const abrir = async (consulta) => {
-    await pagina.goto(base + consulta)
+    await pagina.goto(`${base}${pastaDaPagina}/index.html${consulta ?? ''}`)
     await pagina.waitForSelector('main')
   }
   try {

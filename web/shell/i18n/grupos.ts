@@ -1,0 +1,34 @@
+// Texts grouped by the screens that show them. Each file under `grupos/` exports, as its
+// default, one table per language holding whole top-level groups (for example
+// `{ 'pt-BR': { login: {...} }, es: { login: {...} }, en: { login: {...} } }`); the
+// groups are laid over the base tables at start-up. A group named twice, by two files
+// or by a file and a base table, is a fault and stops the start at once.
+
+import type { TabelaDeTextos } from './pt-BR'
+
+export type GrupoDeTextos = { 'pt-BR': TabelaDeTextos; es: TabelaDeTextos; en: TabelaDeTextos }
+
+const arquivos = import.meta.glob<{ default: GrupoDeTextos }>('./grupos/*.ts', { eager: true })
+
+export function juntarGrupos(
+  base: Record<keyof GrupoDeTextos, TabelaDeTextos>,
+  grupos: Record<string, { default: GrupoDeTextos }> = arquivos,
+): Record<keyof GrupoDeTextos, TabelaDeTextos> {
+  const saida = { 'pt-BR': { ...base['pt-BR'] }, es: { ...base.es }, en: { ...base.en } }
+  const dono = new Map<string, string>()
+  for (const nome of Object.keys(base['pt-BR'])) dono.set(nome, 'base')
+  for (const [arquivo, modulo] of Object.entries(grupos).sort(([a], [b]) => a.localeCompare(b))) {
+    const grupo = modulo.default
+    for (const idioma of ['pt-BR', 'es', 'en'] as const) {
+      for (const [nome, valor] of Object.entries(grupo[idioma] ?? {})) {
+        if (idioma === 'pt-BR') {
+          const anterior = dono.get(nome)
+          if (anterior) throw new Error(`grupo de textos "${nome}" em ${arquivo} e em ${anterior}`)
+          dono.set(nome, arquivo)
+        }
+        saida[idioma][nome] = valor
+      }
+    }
+  }
+  return saida
+}
