@@ -2,7 +2,9 @@
 // semente/ add. A seed file holds any of `tabelas` (table definitions as the terminal
 // receives them), `linhas` (table name → rows) and `contas` (the back office's view of
 // companies and operator access); a bare array is a list of table definitions. A table
-// defined in semente/ replaces the demo's table of the same name, rows included.
+// defined in semente/ replaces the demo's table of the same name, rows included. Rows of
+// one table may also sit in semente/dados/<tabela>.json (a bare array), added after the
+// definitions so they fill the tables those define.
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
@@ -40,6 +42,10 @@ export function carregarSemente({ pastaSemente = join(AQUI, 'semente') } = {}) {
   if (existsSync(pastaSemente)) {
     for (const nome of readdirSync(pastaSemente).filter((n) => n.endsWith('.json')).sort())
       juntar(dados, lerJson(join(pastaSemente, nome)))
+    const pastaDados = join(pastaSemente, 'dados')
+    if (existsSync(pastaDados))
+      for (const nome of readdirSync(pastaDados).filter((n) => n.endsWith('.json')).sort())
+        juntar(dados, { linhas: { [nome.slice(0, -'.json'.length)]: lerJson(join(pastaDados, nome)) } })
   }
   return dados
 }

@@ -17,13 +17,46 @@ export interface Injecao {
   texto?: string
   tipo?: string
   derrubar?: boolean
+  /** Lets this many matching requests through before this one applies. */
+  depoisDe?: number
+  /** The route does its work, then the connection drops before the answer. */
+  derrubarDepois?: boolean
+}
+/** Probabilities of random faults on every matching request, drawn from `semente`. */
+export interface FalhasAleatorias {
+  metodo?: string
+  caminho?: string | RegExp
+  semente?: number
+  derrubarDepois?: number
+  derrubar?: number
+  erro500?: number
+  erro4xx?: number
+  travar?: number
+  atrasoMs?: number
+  naoJson?: number
+}
+export interface DocumentoRecebido {
+  token: string
+  pdv_id: number
+  tipo: 'venda' | 'financeiro_caixa' | 'login'
+  identidade: string
+  usuario_id: number
+  documento: Record<string, unknown>
 }
 export interface Simulador {
   url: string
   porta: number
-  diario: { lista(): EntradaDiario[]; de(caminho: string, metodo?: string): EntradaDiario[]; limpar(): void }
+  diario: {
+    lista(): EntradaDiario[]
+    de(caminho: string, metodo?: string): EntradaDiario[]
+    documentos(): DocumentoRecebido[]
+    repetidos(): DocumentoRecebido[]
+    limpar(): void
+  }
+  terminais: { tokens(): string[]; reiniciar(): void }
   controles: {
     injetar(i: Injecao): void
+    falhasAleatorias(r: FalhasAleatorias): FalhasAleatorias & { contagem: Record<string, number> }
     validadeDoToken(segundos: number, exp?: number | null): void
     limpar(): void
   }

@@ -13,6 +13,7 @@ import { aplicarCors, origemPermitida } from './cors.mjs'
 import { criarDiario } from './diario.mjs'
 import { verificarJwt } from './jwt.mjs'
 import { carregarSemente } from './semente.mjs'
+import { criarTerminais } from './terminais.mjs'
 import { readdirSync } from 'node:fs'
 
 // Every file under rotas/ is one area of the back office; each registers its own paths.
@@ -93,7 +94,8 @@ export async function iniciarSimulador(opcoes = {}) {
   const verificador = criarVerificador({ chave: chaves.chaveAssinatura, agoraMs })
   const agoraS = () => Math.floor(agoraMs() / 1000)
   const roteador = criarRoteador()
-  const contexto = { dados, chaves, segredoJwt, controles, agoraS, FalhaHttp }
+  const terminais = criarTerminais()
+  const contexto = { dados, chaves, segredoJwt, controles, agoraS, FalhaHttp, terminais, diario }
   for (const area of AREAS) area.registrar(roteador, contexto)
 
   function autenticar(rota, req, caminho, corpo) {
@@ -153,8 +155,24 @@ export async function iniciarSimulador(opcoes = {}) {
     const aut = autenticar(achada.rota, req, caminho, corpo)
     entrada.autenticacao = aut
     if (!aut.ok) return responder(res, { status: 401, json: { error: aut.motivo } })
-    const ctx = {
+    if (injecao?.derrubarDepois) {
+      // The route commits its work; the answer is lost with the connection.
+      try {
+        await achada.rota.tratar(contextoDe(req, caminho, corpo, achada, aut))
+      } catch {
+        // a refusal is lost with the connection all the same
+      }
+      entrada.status = 'derrubada'
+      req.socket.destroy()
+      return
+    }
+    responder(res, await achada.rota.tratar(contextoDe(req, caminho, corpo, achada, aut, injecao)))
+  }
+
+  function contextoDe(req, caminho, corpo, achada, aut, injecao = null) {
+    return {
       req,
+      injecao,
       metodo: req.method,
       caminho,
       url: new URL(caminho, 'http://simulador'),
@@ -171,7 +189,6 @@ export async function iniciarSimulador(opcoes = {}) {
       jwt: aut.jwt ?? null,
       ...contexto,
     }
-    responder(res, await achada.rota.tratar(ctx))
   }
 
   const servidor = createServer((req, res) => {
@@ -206,6 +223,7 @@ export async function iniciarSimulador(opcoes = {}) {
     diario,
     controles,
     dados,
+    terminais,
     tempoReal,
     async parar() {
       tempoReal.close()

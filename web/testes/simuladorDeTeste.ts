@@ -16,6 +16,7 @@ export function usarSimulador(): Simulador {
   beforeEach(() => {
     ref.controles?.limpar()
     ref.diario?.limpar()
+    ref.terminais?.reiniciar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

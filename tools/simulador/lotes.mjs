@@ -1,0 +1,118 @@
+// The SQL batches a terminal downloads: what changed in the seeded tables since the batch
+// that terminal last acknowledged, as one gzip-compressed script. Every table the seed
+// defines is served, whoever added it: the access batch carries the tables the sign-in
+// reads (and the terminal's own row), the data batch everything else.
+//
+// A batch is one transaction and idempotent: rows are written with INSERT OR REPLACE on
+// their key and removed by key, so a batch that failed halfway on the terminal (and was
+// rolled back there) applies cleanly when it is served again.
+import { gzipSync } from 'node:zlib'
+
+/** Tables of the access batch: marked `"lote": "acesso"` in their definition, or named for users, levels and permissions. */
+const NOMES_DE_ACESSO = /^(pdv|usuarios?|usuario_.+|nive(l|is)(_.+)?|permiss(ao|oes)(_.+)?|perfil(_.+)?)$/
+
+export function loteDaTabela(definicao) {
+  if (definicao.lote === 'acesso' || definicao.lote === 'dados') return definicao.lote
+  return NOMES_DE_ACESSO.test(definicao.item) ? 'acesso' : 'dados'
+}
+
+function colunasDe(definicao) {
+  return definicao.ddl.map((c) => c.column_name)
+}
+
+/** The columns a row is known by: the server's key, else id, else the whole row. */
+function chaveDe(definicao) {
+  const pk = definicao.chaves?.pk?.colunas
+  if (Array.isArray(pk) && pk.length) return pk
+  if (definicao.ddl.some((c) => c.column_name === 'id')) return ['id']
+  return colunasDe(definicao)
+}
+
+const q = (nome) => '"' + String(nome).replaceAll('"', '""') + '"'
+
+export function valorSql(v) {
+  if (v === null || v === undefined) return 'NULL'
+  if (typeof v === 'boolean') return v ? '1' : '0'
+  if (typeof v === 'number') return Number.isFinite(v) ? String(v) : 'NULL'
+  if (typeof v === 'bigint') return String(v)
+  const texto = typeof v === 'string' ? v : JSON.stringify(v)
+  return "'" + texto.replaceAll("'", "''") + "'"
+}
+
+function condicao(colunas, linha) {
+  return colunas.map((c) => (linha[c] === null || linha[c] === undefined ? `${q(c)} IS NULL` : `${q(c)} = ${valorSql(linha[c])}`)).join(' AND ')
+}
+
+/**
+ * The rows of each table of one batch kind as this terminal sees them: the terminal
+ * table only with its own row. Answers Map<tabela, {definicao, linhas: Map<chave, linha>}>.
+ */
+export function vistaDoTerminal(dados, lote, token) {
+  const vista = new Map()
+  for (const definicao of dados.tabelas) {
+    if (!definicao?.item || !Array.isArray(definicao.ddl) || !definicao.ddl.length) continue
+    if (loteDaTabela(definicao) !== lote) continue
+    const chave = chaveDe(definicao)
+    let linhas = dados.linhas[definicao.item] ?? []
+    if (definicao.item === 'pdv') linhas = linhas.filter((l) => String(l.token ?? '') === token)
+    const porChave = new Map()
+    for (const l of linhas) porChave.set(JSON.stringify(chave.map((c) => l[c] ?? null)), l)
+    vista.set(definicao.item, { definicao, linhas: porChave })
+  }
+  return vista
+}
+
+/** A table's rows as texts, to tell a changed row from one already sent. */
+function fotografar(vista) {
+  const foto = new Map()
+  for (const [tabela, { definicao, linhas }] of vista) {
+    const colunas = colunasDe(definicao)
+    const m = new Map()
+    for (const [k, l] of linhas) m.set(k, JSON.stringify(colunas.map((c) => l[c] ?? null)))
+    foto.set(tabela, m)
+  }
+  return foto
+}
+
+/**
+ * The batch that brings a terminal from `confirmada` (the photo of what it acknowledged,
+ * or null) to `vista`. Answers null when nothing changed, else {sql, gz, registros, foto}.
+ */
+export function montarLote(vista, confirmada) {
+  const foto = fotografar(vista)
+  const partes = []
+  let registros = 0
+  for (const [tabela, { definicao, linhas }] of vista) {
+    const colunas = colunasDe(definicao)
+    const chave = chaveDe(definicao)
+    const antes = confirmada?.get(tabela) ?? new Map()
+    const agora = foto.get(tabela)
+    const cabeca = `INSERT OR REPLACE INTO ${q(tabela)} (${colunas.map(q).join(', ')}) VALUES `
+    const semChave = chave.length === colunas.length
+    for (const [k, texto] of agora) {
+      if (antes.get(k) === texto) continue
+      const linha = linhas.get(k)
+      // Without a key a repeat would add the row twice: remove its twin first.
+      if (semChave) partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(colunas, linha)};`)
+      partes.push(cabeca + '(' + colunas.map((c) => valorSql(linha[c])).join(', ') + ');')
+      registros += 1
+    }
+    for (const k of antes.keys()) {
+      if (agora.has(k)) continue
+      const valores = JSON.parse(k)
+      const linha = Object.fromEntries(chave.map((c, i) => [c, valores[i]]))
+      partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave, linha)};`)
+      registros += 1
+    }
+  }
+  if (registros === 0) return null
+  const sql = 'BEGIN;\n' + partes.join('\n') + '\nCOMMIT;\n'
+  return { sql, gz: gzipSync(Buffer.from(sql, 'utf8')), registros, foto }
+}
+
+/** The same batch with a failing statement in its middle: a fault control. */
+export function loteQuebrado(lote) {
+  const linhas = lote.sql.split('\n')
+  linhas.splice(Math.max(1, Math.floor(linhas.length / 2)), 0, 'INSERT INTO "tabela_que_nao_existe" VALUES (1);')
+  return gzipSync(Buffer.from(linhas.join('\n'), 'utf8'))
+}

@@ -1,0 +1,18 @@
+// How long a background job waits after its n-th failure in a row: short at first, so a
+// brief outage heals quickly, and five minutes once a failure keeps repeating, so a
+// server that refuses a record is not hammered.
+export interface FaixaRetentativa {
+  ate: number
+  ms: number
+}
+
+export const faixasRetentativa: readonly FaixaRetentativa[] = [
+  { ate: 5, ms: 30000 },
+  { ate: 10, ms: 60000 },
+  { ate: Infinity, ms: 300000 },
+]
+
+export function atrasoRetentativa(falhas: number): number {
+  for (const f of faixasRetentativa) if (falhas <= f.ate) return f.ms
+  return faixasRetentativa[faixasRetentativa.length - 1].ms
+}
