@@ -9,3 +9,4 @@ export { dialetoDe, dialetosEscPos, type Dialeto, type NomeDialeto } from './dia
 export { mapaCp850 } from './mapaCaracteres'
 export { escalaFaixa, desenharFaixa, empacotarBitsFaixa } from './faixa'
 export { fonteFaixa } from './glifos'
+export * from './servico'
