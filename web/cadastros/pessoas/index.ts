@@ -1,0 +1,6 @@
+// The people area: local readers, the service the screens call, the credit file, the
+// person record rules and the country switch.
+export * from './pessoaHelper'
+export * from './pessoasService'
+export * from './crediario'
+export * from './regrasPessoa'
