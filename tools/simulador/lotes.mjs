@@ -21,7 +21,7 @@ function colunasDe(definicao) {
 }
 
 /** The columns a row is known by: the server's key, else id, else the whole row. */
-function chaveDe(definicao) {
+export function chaveDe(definicao) {
   const pk = definicao.chaves?.pk?.colunas
   if (Array.isArray(pk) && pk.length) return pk
   if (definicao.ddl.some((c) => c.column_name === 'id')) return ['id']

@@ -21,6 +21,8 @@ export interface Injecao {
   depoisDe?: number
   /** The route does its work, then the connection drops before the answer. */
   derrubarDepois?: boolean
+  /** The batch served carries a failing statement in its middle. */
+  quebrarLote?: boolean
 }
 /** Probabilities of random faults on every matching request, drawn from `semente`. */
 export interface FalhasAleatorias {
@@ -61,6 +63,10 @@ export interface Simulador {
     limpar(): void
   }
   dados: { tabelas: unknown[]; linhas: Record<string, Record<string, unknown>[]>; contas: Record<string, unknown[]> }
+  /** Writes a seeded row (merged by its key); the next batches carry it. */
+  alterar(tabela: string, linha: Record<string, unknown>): void
+  /** Removes the seeded rows whose members equal `filtro`'s. */
+  remover(tabela: string, filtro: Record<string, unknown>): void
   parar(): Promise<void>
 }
 export function iniciarSimulador(opcoes?: {

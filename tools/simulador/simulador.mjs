@@ -13,6 +13,7 @@ import { aplicarCors, origemPermitida } from './cors.mjs'
 import { criarDiario } from './diario.mjs'
 import { verificarJwt } from './jwt.mjs'
 import { carregarSemente } from './semente.mjs'
+import { chaveDe } from './lotes.mjs'
 import { criarTerminais } from './terminais.mjs'
 import { readdirSync } from 'node:fs'
 
@@ -215,6 +216,26 @@ export async function iniciarSimulador(opcoes = {}) {
     servidor.once('error', falha)
     servidor.listen(porta, host, ok)
   })
+  // Changes to the seeded records, as the back office's users would make them: the next
+  // batch of every terminal carries them.
+  function definicao(tabela) {
+    const d = dados.tabelas.find((t) => t.item === tabela)
+    if (!d) throw new Error('tabela sem definição na semente: ' + tabela)
+    return d
+  }
+  function alterar(tabela, linha) {
+    const chave = chaveDe(definicao(tabela))
+    const linhas = (dados.linhas[tabela] ??= [])
+    const i = linhas.findIndex((l) => chave.every((c) => l[c] === linha[c]))
+    if (i >= 0) linhas[i] = { ...linhas[i], ...linha }
+    else linhas.push({ ...linha })
+  }
+  function remover(tabela, filtro) {
+    definicao(tabela)
+    const linhas = dados.linhas[tabela] ?? []
+    dados.linhas[tabela] = linhas.filter((l) => !Object.entries(filtro).every(([c, v]) => l[c] === v))
+  }
+
   const endereco = servidor.address()
   const url = `http://${host}:${endereco.port}`
   return {
@@ -225,6 +246,8 @@ export async function iniciarSimulador(opcoes = {}) {
     dados,
     terminais,
     tempoReal,
+    alterar,
+    remover,
     async parar() {
       tempoReal.close()
       servidor.closeAllConnections?.()

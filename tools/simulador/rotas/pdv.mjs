@@ -121,6 +121,8 @@ export function registrar(roteador, { dados, terminais, diario, FalhaHttp }) {
       const versao = typeof corpo?.versao === 'string' ? corpo.versao.trim() : ''
       if (!versao) throw new FalhaHttp(400, 'Versão ausente.')
       terminais.de(token).versao = versao
+      // The terminal record carries it back in the next access batch.
+      Object.assign(terminal(token), { versao })
       return { status: 200, json: { error: false, msg: 'Versão registrada.' } }
     },
   })

@@ -1,0 +1,29 @@
+// A DOM for a test file that also runs Node-side services (the simulator, the test
+// host): the jsdom environment would replace Node's URL and module loading under them,
+// so here jsdom only adds what Node lacks (window, document, elements, observers).
+import { JSDOM } from 'jsdom'
+import { afterAll, beforeAll } from 'vitest'
+
+export function usarDom(): void {
+  const postos: string[] = []
+  let dom: JSDOM | undefined
+  beforeAll(() => {
+    dom = new JSDOM('<!doctype html><html><body></body></html>', { url: 'http://localhost/', pretendToBeVisual: true })
+    const janela = dom.window as unknown as Record<string, unknown>
+    const global = globalThis as Record<string, unknown>
+    for (const chave of Object.getOwnPropertyNames(janela)) {
+      if (chave in global || chave.startsWith('_')) continue
+      global[chave] = janela[chave]
+      postos.push(chave)
+    }
+    global.window = dom.window
+    global.document = dom.window.document
+    global.IS_REACT_ACT_ENVIRONMENT = true
+    postos.push('window', 'document', 'IS_REACT_ACT_ENVIRONMENT')
+  })
+  afterAll(() => {
+    const global = globalThis as Record<string, unknown>
+    for (const chave of postos) delete global[chave]
+    dom?.window.close()
+  })
+}
