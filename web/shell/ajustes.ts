@@ -33,3 +33,12 @@ export const ajustes = {
   /** Origin of the real-time socket server. */
   tempoReal: enderecoDoServidor(env.VITE_LUMENO_TEMPO_REAL, baseApi),
 }
+
+/**
+ * The training-video player: the control script the tutorial dialog loads once per run
+ * (VITE_LUMENO_PLAYER_SCRIPT; default: the back office's own copy). The player pages
+ * themselves come with each video record.
+ */
+export const ajustesVideo = {
+  scriptPlayer: (env.VITE_LUMENO_PLAYER_SCRIPT ?? '').trim() || `${baseApi}/ead/player.js`,
+}
