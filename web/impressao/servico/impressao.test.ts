@@ -1,15 +1,13 @@
 // The printer service against the real host (the program's command table through the
 // test host), a real CUPS server with a raw queue, and a FIFO standing for a device port.
-import { mkdtempSync, openSync, readFileSync, rmSync, constants as fsc } from 'node:fs'
-import { execFileSync } from 'node:child_process'
-import { Socket } from 'node:net'
-import { tmpdir } from 'node:os'
+import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { config, type Configuracao } from '../../shell/config'
 import { dataDoLog } from '../../shell/logger'
 import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
+import { PortaDeTeste } from '../../testes/portaDeTeste'
 import { bloco, type DocumentoImpressao } from '../documento'
 import { dialetosEscPos } from '../dialetos'
 import { montarTrabalhoEscPos } from '../escpos'
@@ -39,38 +37,6 @@ async function ateLogar(trecho: string): Promise<string> {
     await new Promise((ok) => setTimeout(ok, 50))
   }
   throw new Error('nenhuma linha de log com: ' + trecho + '\n' + linhasDoLog().join('\n'))
-}
-
-// A named pipe standing for a device port: held open for reading and writing, so each
-// job's writer can open it and the reader never sees an end between jobs.
-class PortaDeTeste {
-  readonly caminho: string
-  private readonly pasta: string
-  private readonly socket: Socket
-  private recebido = Buffer.alloc(0)
-
-  constructor() {
-    this.pasta = mkdtempSync(join(tmpdir(), 'lumeno-porta-'))
-    this.caminho = join(this.pasta, 'ttyUSB9')
-    execFileSync('mkfifo', [this.caminho])
-    const fd = openSync(this.caminho, fsc.O_RDWR | fsc.O_NONBLOCK)
-    this.socket = new Socket({ fd, readable: true, writable: false })
-    this.socket.on('data', (d: Buffer) => {
-      this.recebido = Buffer.concat([this.recebido, d])
-    })
-  }
-
-  async ler(n: number): Promise<Buffer> {
-    for (let i = 0; i < 400 && this.recebido.length < n; i++) await new Promise((ok) => setTimeout(ok, 25))
-    const parte = this.recebido.subarray(0, n)
-    this.recebido = this.recebido.subarray(n)
-    return Buffer.from(parte)
-  }
-
-  fechar(): void {
-    this.socket.destroy()
-    rmSync(this.pasta, { recursive: true, force: true })
-  }
 }
 
 const corte = [...dialetosEscPos.epson.cortar]
