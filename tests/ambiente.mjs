@@ -76,10 +76,10 @@ export class Ambiente {
     return join(dir, 'lumeno')
   }
 
-  async display() {
+  async display({ largura = 1600, altura = 1000 } = {}) {
     for (let n = 150 + Math.floor(Math.random() * 600); ; n++) {
       if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue
-      const x = this.iniciar('Xvfb', [`:${n}`, '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'])
+      const x = this.iniciar('Xvfb', [`:${n}`, '-screen', '0', `${largura}x${altura}x24`, '-nolisten', 'tcp'])
       try {
         await ate(() => existsSync(`/tmp/.X11-unix/X${n}`) || x.exitCode !== null, 5000, 'Xvfb')
       } catch {}
@@ -88,6 +88,16 @@ export class Ambiente {
         return
       }
     }
+  }
+
+  // A window manager on the display, for what only one can do (maximise, frames, Alt+F4).
+  async gerenciadorDeJanelas() {
+    const wm = this.iniciar('openbox', ['--sm-disable'])
+    await ate(() => {
+      if (wm.exitCode !== null) throw new Error('openbox saiu com ' + wm.exitCode)
+      return execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env: this.env }).toString().includes('window id')
+    }, 10000, 'openbox')
+    return wm
   }
 
   async driver() {
@@ -136,6 +146,22 @@ export class Ambiente {
       `window.__lumeno.invoke(arguments[0], arguments[1]).then((v) => feito({ ok: true, valor: v }), (e) => feito({ ok: false, valor: e }))`,
       [nome, args],
     )
+  }
+
+  // Presses keys together through WebDriver (real key events in the web view), then
+  // releases them in reverse. Names: Control, Shift, Alt, F1…F12, ArrowLeft, ArrowRight,
+  // Enter, Escape, Tab, or a single character.
+  async teclas(...nomes) {
+    const codigo = (n) => {
+      const especiais = { Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', ArrowLeft: '\uE012', ArrowRight: '\uE014', ArrowUp: '\uE013', ArrowDown: '\uE015' }
+      if (especiais[n]) return especiais[n]
+      const f = /^F(\d{1,2})$/.exec(n)
+      if (f) return String.fromCharCode(0xe031 + Number(f[1]) - 1)
+      return n
+    }
+    const acoes = [...nomes.map((n) => ({ type: 'keyDown', value: codigo(n) })), ...nomes.reverse().map((n) => ({ type: 'keyUp', value: codigo(n) }))]
+    await this.pedir('POST', `/session/${this.idSessao}/actions`, { actions: [{ type: 'key', id: 'teclado', actions: acoes }] })
+    await this.pedir('DELETE', `/session/${this.idSessao}/actions`).catch(() => {})
   }
 
   janelas(titulo) {

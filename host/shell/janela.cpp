@@ -315,9 +315,11 @@ void JanelaPrincipal::trazer_para_frente() {
 
 void JanelaPrincipal::definir_tamanho(Tamanho logico) {
     if (!janela_ || logico.largura <= 0 || logico.altura <= 0) return;
-    // A window that is not resizable keeps the size of its content's request.
+    // A window that is not resizable keeps the size of its content's request, and GTK
+    // brings it back to its default size: both follow the size asked for.
     if (!gtk_window_get_resizable(GTK_WINDOW(janela_)))
         gtk_widget_set_size_request(GTK_WIDGET(visao_), logico.largura, logico.altura);
+    gtk_window_set_default_size(GTK_WINDOW(janela_), logico.largura, logico.altura);
     gtk_window_resize(GTK_WINDOW(janela_), logico.largura, logico.altura);
 }
 

@@ -12,16 +12,17 @@ let programa
 
 
 caso('a página empacotada carrega e responde pelo canal', async () => {
-  const titulo = await ate(async () => (await amb.pedir('GET', `/session/${amb.idSessao}/title`)) === 'Zelvor Orbe' && 'ok', 15000, 'título')
+  const titulo = await ate(async () => (await amb.pedir('GET', `/session/${amb.idSessao}/title`)) === 'Entrar — Zelvor Orbe' && 'ok', 20000, 'título')
   igual(titulo, 'ok', 'título')
+  // The first screen is the real login screen, drawn in the packaged page.
   const sonda = await ate(
-    () => amb.script(`const t = document.querySelector('[data-testid=titulo]'); const e = document.querySelector('[data-testid=estado-canal]');
-      return t && e && e.textContent.startsWith('canal') ? { titulo: t.textContent, url: location.href, estado: e.textContent } : null`),
+    () => amb.script(`return document.getElementById('root')?.childElementCount > 0 && location.pathname === '/login' ? { url: location.href, lang: document.documentElement.lang } : null`),
     15000,
     'página desenhada',
   )
-  igual(sonda.titulo, 'Zelvor Orbe', 'título da página')
-  igual(sonda.url, 'lumeno://localhost/index.html', 'endereço')
+  igual([sonda.url, sonda.lang], ['lumeno://localhost/login', 'pt-BR'], 'endereço e idioma')
+  const url = await amb.invocar('database_url', {})
+  if (!url.ok || !String(url.valor).startsWith('sqlite:')) throw new Error('database_url: ' + JSON.stringify(url))
 })
 
 caso('a tela do X mostra a janela pintada', async () => {
@@ -40,7 +41,8 @@ caso('comandos respondem pelo canal com os textos exatos', async () => {
     ['Append_log', { date: 'x', name: 'y', line: 'z' }, { ok: false, valor: 'Command Append_log not found' }],
     ['img_ler', { produtoId: '5', arquivo: 'a' }, { ok: false, valor: 'invalid args `produtoId` for command `img_ler`: invalid type: string "5", expected i64' }],
     ['plugin:window|minimize', {}, { ok: false, valor: 'window|minimize not allowed. Command not found or not granted: plugin:window|minimize' }],
-    ['plugin:window|is_resizable', {}, { ok: true, valor: true }],
+    // the login window is fixed
+    ['plugin:window|is_resizable', {}, { ok: true, valor: false }],
     ['plugin:window|set_size', { width: 'grande' }, { ok: false, valor: 'argumentos inválidos para window|set_size: width deve ser um número de 1 a 100000' }],
   ]
   for (const [nome, args, esperado] of tabela) igual(await amb.invocar(nome, args), esperado, nome)
@@ -66,10 +68,11 @@ caso('mensagens sem o token ou malformadas são recusadas sem derrubar o host', 
     Promise.all([tentar('não é json'), tentar(JSON.stringify({ cmd: 'plugin:window|is_resizable' })), tentar(42)]).then(feito)`)
   if (!r[0].includes('não é JSON') || !r[1].includes('recusada') || !r[2].includes('não é texto'))
     throw new Error('recusas: ' + JSON.stringify(r))
-  igual(await amb.invocar('plugin:window|is_resizable', {}), { ok: true, valor: true }, 'host ainda responde')
+  igual(await amb.invocar('plugin:window|scale_factor', {}), { ok: true, valor: 1 }, 'host ainda responde')
 })
 
 caso('set_size muda o tamanho interno e o monitor informa a área de trabalho', async () => {
+  igual(await amb.invocar('plugin:window|set_resizable', { value: true }), { ok: true, valor: null }, 'set_resizable')
   igual(await amb.invocar('plugin:window|set_size', { width: 1000, height: 700 }), { ok: true, valor: null }, 'set_size')
   await ate(async () => JSON.stringify((await amb.invocar('plugin:window|inner_size', {})).valor) === '{"height":700,"width":1000}', 5000, 'inner_size 1000x700')
   const m = (await amb.invocar('plugin:window|current_monitor', {})).valor
@@ -78,9 +81,11 @@ caso('set_size muda o tamanho interno e o monitor informa a área de trabalho', 
 })
 
 caso('a navegação para fora da origem do aplicativo é recusada', async () => {
+  const antes = await amb.script('return location.origin + location.pathname')
   await amb.script(`setTimeout(() => { location.href = 'http://127.0.0.1:9/fora' }, 0); return 1`)
   await esperar(700)
-  igual(await amb.script('return location.origin + location.pathname'), 'lumeno://localhost/index.html', 'endereço depois')
+  igual(await amb.script('return location.origin + location.pathname'), antes, 'endereço depois')
+  igual(antes, 'lumeno://localhost/login', 'endereço antes')
 })
 
 caso('um pedido de fechar que a página impede mantém a janela', async () => {
@@ -97,7 +102,7 @@ caso('uma segunda execução da mesma pasta entrega e sai com 0, sem outra janel
   igual(codigo.c, 0, 'código de saída')
   await esperar(500)
   igual(amb.janelas('Zelvor Orbe'), 1, 'janelas abertas')
-  igual(await amb.invocar('plugin:window|is_resizable', {}), { ok: true, valor: true }, 'a primeira continua respondendo')
+  igual(await amb.invocar('plugin:window|scale_factor', {}), { ok: true, valor: 1 }, 'a primeira continua respondendo')
 })
 
 caso('uma cópia em outra pasta abre a sua própria janela', async () => {
@@ -107,9 +112,15 @@ caso('uma cópia em outra pasta abre a sua própria janela', async () => {
   outra.kill('SIGKILL')
 })
 
-caso('um pedido de fechar que ninguém impede destrói a janela', async () => {
-  await amb.script(`window.__pararDeImpedir(); window.__lumeno.listen('janela-fechar-pedido', () => {}); return 1`)
+caso('um pedido de fechar confirmado na pergunta do programa destrói a janela', async () => {
+  // The program itself always asks; the answer "sim" is what lets the window go.
+  await amb.script(`window.__pararDeImpedir(); return 1`)
   await amb.invocar('plugin:window|close', {}).catch(() => {})
+  await ate(() => amb.script(`return document.querySelectorAll('[role=alertdialog]').length === 1`), 5000, 'pergunta de saída')
+  // The click may take the window with it before the driver answers.
+  await amb
+    .script(`[...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent.startsWith('Sim')).click(); return 1`)
+    .catch(() => {})
   await ate(() => amb.janelas('Zelvor Orbe') === 0, 10000, 'janela fechada')
 })
 

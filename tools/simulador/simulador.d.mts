@@ -45,6 +45,7 @@ export interface DocumentoRecebido {
   usuario_id: number
   documento: Record<string, unknown>
 }
+export type ModoDeAtualizacao = 'nenhuma' | 'disponivel' | 'falhaNoDownload' | 'falhaNaVerificacao'
 export interface Simulador {
   url: string
   porta: number
@@ -60,6 +61,13 @@ export interface Simulador {
     injetar(i: Injecao): void
     falhasAleatorias(r: FalhasAleatorias): FalhasAleatorias & { contagem: Record<string, number> }
     validadeDoToken(segundos: number, exp?: number | null): void
+    limpar(): void
+  }
+  /** The update host's switch and its published package. */
+  atualizacao: {
+    estado: { modo: ModoDeAtualizacao; versao: string | null; plataforma: string }
+    publicar(p: { versao: string; pacote: Uint8Array; notas?: string; assinatura?: string }): void
+    modo(m: ModoDeAtualizacao): void
     limpar(): void
   }
   dados: { tabelas: unknown[]; linhas: Record<string, Record<string, unknown>[]>; contas: Record<string, unknown[]> }

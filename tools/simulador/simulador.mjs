@@ -9,6 +9,7 @@ import { Server as ServidorTempoReal } from 'socket.io'
 import { criarVerificador } from './assinatura.mjs'
 import { lerChavesDeDesenvolvimento } from './chaves.mjs'
 import { criarControles } from './controles.mjs'
+import { criarAtualizacao } from './atualizacao.mjs'
 import { aplicarCors, origemPermitida } from './cors.mjs'
 import { criarDiario } from './diario.mjs'
 import { verificarJwt } from './jwt.mjs'
@@ -94,9 +95,10 @@ export async function iniciarSimulador(opcoes = {}) {
   const controles = criarControles()
   const verificador = criarVerificador({ chave: chaves.chaveAssinatura, agoraMs })
   const agoraS = () => Math.floor(agoraMs() / 1000)
+  const atualizacao = criarAtualizacao()
   const roteador = criarRoteador()
   const terminais = criarTerminais()
-  const contexto = { dados, chaves, segredoJwt, controles, agoraS, FalhaHttp, terminais, diario }
+  const contexto = { dados, chaves, segredoJwt, controles, agoraS, FalhaHttp, terminais, diario, atualizacao }
   for (const area of AREAS) area.registrar(roteador, contexto)
 
   function autenticar(rota, req, caminho, corpo) {
@@ -248,6 +250,7 @@ export async function iniciarSimulador(opcoes = {}) {
     tempoReal,
     alterar,
     remover,
+    atualizacao,
     async parar() {
       tempoReal.close()
       servidor.closeAllConnections?.()

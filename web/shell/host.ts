@@ -2,9 +2,16 @@
 // Inside the desktop program the shell injects `__lumeno` into the page; outside it
 // (a plain browser) there is no host and callers skip or refuse native work.
 
+/** Handed to listeners of an event whose default the page may prevent (a close request). */
+export interface ControleDoEvento {
+  impedir(): void
+}
+
+export type OuvinteDeEvento = (carga: unknown, controle: ControleDoEvento) => void
+
 export interface CanalLumeno {
   invoke(nome: string, args?: unknown): Promise<unknown>
-  listen?(evento: string, cb: (carga: unknown) => void): () => void
+  listen?(evento: string, cb: OuvinteDeEvento): () => void
 }
 
 function canal(): CanalLumeno | undefined {
@@ -27,7 +34,7 @@ export async function invocar<T = unknown>(nome: string, args: Record<string, un
 }
 
 /** Listens to an event the host emits; answers the removal. Outside the app it does nothing. */
-export function ouvirEvento(evento: string, cb: (carga: unknown) => void): () => void {
+export function ouvirEvento(evento: string, cb: OuvinteDeEvento): () => void {
   const c = canal()
   if (!c?.listen) return () => {}
   return c.listen(evento, cb)

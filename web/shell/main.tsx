@@ -1,10 +1,51 @@
+// The page's entry: what must hold before the first screen, in this order.
+import { RouterProvider } from '@tanstack/react-router'
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import { PaginaInicial } from './PaginaInicial'
+import { config } from './config'
+import { iniciarTraducoes } from './i18n'
+import { logger } from './logger'
+import { criarRoteador } from './rotas'
+import { chaveMarcadorSessao } from './rotas/sessaoProvisoria'
+import { instalarPoliticaDeTeclas } from './teclas'
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <PaginaInicial />
-  </StrictMode>,
-)
+function comPilha(mensagem: string, erro: unknown): string {
+  const pilha = erro instanceof Error ? (erro.stack ?? '') : ''
+  return mensagem + '\n' + pilha
+}
+
+iniciarTraducoes()
+
+window.addEventListener('error', (e) => {
+  void logger.general('window.onerror', comPilha(String(e.message ?? ''), e.error))
+})
+window.addEventListener('unhandledrejection', (e) => {
+  const motivo = e.reason
+  void logger.general('unhandledrejection', comPilha(motivo instanceof Error ? motivo.message : String(motivo), motivo))
+})
+
+// The window opens the packaged page by its file name; the application starts at "/".
+if (location.pathname === '/index.html') history.replaceState(null, '', '/' + location.search + location.hash)
+
+const router = criarRoteador()
+
+const raiz = document.getElementById('root')
+if (!raiz) throw new Error('Elemento #root não encontrado no index.html')
+
+instalarPoliticaDeTeclas()
+
+// Every start begins at the login screen.
+try {
+  localStorage.removeItem(chaveMarcadorSessao)
+} catch {
+  // no storage, no marker
+}
+
+void config.load().finally(() => {
+  createRoot(raiz).render(
+    <StrictMode>
+      <RouterProvider router={router} />
+    </StrictMode>,
+  )
+})

@@ -1,0 +1,54 @@
+// The screen of every route. A route whose screen is not built yet shows its name; a
+// screen replaces its placeholder here, and only here, as a lazily loaded module:
+//   checkout: carregar(() => import('../../venda/checkout/TelaCheckout'), 'TelaCheckout'),
+import { lazyRouteComponent, type RouteComponent } from '@tanstack/react-router'
+import { lazy, type ComponentType } from 'react'
+import { TelaProvisoria } from './paginas'
+import { ExigeSessao } from './sessaoProvisoria'
+
+/** A screen loaded on first visit, as a separate script. */
+export function carregar<M extends Record<string, unknown>>(importar: () => Promise<M>, nome: keyof M & string): RouteComponent {
+  return lazyRouteComponent(importar, nome)
+}
+
+function provisoria(nome: string): RouteComponent {
+  const Tela = () => (
+    <ExigeSessao>
+      <TelaProvisoria nome={nome} />
+    </ExigeSessao>
+  )
+  Tela.displayName = 'Provisoria(' + nome + ')'
+  return Tela
+}
+
+export const telas = {
+  inicio: provisoria('Início'),
+  login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
+  venda: provisoria('Venda'),
+  notificacoes: provisoria('Notificações'),
+  configuracaoPdv: provisoria('Configuração do PDV'),
+  configuracao: provisoria('Configuração'),
+  perfil: provisoria('Perfil'),
+  checkout: provisoria('Frente de Caixa'),
+  balcao: provisoria('Balcão'),
+  pendentes: provisoria('Pendentes'),
+  minhasVendas: provisoria('Minhas Vendas'),
+  devolucao: provisoria('Devoluções'),
+  devolucaoDetalhe: provisoria('Devolução'),
+  devolucaoNova: provisoria('Nova Devolução'),
+  condicional: provisoria('Condicionais'),
+  condicionalDetalhe: provisoria('Condicional'),
+  condicionalClientes: provisoria('Clientes com Condicional'),
+  consultarPreco: provisoria('Consultar Preço'),
+  pessoas: provisoria('Pessoas'),
+  pessoa: provisoria('Pessoa'),
+  agenda: provisoria('Agenda'),
+  expediente: provisoria('Expediente'),
+  interesses: provisoria('Interesses'),
+} satisfies Record<string, RouteComponent>
+
+/**
+ * The SQL console shown by the root's console host; `aoFechar` closes it. Replaced by
+ * the console screen as a lazy module: lazy(() => import('…').then((m) => ({ default: m.ConsoleSql }))).
+ */
+export const consoleSql: ComponentType<{ aoFechar: () => void }> = lazy(() => import('./ConsoleSqlProvisorio'))
