@@ -1,10 +1,12 @@
 // The terminal settings service: one record read from conf.ini at start, answered to
 // every reader, written back whole on save. An existing file that could not be read is
 // never overwritten: saves are refused until a reload succeeds.
-import { configDoIni, copiarConfiguracao, configPadrao, escreverIni, lerIni, type Configuracao } from './configIni'
+import { configDoIni, copiarConfiguracao, configPadrao, escreverIni, lerIni, type Configuracao, type LoginLembrado } from './configIni'
+import { diasDesde } from './datas'
 import { dentroDoApp, invocar } from './host'
 import { logger } from './logger'
 import { Observaveis } from './observaveis'
+import { segredo } from '../seguranca/segredo'
 
 export type { Configuracao, LoginLembrado } from './configIni'
 
@@ -96,6 +98,24 @@ async function gravar(base: Configuracao, novo: Configuracao): Promise<Configura
 
 let filtrosLembrados: unknown
 
+/** At most this many remembered logins are written, the most recent first. */
+export const maximoLoginsLembrados = 8
+/** A remembered login not used for more days than this is ignored and dropped at the next save. */
+export const diasDeValidadeDoLogin = 60
+
+function dataDeHoje(d: Date): string {
+  const dois = (n: number) => String(n).padStart(2, '0')
+  return `${String(d.getFullYear()).padStart(4, '0')}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`
+}
+
+/** Valid while at most 60 calendar days old; a date that cannot be read, or lies ahead, never expires. */
+export function validadeLoginLembrado(login: LoginLembrado, agora: Date = new Date()): boolean {
+  const dias = diasDesde(String(login.atualizado ?? ''), agora)
+  return dias === null || dias <= diasDeValidadeDoLogin
+}
+
+const normalizarEmail = (email: string) => String(email ?? '').trim().toLowerCase()
+
 export const config = {
   /** Reads conf.ini and replaces the record; never throws. Outside the program nothing is read. */
   load(): Promise<Configuracao> {
@@ -128,6 +148,47 @@ export const config = {
   /** Called with no arguments after every load and save; answers its removal. */
   subscribe(observador: () => void): () => void {
     return observadores.subscribe(observador)
+  },
+
+  /** The most recent valid remembered login with its password, or two empty texts. */
+  async lembrarLogin(): Promise<{ email: string; senha: string }> {
+    const login = atual.logins.find((l) => validadeLoginLembrado(l))
+    if (!login) return { email: '', senha: '' }
+    return { email: login.email, senha: await segredo.decifrar(login.senha) }
+  },
+
+  /** The e-mails of the valid remembered logins, most recent first. */
+  emailsLembrados(): string[] {
+    return atual.logins.filter((l) => validadeLoginLembrado(l)).map((l) => l.email)
+  },
+
+  /** The remembered password of that e-mail, or null (none, expired or unreadable). */
+  async senhaLembrada(email: string): Promise<string | null> {
+    const alvo = normalizarEmail(email)
+    const login = atual.logins.find((l) => l.email === alvo && validadeLoginLembrado(l))
+    if (!login) return null
+    const senha = await segredo.decifrar(login.senha)
+    return senha === '' ? null : senha
+  },
+
+  /**
+   * Called by every sign-in: with `lembrar` the operator's login moves to the front with
+   * today's date, else it is forgotten; expired entries go either way. Never fails.
+   */
+  async salvarLogin(email: string, senha: string, lembrar: boolean): Promise<void> {
+    try {
+      const agora = new Date()
+      const alvo = normalizarEmail(email)
+      const cifrada = lembrar ? await segredo.cifrar(senha) : ''
+      const base = atual
+      const resto = base.logins.filter((l) => l.email !== alvo && validadeLoginLembrado(l, agora))
+      const logins = lembrar
+        ? [{ email: alvo, senha: cifrada, atualizado: dataDeHoje(agora) }, ...resto].slice(0, maximoLoginsLembrados)
+        : resto
+      await emFila(() => gravar(base, { ...copiarConfiguracao(base), logins }))
+    } catch (e) {
+      void logger.boot('config/salvarLogin', e)
+    }
   },
 
   /** Whether a finished document prints without asking first. */
