@@ -7,6 +7,8 @@ import { usarSimulador } from '../testes/simuladorDeTeste'
 import { carregarSemente } from '../testes/sementeDaVenda'
 import { empresaStore } from '../dados/empresa'
 import { pdvStore } from '../dados/pdv'
+import { sincronizacao } from '../dados/sincronizacao'
+import { obterBanco } from '../dados/sql'
 import { lerIni } from '../shell/configIni'
 import { dataDoLog } from '../shell/logger'
 import { abrirSessao, definirPassosDaSessao, encerrarSessao, type DocumentoLogin } from './abrirSessao'
@@ -29,22 +31,16 @@ const sim = usarSimulador()
 beforeAll(() => carregarSemente())
 
 let eventos: string[]
-let fila: [number, DocumentoLogin][]
 let socketLigado: boolean
 let pedidoDoSocket: Promise<unknown>
 let falharNoSync: Error | null
 
 beforeEach(() => {
   eventos = []
-  fila = []
   socketLigado = false
   pedidoDoSocket = Promise.resolve()
   falharNoSync = null
   definirPassosDaSessao({
-    enfileirarLogin: async (id, doc) => {
-      eventos.push('login')
-      fila.push([id, doc])
-    },
     // as the notifications socket does: every connection clears and asks a fresh token
     conectarNotificacoes: () => {
       eventos.push('conectar')
@@ -65,11 +61,12 @@ beforeEach(() => {
     },
     limparCaixa: () => eventos.push('caixa'),
     desativarSyncDaSessao: () => eventos.push('desativarSync'),
-    limparFila: () => eventos.push('fila'),
     limparPreferenciasDeGrade: () => eventos.push('grade'),
     limparConsultas: () => eventos.push('consultas'),
   })
 })
+
+const logins = () => sim.diario.documentos().filter((d) => d.tipo === 'login')
 
 function logGeral(): string {
   const arquivo = join(host.base, 'logs', dataDoLog(new Date()), 'geral.log')
@@ -83,13 +80,15 @@ describe('abrirSessao', () => {
   it('runs its steps in order, loads the stores and queues the login record', async () => {
     const antes = Date.now()
     await entrar('  Demo@Zelvor.dev ', 'demo1234', true)
-    expect(eventos).toEqual(['login', 'conectar', 'ativarSync', 'logo', 'sync'])
+    expect(eventos).toEqual(['conectar', 'ativarSync', 'logo', 'sync'])
     expect(sessao.obter()).toMatchObject({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 2 })
     expect(empresaStore.atual()?.id).toBe(1)
     expect(pdvStore.atual()?.id).toBe(1)
-    expect(fila).toHaveLength(1)
-    const [referencia, doc] = fila[0]
-    expect(referencia).toBe(1)
+    // queued and sent: the simulator took it from the outbox
+    await vi.waitFor(() => expect(logins()).toHaveLength(1), { timeout: 5000 })
+    const [recebido] = logins()
+    expect(recebido.usuario_id).toBe(1)
+    const doc = recebido.documento as unknown as DocumentoLogin
     expect(Object.keys(doc)).toEqual(['usuario_id', 'schema_info_id', 'origem_login', 'empresa_id', 'datacriacao'])
     expect(doc).toMatchObject({ usuario_id: 1, schema_info_id: 1, origem_login: 'pdv', empresa_id: 1 })
     expect(Date.parse(doc.datacriacao)).toBeGreaterThanOrEqual(antes - 1000)
@@ -103,7 +102,9 @@ describe('abrirSessao', () => {
 
   it('an operator without schema_info_id signs in without a login record, replacing the session', async () => {
     await entrar('caixa@zelvor.dev', 'Maçã#2024')
-    expect(fila).toEqual([])
+    await sincronizacao.enviarPendentes()
+    expect(logins()).toEqual([])
+    expect(await sincronizacao.quantidadePendente()).toBe(0)
     expect(eventos[0]).toBe('conectar')
     expect(sessao.obter()?.usuarioId).toBe(2)
     // not remembered this time: forgotten from the file
@@ -114,16 +115,17 @@ describe('abrirSessao', () => {
   })
 
   it('a queueing failure is logged and the sign-in goes on', async () => {
-    definirPassosDaSessao({
-      enfileirarLogin: async () => {
-        throw new Error('fila cheia')
-      },
-    })
-    await entrar('demo@zelvor.dev', 'demo1234')
+    const db = await obterBanco()
+    await db.execute('ALTER TABLE sincronizacao RENAME TO sincronizacao_fora')
+    try {
+      await entrar('demo@zelvor.dev', 'demo1234')
+    } finally {
+      await db.execute('ALTER TABLE sincronizacao_fora RENAME TO sincronizacao')
+    }
     expect(sessao.obter()?.usuarioId).toBe(1)
     expect(eventos).toContain('ativarSync')
     await pedidoDoSocket
-    await vi.waitFor(() => expect(logGeral()).toContain('abrirSessao.login | fila cheia'))
+    await vi.waitFor(() => expect(logGeral()).toMatch(/abrirSessao\.login \| .*no such table: sincronizacao/))
   })
 
   it('a failing step leaves no session, no token and no socket', async () => {
@@ -149,7 +151,7 @@ describe('encerrarSessao and logout', () => {
     await pedidoDoSocket
     eventos = []
     encerrarSessao()
-    expect(eventos).toEqual(['desconectar', 'caixa', 'desativarSync', 'fila', 'grade'])
+    expect(eventos).toEqual(['desconectar', 'caixa', 'desativarSync', 'grade'])
     expect(sessao.obter()).toBeNull()
     expect(empresaStore.atual()).toBeNull()
     expect(pdvStore.atual()).toBeNull()

@@ -4,6 +4,7 @@
 // `definirPassosDaSessao`, so the session never imports the screens' services.
 import { empresaStore } from '../dados/empresa'
 import { pdvStore } from '../dados/pdv'
+import { sincronizacao } from '../dados/sincronizacao'
 import { textoDoErro } from '../dados/sql'
 import { config } from '../shell/config'
 import { logger } from '../shell/logger'
@@ -14,8 +15,6 @@ import { sessao } from './sessao'
 
 /** What other services do at session start and end. */
 export interface PassosDaSessao {
-  /** Queues the login document in the outbox (kind "login", the user id as reference). */
-  enfileirarLogin(usuarioId: number, documento: DocumentoLogin): Promise<void>
   /** Connects the notifications socket (each connection clears and renews the token). Not awaited. */
   conectarNotificacoes(): void
   /** The data-change listener, the sync interval and the logo refresh after each data sync. */
@@ -32,8 +31,6 @@ export interface PassosDaSessao {
   limparCaixa(): void
   /** Removes the data-change listener and the logo observer and clears the sync engine. */
   desativarSyncDaSessao(): void
-  /** Clears the outbox state (its sender keeps running). */
-  limparFila(): void
   /** Forgets the cached grid preferences. */
   limparPreferenciasDeGrade(): void
   /** Forgets the screens' query cache (on logout). */
@@ -98,9 +95,7 @@ export async function abrirSessao(usuario: UsuarioAutenticado, email: string, se
     await config.salvarLogin(email, senha, lembrar)
     if (usuario.schemaInfoId !== null && usuario.schemaInfoId !== undefined) {
       try {
-        const enfileirar = passos.enfileirarLogin
-        if (!enfileirar) throw new Error('fila de envio indisponível')
-        await enfileirar(usuario.usuarioId, documentoLogin(usuario, instante))
+        await sincronizacao.enfileirar('login', usuario.usuarioId, documentoLogin(usuario, instante))
       } catch (e) {
         void logger.general('abrirSessao.login', textoDoErro(e))
       }
@@ -132,7 +127,7 @@ export function encerrarSessao(): void {
   passo('notificacoes', passos.desconectarNotificacoes)
   passo('caixa', passos.limparCaixa)
   passo('sync', passos.desativarSyncDaSessao)
-  passo('fila', passos.limparFila)
+  passo('fila', () => sincronizacao.limpar())
   passo('empresa', () => empresaStore.limpar())
   passo('pdv', () => pdvStore.limpar())
   passo('filtros', () => config.historicoItens.limpar())

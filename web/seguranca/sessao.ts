@@ -2,6 +2,7 @@
 // service and the company readers take the operator from here.
 import { Observaveis } from '../shell/observaveis'
 import { definirEmpresaDaSessao } from '../dados/empresa'
+import { definirUsuarioDaSessao } from '../dados/sincronizacao'
 import { definirFonteDaSessao } from './erpAuth'
 
 export interface Sessao {
@@ -41,3 +42,4 @@ export const sessao = {
 
 definirFonteDaSessao(() => atual)
 definirEmpresaDaSessao(() => atual?.empresaId ?? null)
+definirUsuarioDaSessao(() => atual?.usuarioId ?? null)
