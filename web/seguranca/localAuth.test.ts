@@ -1,13 +1,29 @@
-// Sign-in checks over the seeded operators, in a real local database through the test host.
+// Sign-in checks over the seeded operators as the downloads deliver them: the simulator's
+// access and data batches applied to a real local database through the test host.
 import { beforeAll, describe, expect, it } from 'vitest'
 import { usarHostDeTeste } from '../testes/hostDeTeste'
-import { carregarSemente } from '../testes/sementeDaVenda'
-import { obterBanco } from '../dados/sql'
+import { usarSimulador } from '../testes/simuladorDeTeste'
+import { ddl } from '../dados/ddl'
+import { acesso } from '../dados/sync/acesso'
+import { download } from '../dados/sync/download'
+import { obterBanco, sqlInsert } from '../dados/sql'
 import { avatarUrl, localAuth, textosDoLogin as T } from './localAuth'
 import { usuarioHelper } from './usuarioHelper'
 
 usarHostDeTeste()
-beforeAll(() => carregarSemente())
+const sim = usarSimulador()
+beforeAll(async () => {
+  // a registered terminal: the structure and its own row, then the access batch
+  await ddl.sincronizarEstrutura()
+  const db = await obterBanco()
+  const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
+  const cmd = sqlInsert('pdv', sim.dados.linhas.pdv[0], colunas)!
+  await db.execute(cmd.sql, cmd.params)
+  expect(await acesso.sincronizar()).toMatchObject({ tipo: 'atualizado' })
+  await download.sincronizar()
+  const [{ n }] = await db.select<{ n: number }>('SELECT COUNT(*) AS n FROM usuarios')
+  expect(n).toBe(sim.dados.linhas.usuarios.length)
+})
 
 describe('sign-in by e-mail and password, checks in order', () => {
   const casos: [string, string, string, string | Record<string, unknown>][] = [

@@ -20,6 +20,7 @@ import { download, FALHA_CONFIRMAR, SEM_TOKEN_DOWNLOAD } from './download'
 import { estadoDdl } from './estadoDdl'
 import { informeVersao } from './informeVersao'
 import { registrosDoLote } from './lote'
+import { loteDaTabela } from '../../../tools/simulador/lotes.mjs'
 
 describe('contagem do lote', () => {
   it.each([
@@ -49,13 +50,15 @@ describe('downloads com o host e o simulador', () => {
     const db = await obterBanco()
     return Number((await db.select<{ n: number }>(`SELECT COUNT(*) AS n FROM "${tabela}"`))[0].n)
   }
-  const tabelasDeDados = () =>
-    (sim.dados.tabelas as { item: string }[]).map((t) => t.item).filter((t) => !['pdv', 'usuarios'].includes(t))
+  const tabelasDoLote = (lote: string) =>
+    (sim.dados.tabelas as { item: string; ddl: unknown[] }[]).filter((t) => loteDaTabela(t) === lote).map((t) => t.item)
+  const tabelasDeDados = () => tabelasDoLote('dados')
+  const tabelasDeAcesso = () => tabelasDoLote('acesso')
 
   /** A terminal as the installation leaves it: structure, its record, no data yet. */
   async function terminalNovo(): Promise<void> {
     const db = await obterBanco()
-    for (const t of [...tabelasDeDados(), 'pdv', 'usuarios']) await db.execute(`DELETE FROM "${t}"`)
+    for (const t of [...tabelasDeDados(), ...tabelasDeAcesso()]) await db.execute(`DELETE FROM "${t}"`)
     const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
     const cmd = sqlInsert('pdv', { ...pdvDoServidor, first_sinc: true }, colunas)!
     await db.execute(cmd.sql, cmd.params)
@@ -196,8 +199,9 @@ describe('downloads com o host e o simulador', () => {
     await db.execute("UPDATE pdv SET status = 'P'")
     sim.alterar('pdv', { id: pdvDoServidor.id, status: 'P' })
     const primeiro = await acesso.sincronizar()
-    expect(primeiro).toEqual({ tipo: 'atualizado', registros: 1 + sim.dados.linhas.usuarios.length })
-    expect(await contar('usuarios')).toBe(sim.dados.linhas.usuarios.length)
+    const linhasDeAcesso = tabelasDeAcesso().reduce((n, t) => n + (sim.dados.linhas[t]?.length ?? 0), 0)
+    expect(primeiro).toEqual({ tipo: 'atualizado', registros: linhasDeAcesso })
+    for (const t of tabelasDeAcesso()) if (t !== 'pdv') expect([t, await contar(t)]).toEqual([t, sim.dados.linhas[t].length])
     expect((await pdvHelper.obter())?.status).toBe('P')
     expect(diarioSync.snapshot().at(-1)).toEqual({ chave: 'acesso.executou', tipo: 'ok', registros: primeiro.tipo === 'atualizado' ? primeiro.registros : -1 })
 
