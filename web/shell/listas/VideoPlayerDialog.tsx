@@ -51,7 +51,7 @@ export function enderecoDoPlayer(url: string): string {
 const concluidoPorStatus = (s: string | null | undefined) => !!s && s !== 'nao_concluido'
 const podeTocar = (s: string | null | undefined) => ['disponivel', 'concluido'].includes(String(s ?? '').toLowerCase())
 
-export function VideoPlayerDialog({ videoId, onClose }: { videoId: string | number; onClose: () => void }) {
+export function VideoPlayerDialog({ videoId, onClose, servico = videoService }: { videoId: string | number; onClose: () => void; servico?: Pick<typeof videoService, 'player' | 'progresso'> }) {
   const { t } = useTraducao()
   const [video, setVideo] = useState<RegistroVideo | null>(null)
   const [falhou, setFalhou] = useState(false)
@@ -66,7 +66,7 @@ export function VideoPlayerDialog({ videoId, onClose }: { videoId: string | numb
 
   useEffect(() => {
     let vale = true
-    videoService
+    servico
       .player(videoId)
       .then((v) => {
         if (!vale) return
@@ -84,6 +84,7 @@ export function VideoPlayerDialog({ videoId, onClose }: { videoId: string | numb
     return () => {
       vale = false
     }
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- one load per video
   }, [videoId, t])
 
   const tempoVideo = video ? Math.floor(Number(video.tempo_video ?? video.duracao) || 0) : 0
@@ -93,7 +94,7 @@ export function VideoPlayerDialog({ videoId, onClose }: { videoId: string | numb
     const inicio = reportado.current
     if (fim - inicio < 1) return
     reportado.current = fim
-    videoService
+    servico
       .progresso(videoId, { inicio, fim, tempo_video: tempoVideo })
       .then((r) => {
         if (concluidoPorStatus(r.status_conclusao)) {

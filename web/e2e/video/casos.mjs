@@ -1,0 +1,86 @@
+// The tutorial-video dialog with the simulator's player page and control script: the
+// resume point, progress reported forwards only, nothing for a concluded video, and the
+// texts of a video that cannot play.
+import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+
+const espera = (ms) => new Promise((r) => setTimeout(r, ms))
+async function ate(fn, ms = 5000) {
+  const fim = Date.now() + ms
+  for (;;) {
+    const v = await fn()
+    if (v) return v
+    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
+    await espera(50)
+  }
+}
+
+async function comSimulador(fn) {
+  const s = await iniciarSimulador({ porta: 0 })
+  try {
+    await fn(s.url)
+  } finally {
+    await s.parar()
+  }
+}
+
+async function quadroDoPlayer(pagina) {
+  return ate(() => pagina.frames().find((f) => f.url().includes('/ead/player/')))
+}
+const noPlayer = async (pagina, js) => (await quadroDoPlayer(pagina)).evaluate(js)
+
+export const casos = {
+  async 'resumes at the stored second and reports forwards only, on pause, seek and closing'({ pagina, abrir, eventos }) {
+    await comSimulador(async (sim) => {
+      await abrir(`?sim=${encodeURIComponent(sim)}&tempo=5&concluiEm=40`)
+      await pagina.getByTestId('dialogo-video').waitFor()
+      mesmo((await pagina.getByTestId('selo-video').textContent()).trim(), 'Não concluído')
+      await ate(async () => (await noPlayer(pagina, () => window.__player.estado().atual)) === 5)
+      await noPlayer(pagina, () => window.__player.tocar())
+      await espera(2300)
+      await noPlayer(pagina, () => window.__player.pausar())
+      await ate(async () => (await eventos()).length === 1)
+      igual((await eventos())[0], { inicio: 5, fim: 7, tempo_video: 60 })
+      // back to an earlier second: nothing reported backwards
+      await noPlayer(pagina, () => window.__player.buscar(2))
+      await espera(300)
+      mesmo((await eventos()).length, 1)
+      // forward past the conclusion point: reported, then concluded, then nothing more
+      await noPlayer(pagina, () => window.__player.buscar(45))
+      await ate(async () => (await eventos()).length === 2)
+      igual((await eventos())[1], { inicio: 7, fim: 45, tempo_video: 60 })
+      await pagina.getByTestId('selo-video').getByText('Concluído').waitFor()
+      await noPlayer(pagina, () => window.__player.buscar(55))
+      await pagina.keyboard.press('Escape')
+      await pagina.getByTestId('dialogo-video').waitFor({ state: 'detached' })
+      await espera(200)
+      mesmo((await eventos()).length, 2)
+    })
+  },
+
+  async 'a concluded video starts at the beginning and reports nothing'({ pagina, abrir, eventos }) {
+    await comSimulador(async (sim) => {
+      await abrir(`?sim=${encodeURIComponent(sim)}&tempo=30&concluido=1`)
+      await pagina.getByTestId('dialogo-video').waitFor()
+      mesmo((await pagina.getByTestId('selo-video').textContent()).trim(), 'Concluído')
+      await noPlayer(pagina, () => window.__player.tocar())
+      await espera(1500)
+      await noPlayer(pagina, () => window.__player.pausar())
+      verdade((await noPlayer(pagina, () => window.__player.estado().atual)) < 5)
+      await pagina.keyboard.press('Escape')
+      await espera(300)
+      igual(await eventos(), [])
+    })
+  },
+
+  async 'a video that cannot play names its status; without the control script the load fails'({ pagina, abrir }) {
+    await comSimulador(async (sim) => {
+      await abrir(`?sim=${encodeURIComponent(sim)}&status=processando`)
+      await pagina.getByText('Vídeo não disponível para reprodução').waitFor()
+      await pagina.getByText('Status atual: processando').waitFor()
+    })
+    await abrir(`?sim=${encodeURIComponent('http://127.0.0.1:9')}`)
+    await pagina.getByText('Não foi possível carregar o vídeo').waitFor()
+    await pagina.getByText('O link do vídeo pode ter expirado. Feche e abra novamente para tentar de novo.').waitFor()
+  },
+}
