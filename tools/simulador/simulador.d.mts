@@ -23,6 +23,16 @@ export interface Injecao {
   derrubarDepois?: boolean
   /** The batch served carries a failing statement in its middle. */
   quebrarLote?: boolean
+  /** Half the answer's body is sent, then the connection drops. */
+  cortarCorpo?: boolean
+}
+export interface EntradaImagemSimulada {
+  produto_id: unknown
+  filename?: unknown
+  file?: unknown
+  sequencia?: unknown
+  img_ativa?: unknown
+  arquivo_id?: unknown
 }
 /** Probabilities of random faults on every matching request, drawn from `semente`. */
 export interface FalhasAleatorias {
@@ -70,7 +80,13 @@ export interface Simulador {
     modo(m: ModoDeAtualizacao): void
     limpar(): void
   }
-  dados: { tabelas: unknown[]; linhas: Record<string, Record<string, unknown>[]>; contas: Record<string, unknown[]> }
+  dados: {
+    tabelas: unknown[]
+    linhas: Record<string, Record<string, unknown>[]>
+    contas: Record<string, unknown[]>
+    /** The product pictures the image batches are computed from. */
+    imagens: EntradaImagemSimulada[]
+  }
   /** Writes a seeded row (merged by its key); the next batches carry it. */
   alterar(tabela: string, linha: Record<string, unknown>): void
   /** Removes the seeded rows whose members equal `filtro`'s. */

@@ -15,6 +15,7 @@ import { criarDiario } from './diario.mjs'
 import { verificarJwt } from './jwt.mjs'
 import { carregarSemente } from './semente.mjs'
 import { chaveDe } from './lotes.mjs'
+import { imagensDosProdutos } from './imagens.mjs'
 import { criarTerminais } from './terminais.mjs'
 import { readdirSync } from 'node:fs'
 
@@ -63,7 +64,7 @@ function lerCorpo(req) {
 
 const esperar = (ms) => new Promise((ok) => setTimeout(ok, ms))
 
-function responder(res, resposta) {
+function responder(res, resposta, { cortar = false } = {}) {
   if (res.destroyed || res.writableEnded) return
   const cabecalhos = { ...(resposta.cabecalhos ?? {}) }
   let corpo
@@ -76,6 +77,13 @@ function responder(res, resposta) {
   } else if (resposta.corpo !== undefined) {
     corpo = resposta.corpo
     if (resposta.tipo) cabecalhos['Content-Type'] = resposta.tipo
+  }
+  if (cortar && corpo && corpo.length > 1) {
+    // Half the body, then the connection drops: a download that fails midway.
+    cabecalhos['Content-Length'] = String(corpo.length)
+    res.writeHead(resposta.status ?? 200, cabecalhos)
+    res.write(corpo.subarray(0, Math.floor(corpo.length / 2)), () => res.socket?.destroy())
+    return
   }
   res.writeHead(resposta.status ?? 200, cabecalhos)
   res.end(corpo)
@@ -91,6 +99,8 @@ export async function iniciarSimulador(opcoes = {}) {
   const chaves = lerChavesDeDesenvolvimento(opcoes.arquivoDeChaves)
   const segredoJwt = opcoes.segredoJwt ?? randomBytes(32)
   const dados = carregarSemente({ pastaSemente: opcoes.pastaSemente })
+  // One picture per seeded product unless the seed lists its own.
+  dados.imagens ??= imagensDosProdutos(dados.linhas.produtos ?? [])
   const diario = criarDiario()
   const controles = criarControles()
   const verificador = criarVerificador({ chave: chaves.chaveAssinatura, agoraMs })
@@ -169,7 +179,9 @@ export async function iniciarSimulador(opcoes = {}) {
       req.socket.destroy()
       return
     }
-    responder(res, await achada.rota.tratar(contextoDe(req, caminho, corpo, achada, aut, injecao)))
+    responder(res, await achada.rota.tratar(contextoDe(req, caminho, corpo, achada, aut, injecao)), {
+      cortar: injecao?.cortarCorpo === true,
+    })
   }
 
   function contextoDe(req, caminho, corpo, achada, aut, injecao = null) {

@@ -16,3 +16,9 @@ export function atrasoRetentativa(falhas: number): number {
   for (const f of faixasRetentativa) if (falhas <= f.ate) return f.ms
   return faixasRetentativa[faixasRetentativa.length - 1].ms
 }
+
+/** The real-time socket's wait after its n-th failure in a row: 1, 2, 4, 8, 16 s, then the tiers. */
+export function atrasoReconexao(falhas: number): number {
+  if (falhas < 5) return Math.min(2 ** falhas * 1000, 32000)
+  return atrasoRetentativa(falhas)
+}

@@ -1,5 +1,5 @@
 // Starts the back-office simulator for one test file on a free loopback port and points
-// the web build's API address at it.
+// the web build's API and real-time addresses at it.
 import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { ajustes } from '../shell/ajustes'
 import { iniciarSimulador, type Simulador } from '../../tools/simulador/simulador.mjs'
@@ -7,11 +7,14 @@ import { iniciarSimulador, type Simulador } from '../../tools/simulador/simulado
 export function usarSimulador(): Simulador {
   const ref = {} as Simulador
   let original = ajustes.baseApi
+  let originalTempoReal = ajustes.tempoReal
   beforeAll(async () => {
     const s = await iniciarSimulador({ porta: 0 })
     Object.assign(ref, s)
     original = ajustes.baseApi
+    originalTempoReal = ajustes.tempoReal
     ajustes.baseApi = s.url
+    ajustes.tempoReal = s.url
   })
   beforeEach(() => {
     ref.controles?.limpar()
@@ -20,6 +23,7 @@ export function usarSimulador(): Simulador {
   })
   afterAll(async () => {
     ajustes.baseApi = original
+    ajustes.tempoReal = originalTempoReal
     await ref.parar?.()
   })
   return ref
