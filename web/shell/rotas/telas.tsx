@@ -27,7 +27,7 @@ export const telas = {
   venda: provisoria('Venda'),
   notificacoes: provisoria('Notificações'),
   configuracaoPdv: provisoria('Configuração do PDV'),
-  configuracao: provisoria('Configuração'),
+  configuracao: carregar(() => import('../../impressao/configuracao/TelaConfiguracao'), 'TelaConfiguracao'),
   perfil: provisoria('Perfil'),
   checkout: provisoria('Frente de Caixa'),
   balcao: provisoria('Balcão'),

@@ -1,6 +1,7 @@
 // A whole number between a minus and a plus button, kept within its limits.
 
 import { Minus, Plus } from 'lucide-react'
+import { useState } from 'react'
 import { useTraducao } from '../i18n'
 import { Button, Input } from './basicos'
 import { marcaFocoInicial } from './foco'
@@ -24,20 +25,31 @@ export interface NumberStepperProps {
 export function NumberStepper({ value, onChange, min = 0, max = 9999, step = 1, focoInicial = false }: NumberStepperProps) {
   const { t } = useTraducao()
   const atual = limitarInteiro(value, min, max)
+  // What is being typed stays as typed until the field is left (the value reported is
+  // already held within the limits), so "10" can be typed in a field whose least is 20.
+  const [digitado, setDigitado] = useState<string | null>(null)
   const mudar = (v: unknown) => onChange(limitarInteiro(v, min, max))
+  const passo = (v: number) => {
+    setDigitado(null)
+    mudar(v)
+  }
   return (
     <div className="flex items-center gap-1">
-      <Button variant="outline" size="icon" aria-label={t('common.decrease')} title={t('common.decrease')} disabled={atual <= min} onClick={() => mudar(atual - step)}>
+      <Button variant="outline" size="icon" aria-label={t('common.decrease')} title={t('common.decrease')} disabled={atual <= min} onClick={() => passo(atual - step)}>
         <Minus />
       </Button>
       <Input
         className="w-20 text-center"
         inputMode="numeric"
-        value={String(atual)}
+        value={digitado ?? String(atual)}
         {...(focoInicial ? { [marcaFocoInicial]: '' } : {})}
-        onChange={(e) => mudar(e.target.value)}
+        onChange={(e) => {
+          setDigitado(e.target.value)
+          mudar(e.target.value)
+        }}
+        onBlur={() => setDigitado(null)}
       />
-      <Button variant="outline" size="icon" aria-label={t('common.increase')} title={t('common.increase')} disabled={atual >= max} onClick={() => mudar(atual + step)}>
+      <Button variant="outline" size="icon" aria-label={t('common.increase')} title={t('common.increase')} disabled={atual >= max} onClick={() => passo(atual + step)}>
         <Plus />
       </Button>
     </div>

@@ -1,0 +1,13 @@
+export const filaDeTeste: string
+
+export interface CupsDeTeste {
+  fila: string
+  servidor: string
+  /** The bytes of the next job the queues' device receives. */
+  proximoTrabalho(limiteMs?: number): Promise<Buffer>
+  /** Jobs received and not yet taken. */
+  pendentes(): number
+  parar(): Promise<void>
+}
+
+export function iniciarCupsDeTeste(filas?: string[]): Promise<CupsDeTeste>
