@@ -20,7 +20,7 @@ const chaves = () => {
   }
   return mapa
 }
-const texto = (seletor) => amb.script(`return document.querySelector(arguments[0])?.innerText ?? null`, [seletor])
+const texto = (seletor) => amb.script(`return document.querySelector(arguments[0])?.innerText.trim() ?? null`, [seletor])
 const clicar = (seletor) => amb.script(`document.querySelector(arguments[0]).click(); return 1`, [seletor])
 const dialogo = () => amb.script(`return document.querySelector('[role=alertdialog]')?.innerText ?? null`)
 // Radix selects open on pointer down; WebDriver's click gives the real sequence.
@@ -29,7 +29,7 @@ async function escolher(campo, opcao) {
   await amb.pedir('POST', `/session/${amb.idSessao}/element/${Object.values(el)[0]}/click`, {})
   await ate(() => amb.script(`return !!document.querySelector('[role=listbox]')`), 5000, 'lista aberta de ' + campo)
   const ok = await amb.script(
-    `const o = [...document.querySelectorAll('[role=option]')].find((x) => x.innerText.trim() === arguments[0]); if (!o) return [...document.querySelectorAll('[role=option]')].map((x) => x.innerText); o.scrollIntoView(); return true`,
+    `const o = [...document.querySelectorAll('[role=option]')].find((x) => x.innerText.trim() === arguments[0]); if (!o) return [...document.querySelectorAll('[role=option]')].map((x) => x.innerText.trim()); o.scrollIntoView(); return true`,
     [opcao],
   )
   if (ok !== true) throw new Error(`opção "${opcao}" ausente em ${campo}: ${JSON.stringify(ok)}`)
@@ -39,14 +39,17 @@ async function escolher(campo, opcao) {
 }
 async function digitarNoPasso(campo, valor) {
   const el = await amb.pedir('POST', `/session/${amb.idSessao}/element`, { using: 'css selector', value: `[data-campo=${campo}] input` })
-  const id = Object.values(el)[0]
-  await amb.pedir('POST', `/session/${amb.idSessao}/element/${id}/clear`, {})
-  if (valor !== '') await amb.pedir('POST', `/session/${amb.idSessao}/element/${id}/value`, { text: valor })
+  await amb.pedir('POST', `/session/${amb.idSessao}/element/${Object.values(el)[0]}/click`, {})
+  // real key presses, one by one, as an operator types them
+  await amb.teclas('Control', 'a')
+  await amb.teclas('\uE003')
+  for (const c of valor) await amb.teclas(c)
   await amb.script(`document.querySelector('[data-campo=${campo}] input').blur(); return 1`)
   return amb.script(`return document.querySelector('[data-campo=${campo}] input').value`)
 }
 
 caso('abre com a impressora salva que sumiu em "Configurada", as filas do sistema e o modelo desconhecido vazio', async () => {
+  await ate(async () => (await amb.script('return location.pathname')) === '/login', 20000, 'tela de login')
   await amb.script(`localStorage.setItem('zelvor.auth', '1'); history.pushState(null, '', '/configuracao'); dispatchEvent(new PopStateEvent('popstate')); return 1`)
   await ate(() => amb.script(`return !!document.querySelector('[data-tela=configuracao]')`), 20000, 'tela de configuração')
   igual(await texto('[data-testid=titulo-tela]'), 'Configuração', 'título')
@@ -115,7 +118,9 @@ export default {
   async preparar(ambiente) {
     amb = ambiente
     cups = await iniciarCupsDeTeste(['Termica_Loja', 'Escritorio_A4'])
+    // The program is started by the driver and inherits its environment.
     amb.env.CUPS_SERVER = cups.servidor
+    await amb.driver()
     const programa = amb.instalacao('pdv')
     confIni = join(dirname(programa), 'conf.ini')
     writeFileSync(
