@@ -1,0 +1,10 @@
+// Fields and pickers of the people area.
+export * from './BandeiraPais'
+export * from './UppercaseInput'
+export * from './CampoCep'
+export * from './ListaComCriacao'
+export * from './SeletorEmpresa'
+export * from './useDdis'
+export * from './useRegrasPais'
+export * from './SeletoresParaguai'
+export * from './RegrasCondicionalDialog'
