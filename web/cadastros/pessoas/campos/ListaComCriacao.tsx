@@ -72,6 +72,13 @@ function ListaComCriacao(p: Nucleo) {
   const escolhidos = p.escolhidos.map((id) => p.items.find((i) => String(i.id) === String(id))).filter((i): i is ItemDaLista => !!i)
 
   const fecharNovo = () => setNovo(null)
+  const mudarAberto = (a: boolean) => {
+    setAberto(a)
+    if (!a) {
+      setBusca('')
+      setNovo(null)
+    }
+  }
   const abrirNovo = () => {
     setNovo(nomeDoNovo(busca))
     setTimeout(() => campoNovo.current?.focus(), 0)
@@ -93,7 +100,7 @@ function ListaComCriacao(p: Nucleo) {
       p.aoCriado(id)
       setNovo(null)
       setBusca('')
-      if (!p.multiplo) setAberto(false)
+      if (!p.multiplo) mudarAberto(false)
       toast.success(t('seletores.itemCriado'))
     } catch {
       toast.error(t('seletores.erroCriar'))
@@ -108,24 +115,13 @@ function ListaComCriacao(p: Nucleo) {
       e.stopPropagation()
       if (!p.multiplo && achados[0]) {
         p.aoEscolher(achados[0])
-        setAberto(false)
+        mudarAberto(false)
       }
-      return
     }
-    moverEntreItens(e, raiz.current)
   }
 
   return (
-    <Popover
-      open={aberto}
-      onOpenChange={(a) => {
-        setAberto(a)
-        if (!a) {
-          setBusca('')
-          setNovo(null)
-        }
-      }}
-    >
+    <Popover open={aberto} onOpenChange={mudarAberto}>
       <PopoverTrigger asChild>
         <div
           id={p.id}
@@ -140,7 +136,7 @@ function ListaComCriacao(p: Nucleo) {
           onKeyDown={(e) => {
             if ((e.key === 'Enter' || e.key === 'ArrowDown' || e.key === ' ') && !aberto) {
               e.preventDefault()
-              setAberto(true)
+              mudarAberto(true)
             }
           }}
         >
@@ -213,7 +209,7 @@ function ListaComCriacao(p: Nucleo) {
                   onClick={() => {
                     if (p.multiplo && marcado) p.aoTirar(i.id)
                     else p.aoEscolher(i)
-                    if (!p.multiplo) setAberto(false)
+                    if (!p.multiplo) mudarAberto(false)
                   }}
                 >
                   <Check className={juntarClasses('size-4 shrink-0', marcado ? 'opacity-100' : 'opacity-0')} />

@@ -1,0 +1,170 @@
+// The people pickers in Chromium: searching, creating and refusing items, the CEP look-up,
+// the company picker's automatic choice and "Todas", upper-casing, flags and the score manual.
+import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+
+const espera = (ms) => new Promise((r) => setTimeout(r, ms))
+const chamadas = (pagina) => pagina.evaluate(() => window.__chamadas)
+const toast = (pagina, texto) => pagina.locator('[data-sonner-toast]', { hasText: texto }).first().waitFor()
+
+async function ate(fn, ms = 3000) {
+  const fim = Date.now() + ms
+  for (;;) {
+    const v = await fn()
+    if (v) return v
+    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
+    await espera(50)
+  }
+}
+
+const itensVisiveis = (pagina) => pagina.evaluate(() => [...document.querySelectorAll('[data-item-lista]')].map((e) => e.textContent.trim()))
+const ultimo = async (eventos, nome) => (await eventos()).filter((e) => e[0] === nome).at(-1)?.[1]
+
+export const casos = {
+  async 'lists: search narrows, a missing name offers the add row, a duplicate is refused without a call'({ pagina, abrir }) {
+    await abrir('?c=listas')
+    await pagina.getByTestId('multipla').getByRole('combobox').click()
+    await pagina.keyboard.type('ab')
+    igual(await itensVisiveis(pagina), ['ABC'])
+    await pagina.keyboard.press('Control+A')
+    await pagina.keyboard.type('novo')
+    igual(await itensVisiveis(pagina), ['Adicionar "NOVO"'])
+    await pagina.keyboard.press('ArrowDown')
+    await pagina.keyboard.press('Enter')
+    const novo = pagina.locator('[data-novo-item]')
+    await novo.waitFor()
+    mesmo(await novo.inputValue(), 'NOVO')
+    await novo.fill('')
+    await pagina.keyboard.type('abc')
+    mesmo(await novo.inputValue(), 'ABC')
+    await pagina.keyboard.press('Enter')
+    await toast(pagina, 'Esse item já existe')
+    igual(await chamadas(pagina), [])
+  },
+
+  async 'multiple list: creating chooses the new item, clicking toggles and keeps the popup open, the chip mark unchooses'({ pagina, abrir, eventos }) {
+    await abrir('?c=listas')
+    await pagina.getByTestId('multipla').getByRole('combobox').click()
+    await pagina.keyboard.type('  verão ')
+    await pagina.locator('[data-adicionar-item]').click()
+    await pagina.keyboard.press('Enter')
+    await toast(pagina, 'Item criado com sucesso')
+    igual(await chamadas(pagina), [['criar', 'VERÃO']])
+    igual(await ultimo(eventos, 'multipla'), [102])
+    verdade((await eventos()).some((e) => e[0] === 'recarregar'))
+    await pagina.locator('[data-item-lista="XYZ"]').click()
+    igual(await ultimo(eventos, 'multipla'), [102, 2])
+    await pagina.locator('[data-item-lista="ABC"]').waitFor()
+    await pagina.keyboard.press('Escape')
+    await pagina.getByRole('button', { name: 'Remover VERÃO' }).click()
+    igual(await ultimo(eventos, 'multipla'), [2])
+    mesmo(await pagina.locator('[data-item-lista]').count(), 0)
+  },
+
+  async 'single list: Enter chooses the first match and closes; arrows stop at the ends; the clear mark gives null'({ pagina, abrir, eventos }) {
+    await abrir('?c=listas')
+    const gatilho = pagina.getByTestId('simples').getByRole('combobox')
+    await gatilho.click()
+    await pagina.keyboard.type('y')
+    await pagina.keyboard.press('Enter')
+    igual(await ultimo(eventos, 'simples'), 2)
+    await pagina.locator('[data-item-lista]').first().waitFor({ state: 'detached' })
+    await gatilho.click()
+    await pagina.keyboard.press('ArrowDown')
+    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
+    await pagina.keyboard.press('ArrowDown')
+    await pagina.keyboard.press('ArrowDown')
+    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'XYZ')
+    await pagina.keyboard.press('ArrowUp')
+    await pagina.keyboard.press('ArrowUp')
+    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
+    await pagina.keyboard.press('Enter')
+    igual(await ultimo(eventos, 'simples'), 1)
+    await pagina.getByTestId('simples').getByRole('button', { name: 'Limpar escolha' }).click()
+    igual(await ultimo(eventos, 'simples'), null)
+  },
+
+  async 'lists: a failed creation says so; an answer without id leaves the input open'({ pagina, abrir, eventos }) {
+    await abrir('?c=listas&falhaCriar=1')
+    await pagina.getByTestId('simples').getByRole('combobox').click()
+    await pagina.keyboard.type('nada')
+    await pagina.locator('[data-adicionar-item]').click()
+    await pagina.keyboard.press('Enter')
+    await toast(pagina, 'Erro ao criar item')
+    await abrir('?c=listas&semId=1')
+    await pagina.getByTestId('simples').getByRole('combobox').click()
+    await pagina.keyboard.type('nada')
+    await pagina.locator('[data-adicionar-item]').click()
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await chamadas(pagina)).length === 1)
+    await espera(200)
+    mesmo(await pagina.locator('[data-novo-item]').count(), 1)
+    mesmo(await ultimo(eventos, 'simples'), undefined)
+  },
+
+  async 'CEP: looked up by its eight digits; seven are refused without a call; not found and failure'({ pagina, abrir, eventos }) {
+    await abrir('?c=cep')
+    await pagina.locator('#cep').fill('01310-10')
+    await pagina.locator('#cep').press('Enter')
+    await toast(pagina, 'CEP deve ter 8 dígitos')
+    igual(await chamadas(pagina), [])
+    await pagina.locator('#cep').fill('01310-100')
+    await pagina.locator('#cep').press('Enter')
+    await toast(pagina, 'CEP encontrado!')
+    igual(await chamadas(pagina), [['cep', '01310100']])
+    igual(await ultimo(eventos, 'resultado'), { endereco: 'AVENIDA PAULISTA', bairro: 'BELA VISTA', cidade: 'SÃO PAULO', uf: 'SP', ibge: '3550308', pais: 'BRASIL' })
+    await pagina.locator('#cep').fill('99999999')
+    await pagina.getByRole('button', { name: 'Buscar CEP' }).click()
+    await toast(pagina, 'CEP não encontrado')
+    await abrir('?c=cep&falhaCep=1')
+    await pagina.locator('#cep').fill('01310100')
+    await pagina.locator('#cep').press('Enter')
+    await toast(pagina, 'Erro ao buscar CEP')
+    mesmo((await eventos()).length, 0)
+  },
+
+  async 'company picker: the current company once, "Todas" first as 0, every company once in multiple mode'({ pagina, abrir, eventos }) {
+    await abrir('?c=empresa')
+    await ate(async () => (await ultimo(eventos, 'unica')) === 2)
+    await ate(async () => (await ultimo(eventos, 'multiplas'))?.length === 2)
+    await pagina.getByTestId('unica').getByRole('combobox').click()
+    const opcoes = await pagina.getByRole('option').allTextContents()
+    mesmo(opcoes[0].trim(), 'Todas')
+    await pagina.getByRole('option', { name: 'Todas' }).click()
+    igual(await ultimo(eventos, 'unica'), 0)
+    await pagina.getByTestId('limpar').click()
+    await espera(300)
+    igual((await eventos()).filter((e) => e[0] === 'multiplas').length, 1)
+  },
+
+  async 'company picker: a value already set stays; one company offers no "Todas"'({ pagina, abrir, eventos }) {
+    await abrir('?c=empresa&posto=1&empresas=1')
+    await espera(400)
+    igual((await eventos()).filter((e) => e[0] === 'unica'), [])
+    await pagina.getByTestId('unica').getByRole('combobox').click()
+    igual((await pagina.getByRole('option').allTextContents()).map((t) => t.trim()), ['LOJA 1'])
+  },
+
+  async 'upper case as typed with the caret kept; flags only for valid codes; the score band highlighted'({ pagina, abrir }) {
+    await abrir('?c=diversos&score=500')
+    const campo = pagina.getByTestId('maiusculo')
+    await campo.click()
+    await pagina.keyboard.type('joão')
+    await pagina.keyboard.press('ArrowLeft')
+    await pagina.keyboard.press('ArrowLeft')
+    await pagina.keyboard.type('x')
+    mesmo(await campo.inputValue(), 'JOXÃO')
+    igual(
+      await pagina.evaluate(() => [...document.querySelectorAll('[data-codigo]')].map((e) => e.querySelector('[data-bandeira]')?.getAttribute('data-bandeira') ?? null)),
+      ['br', 'py', null, null, null],
+    )
+    const [largura, altura] = await pagina.evaluate(() => {
+      const r = document.querySelector('[data-bandeira="py"]').getBoundingClientRect()
+      return [r.width, r.height]
+    })
+    igual([largura, altura], [18, 14])
+    verdade(await pagina.evaluate(() => getComputedStyle(document.querySelector('[data-bandeira="br"]')).backgroundImage.includes('url(')))
+    await pagina.getByTestId('manual').click()
+    await pagina.getByRole('dialog', { name: 'Regras Condicional' }).waitFor()
+    igual(await pagina.evaluate(() => [...document.querySelectorAll('[data-faixa][data-atual]')].map((e) => e.getAttribute('data-faixa'))), ['401 - 500'])
+  },
+}
