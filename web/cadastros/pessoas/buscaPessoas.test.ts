@@ -2,7 +2,7 @@
 // finds, follows inserts, changes and removals, and keeps every search off a full scan.
 import { beforeAll, describe, expect, it } from 'vitest'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
-import { carregarSemente } from '../../testes/sementeDaVenda'
+import { carregarSemente, linhasDaSemente } from '../../testes/sementeDaVenda'
 import { carregarPessoasGeradas } from '../../testes/sementeDePessoas'
 import { obterBanco } from '../../dados/sql'
 import { esquecerIndicesDeBusca, indicesDeBusca } from './indiceBusca'
@@ -87,6 +87,6 @@ describe('busca de pessoas com 50.000 pessoas', () => {
     esquecerIndicesDeBusca()
     expect(await pessoaHelper.listar({ termo: 'wanderleia' }).then((l) => l.map((p) => p.id))).toEqual([900002])
     const [{ n }] = await db.select<{ n: number }>('SELECT count(*) AS n FROM pessoas_busca')
-    expect(n).toBe(geradas.pessoas.length + 12 + 1)
+    expect(n).toBe(geradas.pessoas.length + linhasDaSemente('pessoas').length + 1)
   })
 })

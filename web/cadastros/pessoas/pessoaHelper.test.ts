@@ -4,7 +4,7 @@ import { carregarSemente } from '../../testes/sementeDaVenda'
 import { obterBanco } from '../../dados/sql'
 import { esquecerIndicesDeBusca } from './indiceBusca'
 import { pessoaHelper, type FiltrosPessoas } from './pessoaHelper'
-import { pessoasService } from './pessoasService'
+import { pessoasService, vendedoresDaEmpresa } from './pessoasService'
 
 const ids = async (filtros: FiltrosPessoas) => (await pessoaHelper.listar(filtros)).map((p) => p.id)
 
@@ -211,6 +211,18 @@ describe('leitores locais de pessoas', () => {
       cidade: ' campinas',
     })
     expect((await pessoasService.crud.listar({ ativo: false })).map((p) => p.id)).toEqual([8])
+  })
+
+  it('vendedores da empresa do terminal; nenhum sem empresa', async () => {
+    expect(await vendedoresDaEmpresa()).toEqual([
+      { id: 102, nome: 'ÂNGELA MOURA' },
+      { id: 101, nome: 'DEMO VENDEDOR' },
+    ])
+    const db = await obterBanco()
+    const [{ empresa_id }] = await db.select<{ empresa_id: number }>('SELECT empresa_id FROM pdv')
+    await db.execute('UPDATE pdv SET empresa_id = NULL')
+    expect(await vendedoresDaEmpresa()).toEqual([])
+    await db.execute('UPDATE pdv SET empresa_id = $1', [empresa_id])
   })
 
   it('fora do programa: listar e nomeDe respondem vazio, os outros passam a falha', async () => {

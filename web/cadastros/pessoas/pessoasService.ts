@@ -10,6 +10,8 @@ import { clienteErp } from '../../dados/clienteErp'
 import { listasCurtas } from '../../dados/listasCurtas'
 import { dadosOuErro } from '../../dados/respostaApi'
 import { textoDoErro } from '../../dados/sql'
+import { pdvHelper } from '../../dados/pdv'
+import { usuarioHelper, type Vendedor } from '../../seguranca/usuarioHelper'
 import { normalizarCrediario, type Crediario } from './crediario'
 import {
   pessoaHelper,
@@ -271,4 +273,12 @@ export const pessoasService = {
     inativar: (id: number | string, motivo: string): Promise<void> => pessoasService.inativar(id, motivo),
     auditoria: (id: number | string): Promise<unknown[]> => pessoasService.auditoria(id),
   },
+}
+
+/** The sellers of the terminal's company; none when the terminal has no company. */
+export async function vendedoresDaEmpresa(): Promise<Vendedor[]> {
+  const pdv = await pdvHelper.obter()
+  const empresaId = Number(pdv?.empresa_id)
+  if (!pdv || !Number.isFinite(empresaId) || empresaId <= 0) return []
+  return usuarioHelper.vendedores(empresaId)
 }
