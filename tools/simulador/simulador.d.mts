@@ -100,4 +100,8 @@ export function iniciarSimulador(opcoes?: {
   agoraMs?: () => number
   pastaSemente?: string
   arquivoDeChaves?: string
+  /** Generated products added to the seeded shop. */
+  catalogo?: number
+  /** How many of the generated products get a picture. */
+  imagensDoCatalogo?: number
 }): Promise<Simulador>

@@ -16,6 +16,7 @@ import { verificarJwt } from './jwt.mjs'
 import { carregarSemente } from './semente.mjs'
 import { chaveDe } from './lotes.mjs'
 import { imagensDosProdutos } from './imagens.mjs'
+import { juntarCatalogo } from './catalogo.mjs'
 import { criarTerminais } from './terminais.mjs'
 import { readdirSync } from 'node:fs'
 
@@ -92,7 +93,8 @@ function responder(res, resposta, { cortar = false } = {}) {
 /**
  * Starts the simulator. `porta` 0 picks a free port. `segredoJwt` fixes the token secret
  * (random otherwise), `agoraMs` the clock, `pastaSemente` the seed folder,
- * `arquivoDeChaves` the development secrets file.
+ * `arquivoDeChaves` the development secrets file, `catalogo` a number of generated
+ * products to add to the seeded shop.
  */
 export async function iniciarSimulador(opcoes = {}) {
   const { porta = 0, host = '127.0.0.1', agoraMs = () => Date.now() } = opcoes
@@ -101,6 +103,14 @@ export async function iniciarSimulador(opcoes = {}) {
   const dados = carregarSemente({ pastaSemente: opcoes.pastaSemente })
   // One picture per seeded product unless the seed lists its own.
   dados.imagens ??= imagensDosProdutos(dados.linhas.produtos ?? [])
+  // A generated catalogue of `catalogo` products beside the seeded shop (benchmarks,
+  // scanning); the first `imagensDoCatalogo` of them get a picture each.
+  if (opcoes.catalogo) {
+    const antes = (dados.linhas.produtos ?? []).length
+    juntarCatalogo(dados, { produtos: opcoes.catalogo })
+    const gerados = dados.linhas.produtos.slice(antes, antes + (opcoes.imagensDoCatalogo ?? 0))
+    dados.imagens.push(...imagensDosProdutos(gerados))
+  }
   const diario = criarDiario()
   const controles = criarControles()
   const verificador = criarVerificador({ chave: chaves.chaveAssinatura, agoraMs })

@@ -18,7 +18,9 @@ export function binarioDoHost(): string {
   return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
 }
 
-export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promise<HostDeTeste & { parar(): Promise<void> }> {
+export async function iniciarHostDeTeste(
+  opcoes: { base?: string } = {},
+): Promise<HostDeTeste & { pid: number; parar(): Promise<void> }> {
   const base = opcoes.base ?? mkdtempSync(join(tmpdir(), 'lumeno-base-'))
   const filho: ChildProcess = spawn(binarioDoHost(), ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
   const porta = await new Promise<number>((ok, falha) => {
@@ -44,6 +46,7 @@ export async function iniciarHostDeTeste(opcoes: { base?: string } = {}): Promis
     base,
     url,
     bruto,
+    pid: filho.pid ?? 0,
     // The folder goes only once the host is gone: a host still finishing a log write
     // while it is removed would leave it non-empty and fail the file's clean-up.
     async parar() {

@@ -1,0 +1,125 @@
+// The first data download of a big shop: the simulator (its own process) serves the batch
+// of 200,000 generated products beside the seeded shop; the terminal's own download runs
+// in this process against the test host, from the request to the stores reloaded. The
+// reference is `zcat | sqlite3` applying the very same batch to the same schema. The
+// batch is fetched once before the measured run so the server's build time is not in it.
+//
+// Run: bench/sync/executar-download [--produtos N]
+
+import { execFileSync, spawn, spawnSync } from 'node:child_process'
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { ajustes } from '../../web/shell/ajustes'
+import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { caminhoPdv } from '../../web/dados/caminhos'
+import { clienteHttp } from '../../web/dados/clienteHttp'
+import { ddl } from '../../web/dados/ddl'
+import { obterBanco, sqlInsert } from '../../web/dados/sql'
+import { download } from '../../web/dados/sync/download'
+import { estadoDdl } from '../../web/dados/sync/estadoDdl'
+
+const raiz = resolve(__dirname, '../..')
+const argumento = (nome: string, padrao: string) => {
+  const i = process.argv.indexOf('--' + nome)
+  return i > 0 ? process.argv[i + 1] : padrao
+}
+const PRODUTOS = Number(argumento('produtos', '200000'))
+
+function picoKb(pid: number | 'self'): number {
+  const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
+  return m ? Number(m[1]) : NaN
+}
+/** Resets the peak resident size, so it measures from here on. */
+function zerarPico(pid: number | 'self'): void {
+  writeFileSync(`/proc/${pid}/clear_refs`, '5')
+}
+const mb = (kb: number) => (kb / 1024).toFixed(0) + ' MiB'
+
+async function iniciarSimulador(): Promise<{ url: string; parar(): void }> {
+  const filho = spawn(process.execPath, ['--max-old-space-size=6144', join(raiz, 'tools/simulador/servidor.mjs')], {
+    env: { ...process.env, LUMENO_SIMULADOR_PORTA: '0', LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS) },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  })
+  const url = await new Promise<string>((ok, falha) => {
+    let saida = ''
+    filho.once('exit', (c) => falha(new Error('simulador saiu com ' + c)))
+    filho.stdout!.on('data', (d: Buffer) => {
+      saida += d.toString()
+      const m = /simulador em (http:\/\/\S+)/.exec(saida)
+      if (m) ok(m[1])
+    })
+  })
+  return { url, parar: () => filho.kill('SIGTERM') }
+}
+
+async function principal(): Promise<void> {
+  const sim = await iniciarSimulador()
+  const host = await iniciarHostDeTeste()
+  const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-download-'))
+  ;(globalThis as Record<string, unknown>).__lumeno = {
+    async invoke(nome: string, args?: unknown) {
+      const r = await host.bruto(nome, args ?? {})
+      if (!r.ok) throw r.valor
+      return r.valor
+    },
+  }
+  ajustes.baseApi = sim.url
+  try {
+    await ddl.sincronizarEstrutura()
+    estadoDdl.marcarDdl(true)
+    const demo = JSON.parse(readFileSync(join(raiz, 'tools/simulador/demo.json'), 'utf8'))
+    const pdv = demo.linhas.pdv[0] as Record<string, unknown>
+    const db = await obterBanco()
+    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
+    const cmd = sqlInsert('pdv', pdv, colunas)!
+    await db.execute(cmd.sql, cmd.params)
+
+    const tPreparo = performance.now()
+    const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download'), { auth: { tipo: 'sha256' }, timeoutMs: 600000 })
+    const gz = Buffer.from(await r.arrayBuffer())
+    const registros = r.headers.get('X-Pdv-Registros')
+    const arquivoLote = join(pasta, 'lote.sql.gz')
+    writeFileSync(arquivoLote, gz)
+    // SQLite makes its own sequence table with the first AUTOINCREMENT table.
+    const schema = execFileSync('sqlite3', [join(host.base, 'db/data.db'), '.schema'], { encoding: 'utf8' })
+      .split('\n')
+      .filter((l) => !/^CREATE TABLE sqlite_sequence/.test(l))
+      .join('\n')
+    console.log(`lote: ${registros} registros, ${(gz.length / 1048576).toFixed(1)} MiB gzip (montado pelo simulador em ${((performance.now() - tPreparo) / 1000).toFixed(1)} s)`)
+
+    zerarPico(host.pid)
+    zerarPico('self')
+    const t0 = performance.now()
+    await download.sincronizar()
+    const tDownload = performance.now() - t0
+    const picoHost = picoKb(host.pid)
+    const picoWeb = picoKb('self')
+    const [{ n }] = await db.select<{ n: number }>('SELECT COUNT(*) AS n FROM produtos')
+
+    const ref = join(pasta, 'ref.db')
+    execFileSync('sqlite3', ['-cmd', 'PRAGMA journal_mode=WAL', '-cmd', 'PRAGMA synchronous=FULL', ref], { input: schema, stdio: ['pipe', 'ignore', 'inherit'] })
+    const medida = spawnSync('/usr/bin/time', ['-f', '%e %M', 'sh', '-c', `zcat '${arquivoLote}' | sqlite3 -cmd 'PRAGMA synchronous=FULL' '${ref}'`], {
+      encoding: 'utf8',
+    }).stderr
+    const [seg, picoRefKb] = medida.trim().split('\n').at(-1)!.split(' ').map(Number)
+    const refN = execFileSync('sqlite3', [ref, 'SELECT COUNT(*) FROM produtos'], { encoding: 'utf8' }).trim()
+
+    console.log(`primeiro download (pedido → lojas recarregadas): ${(tDownload / 1000).toFixed(2)} s; ${n} produtos`)
+    console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
+    console.log(`referência zcat | sqlite3: ${seg.toFixed(2)} s, pico ${mb(picoRefKb)}; ${refN} produtos`)
+    console.log(`razão tempo download / referência: ${(tDownload / 1000 / seg).toFixed(2)}`)
+  } finally {
+    sim.parar()
+    await host.parar()
+    rmSync(pasta, { recursive: true, force: true })
+  }
+}
+
+principal().then(
+  () => process.exit(0),
+  (e) => {
+    console.error(e)
+    process.exit(1)
+  },
+)
