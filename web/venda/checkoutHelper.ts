@@ -8,6 +8,8 @@ import { pdvHelper, pdvStore } from '../dados/pdv'
 import { logger } from '../shell/logger'
 import { campanhasDoProduto, lerCampanha, type CampanhaDoProduto, type CampanhasLidas } from './campanhas'
 import { comparar, lerValor } from './contas'
+import { chaveSaldo } from '../cadastros/produtos/produtoHelper'
+import { consultaProdutoService } from '../cadastros/produtos/consultaProdutoService'
 
 export interface ItemDaCampanha {
   produto_id: number
@@ -44,6 +46,8 @@ function agrupar<T>(mapa: Map<number, T[]>, chave: number, valor: T): void {
 }
 
 export const checkoutHelper = {
+  componentesDoKit,
+  porId,
   /** The active campaigns of a price table, with their companies and the items of the given products. */
   async campanhasCadastradas(tabelaId: number | null, produtoIds: readonly number[]): Promise<CampanhasCadastradas> {
     try {
@@ -89,38 +93,75 @@ export const checkoutHelper = {
   },
 }
 
-/** Key of the local balance map: storage, product and variation (0 when none). */
-export const chaveSaldo = (armazem: number | null, produto: number, grade: number | null): string => `${armazem ?? 0}:${produto}:${grade ?? 0}`
+export { chaveSaldo }
 
-// The balance of each product variant in one storage: the active variation's own balance
-// when the product has variations, else the stock row's.
-async function saldosDoArmazem(armazemId: number, produtoIds: number[]): Promise<Map<string, string>> {
-  const mapa = new Map<string, string>()
-  if (produtoIds.length === 0) return mapa
+export interface ComponenteDoKit {
+  produtosKitsId: number
+  produto_id: number
+  quantidade: string
+  valor: string | null
+}
+
+/** A product row found by id for sale in a company and price table (one row per active variation). */
+export interface ProdutoPorId {
+  produto_id: number
+  grade_id: number | null
+  descricao: string
+  tipo_produto: string | null
+  valor_unitario: string | null
+}
+
+function falhaDaConsulta(operacao: string, erro: unknown): [] {
+  if (ehSemTabela(erro) || ehSemColuna(erro)) return []
+  void logger.general('checkoutHelper.' + operacao, textoDoErro(erro))
+  throw erro
+}
+
+/** The kit's active components in id order, with their price in the kit table of that table and company. */
+async function componentesDoKit(kitId: number, empresaId: number, tabelaId: number): Promise<ComponenteDoKit[]> {
   try {
-    const linhas = await (await obterBanco()).select<{ produto_id: unknown; grade_id: unknown; saldo: unknown }>(
-      `SELECT pe.produto_id AS produto_id, g.id AS grade_id,
-              CASE WHEN g.id IS NOT NULL THEN eg.saldo_gerencial ELSE e.saldo_gerencial END AS saldo
-         FROM produtos_estoque e
-         JOIN produtos_armazenamento a ON a.id = e.produto_armazenamento_id
-         JOIN produtos_empresa pe ON pe.id = e.produto_empresa_id AND pe.empresa_id = a.empresa_id
-         LEFT JOIN produtos_gradeamento g ON g.produto_id = pe.produto_id AND g.ativo = 1
-         LEFT JOIN produtos_estoque_grade eg ON eg.produto_gradeamento_id = g.id AND eg.produto_estoque_id = e.id
-        WHERE e.produto_armazenamento_id = $1 AND pe.produto_id IN (${marcadores(produtoIds.length, 2)})`,
-      [armazemId, ...produtoIds],
+    const linhas = await (await obterBanco()).select<Record<string, unknown>>(
+      `SELECT k.id AS produtos_kits_id, k.produto_id AS produto_id, k.quantidade AS quantidade, kt.valor AS valor
+         FROM produtos_kits k
+         LEFT JOIN produtos_kits_tabela kt ON kt.produtos_kits_id = k.id AND kt.tabela_id = $3 AND kt.empresa_id = $2
+        WHERE k.kit_id = $1 AND ifnull(k.ativo, 1) <> 0
+        ORDER BY k.id`,
+      [kitId, empresaId, tabelaId],
     )
-    for (const l of linhas) {
-      const saldo = lerValor(l.saldo)
-      if (saldo !== null) mapa.set(chaveSaldo(armazemId, Number(l.produto_id), idOuNulo(l.grade_id)), saldo)
-    }
+    return linhas.map((l) => ({
+      produtosKitsId: Number(l.produtos_kits_id),
+      produto_id: Number(l.produto_id),
+      quantidade: lerValor(l.quantidade) ?? '0',
+      valor: lerValor(l.valor),
+    }))
   } catch (erro) {
-    if (ehSemTabela(erro) || ehSemColuna(erro)) {
-      void logger.general('produtoHelper.saldos', 'estoque ausente — ' + textoDoErro(erro))
-      return mapa
-    }
-    throw erro
+    return falhaDaConsulta('componentesDoKit', erro)
   }
-  return mapa
+}
+
+/** The product for sale: active, released for sale, priced in the table; one row per active variation. */
+async function porId(produtoId: number, empresaId: number, tabelaId: number): Promise<ProdutoPorId[]> {
+  try {
+    const linhas = await (await obterBanco()).select<Record<string, unknown>>(
+      `SELECT p.id AS produto_id, g.id AS grade_id, p.descricao AS descricao, p.tipo_produto AS tipo_produto, pv.valor AS valor
+         FROM produtos p
+         JOIN produtos_empresa pe ON pe.produto_id = p.id AND pe.empresa_id = $2
+         JOIN produtos_preco_venda pv ON pv.produto_empresa_id = pe.id AND pv.tabela_id = $3
+         LEFT JOIN produtos_gradeamento g ON g.produto_id = p.id AND g.ativo = 1
+        WHERE p.id = $1 AND p.ativo = 1 AND p.permitido_venda = 1
+        ORDER BY g.id`,
+      [produtoId, empresaId, tabelaId],
+    )
+    return linhas.map((l) => ({
+      produto_id: Number(l.produto_id),
+      grade_id: idOuNulo(l.grade_id),
+      descricao: String(l.descricao ?? '').trim(),
+      tipo_produto: l.tipo_produto === null || l.tipo_produto === undefined ? null : String(l.tipo_produto),
+      valor_unitario: lerValor(l.valor),
+    }))
+  } catch (erro) {
+    return falhaDaConsulta('porId', erro)
+  }
 }
 
 export interface ProdutoComPreco {
@@ -145,7 +186,7 @@ export async function anexarCampanhas<P extends ProdutoComPreco>(
   if (lidas.campanhas.some((c) => c.vigencia?.tipo === 'ate_acabar_estoque')) {
     const pdv = pdvStore.atual() ?? (await pdvHelper.obter().catch(() => null))
     armazem = idOuNulo(pdv?.produtos_armazenamento_id)
-    if (armazem !== null) saldos = await saldosDoArmazem(armazem, ids)
+    if (armazem !== null) saldos = await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: ids }])
   }
   return produtos.map((p) => {
     if (!p.preco || typeof p.preco !== 'object') return p
