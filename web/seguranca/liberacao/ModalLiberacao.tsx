@@ -57,12 +57,17 @@ export function ModalLiberacao({ pedido, aoResponder }: ModalLiberacaoProps) {
   }, [pedido, aberto])
 
   const focarPrimeiro = (m: ModoLiberacao) => setTimeout(() => (m === 'cartao' ? refCartao : refLogin).current?.focus(), 0)
+  // after a mode change the first field of the new mode is focused once it is drawn
+  const [trocas, setTrocas] = useState(0)
+  useEffect(() => {
+    if (trocas > 0) (modo === 'cartao' ? refCartao : refLogin).current?.focus()
+  }, [trocas, modo])
 
   const escolher = (m: ModoLiberacao) => {
     setModo(m)
     guardarModo(m)
     setErro(null)
-    focarPrimeiro(m)
+    setTrocas((n) => n + 1)
   }
 
   const preenchido = modo === 'senha' ? login.trim() !== '' && senha !== '' : cartao.trim() !== ''
@@ -107,7 +112,9 @@ export function ModalLiberacao({ pedido, aoResponder }: ModalLiberacaoProps) {
     acao()
   }
 
-  const motivo = pedido ? t(`liberacao.motivo.${pedido.tipo}`, { ...pedido }) : ''
+  // the percentage travels with a point; people read it with a comma
+  const campos = pedido?.tipo === 'desconto' ? { ...pedido, percentual: String(pedido.percentual).replace('.', ',') } : { ...pedido }
+  const motivo = pedido ? t(`liberacao.motivo.${pedido.tipo}`, campos) : ''
 
   return (
     <Dialog open={aberto} onOpenChange={(v) => !v && aoResponder(null)}>

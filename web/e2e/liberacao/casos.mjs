@@ -1,0 +1,163 @@
+// The supervisor dialog and the acknowledgement in Chromium, over the program's real
+// command table: each case starts its own test host (a fresh database) and the page
+// reaches it through `window.__hostInvocar`.
+import { spawn } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+
+const aqui = dirname(fileURLToPath(import.meta.url))
+const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
+const espera = (ms) => new Promise((r) => setTimeout(r, ms))
+
+async function comHost(pagina, fn) {
+  const base = mkdtempSync(join(tmpdir(), 'liberacao-e2e-'))
+  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  try {
+    const porta = await new Promise((ok, falha) => {
+      let saida = ''
+      filho.once('error', falha)
+      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
+      filho.stdout.on('data', (d) => {
+        saida += d.toString()
+        const m = /PORTA (\d+)/.exec(saida)
+        if (m) ok(Number(m[1]))
+      })
+    })
+    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
+      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ cmd, args, bytes: false }),
+      })
+      return await r.json()
+    })
+    await fn()
+  } finally {
+    const saiu = new Promise((ok) => filho.once('exit', ok))
+    filho.kill('SIGKILL')
+    await saiu
+    rmSync(base, { recursive: true, force: true })
+  }
+}
+
+const modal = (pagina) => pagina.getByTestId('modal-liberacao')
+const focado = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid'))
+
+async function fotos(pagina, nome) {
+  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
+    await pagina.setViewportSize({ width: w, height: h })
+    await espera(150)
+    await pagina.screenshot({ path: `/tmp/liberacao-${nome}-${w}x${h}.png` })
+  }
+}
+
+export const casos = {
+  async 'password: Enter moves on, a refusal keeps the login and empties the password, then the release'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?operador=demo@zelvor.dev&senha=demo1234')
+      await pagina.getByTestId('pedir-desconto').click()
+      await modal(pagina).waitFor()
+      mesmo(await focado(pagina), 'liberacao-usuario')
+      verdade(await pagina.getByTestId('liberacao-liberar').isDisabled())
+      verdade(await pagina.getByText('Desconto de 12,50% acima da sua autonomia').isVisible())
+      await pagina.keyboard.type('supervisor@zelvor.dev')
+      await pagina.keyboard.press('Enter')
+      mesmo(await focado(pagina), 'liberacao-senha')
+      await pagina.keyboard.type('errada')
+      await pagina.keyboard.press('Enter')
+      await pagina.getByText('Senha inválida.').waitFor()
+      mesmo(await pagina.getByTestId('liberacao-senha').inputValue(), '')
+      mesmo(await pagina.getByTestId('liberacao-usuario').inputValue(), 'supervisor@zelvor.dev')
+      mesmo(await pagina.getByTestId('liberacao-senha').getAttribute('aria-invalid'), 'true')
+      await fotos(pagina, 'senha')
+      await pagina.getByTestId('liberacao-senha').fill('super1234')
+      await pagina.keyboard.press('Enter')
+      await modal(pagina).waitFor({ state: 'detached' })
+      const [r] = await eventos()
+      igual([r.tipo, r.meio, r.autorizadorId, r.autorizador, r.requerenteId], ['desconto', 'senha', 7, 'Sônia', 1])
+      // the next request starts clean
+      await pagina.getByTestId('pedir-desconto').click()
+      await modal(pagina).waitFor()
+      mesmo(await pagina.getByTestId('liberacao-usuario').inputValue(), '')
+      verdade(!(await pagina.getByText('Senha inválida.').isVisible()))
+    })
+  },
+
+  async 'card: F2 switches and is remembered after a reload; a supervisor without the permission is refused'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?operador=demo@zelvor.dev&senha=demo1234')
+      await pagina.getByTestId('pedir-desconto').click()
+      await modal(pagina).waitFor()
+      await pagina.keyboard.press('F2')
+      await pagina.waitForFunction(() => document.activeElement?.getAttribute('data-testid') === 'liberacao-cartao')
+      mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.liberacao.modo')), 'cartao')
+      mesmo(await pagina.getByTestId('liberacao-cartao').getAttribute('type'), 'password')
+      await pagina.keyboard.type('GER-0008')
+      await pagina.keyboard.press('Enter')
+      await pagina.getByText('Gil não tem permissão para liberar isto.').waitFor()
+      mesmo(await pagina.getByTestId('liberacao-cartao').inputValue(), '')
+      await fotos(pagina, 'cartao')
+      await pagina.keyboard.type('SUP-0007')
+      await pagina.keyboard.press('Enter')
+      await modal(pagina).waitFor({ state: 'detached' })
+      igual((await eventos()).map((r) => r?.meio), ['cartao'])
+
+      await abrir('?operador=demo@zelvor.dev&senha=demo1234')
+      await pagina.getByTestId('pedir-desconto').click()
+      await pagina.getByTestId('liberacao-cartao').waitFor()
+      await pagina.getByTestId('modo-senha').click()
+      await pagina.waitForFunction(() => document.activeElement?.getAttribute('data-testid') === 'liberacao-usuario')
+      mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.liberacao.modo')), 'senha')
+    })
+  },
+
+  async 'Esc answers null; a second request while one is open answers null at once'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?operador=demo@zelvor.dev&senha=demo1234')
+      await pagina.getByTestId('pedir-dois').click()
+      await modal(pagina).waitFor()
+      await pagina.waitForFunction(() => window.__eventos.length === 1)
+      igual(await eventos(), [null])
+      verdade(await modal(pagina).isVisible())
+      await pagina.keyboard.press('Escape')
+      await modal(pagina).waitFor({ state: 'detached' })
+      igual(await eventos(), [null, null])
+      // the cancel button too
+      await pagina.getByTestId('pedir-desconto').click()
+      await pagina.getByTestId('liberacao-cancelar').click()
+      await modal(pagina).waitFor({ state: 'detached' })
+      igual(await eventos(), [null, null, null])
+    })
+  },
+
+  async 'root: stock and blocked credit ask for the acknowledgement; no refuses, yes records it'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?operador=raiz@zelvor.dev&senha=raiz1234')
+      await pagina.getByTestId('pedir-saldo').click()
+      const d = pagina.getByRole('alertdialog')
+      await d.waitFor()
+      verdade(await d.getByText('Sem estoque suficiente').isVisible())
+      verdade(await d.getByText('estoque insuficiente').isVisible())
+      await fotos(pagina, 'ciencia-saldo')
+      await pagina.keyboard.press('n')
+      await d.waitFor({ state: 'detached' })
+      await pagina.getByTestId('pedir-bloqueado').click()
+      await d.waitFor()
+      verdade(await d.getByText('2 títulos · há 40 dias').isVisible())
+      await fotos(pagina, 'ciencia-crediario')
+      await d.getByRole('button', { name: /Sim, liberar/ }).click()
+      await d.waitFor({ state: 'detached' })
+      const [recusa, r] = await eventos()
+      mesmo(recusa, null)
+      igual([r.meio, r.autorizador, r.flag], ['ciencia', 'Raiz', 'crediario_bloqueado'])
+      verdade(r.detalhe.endsWith(' — liberado por Raiz, ciente do bloqueio'))
+      // no dialog for a kind root releases without acknowledgement
+      await pagina.getByTestId('pedir-desconto').click()
+      await pagina.waitForFunction(() => window.__eventos.length === 3)
+      mesmo((await eventos())[2].meio, 'automatica')
+    })
+  },
+}
