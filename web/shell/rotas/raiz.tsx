@@ -8,6 +8,7 @@ import { janela } from '../janela'
 import { teclaDoConsoleSql } from '../teclas'
 import { ConfirmDialog, Toaster, TooltipProvider } from '../ui'
 import { consoleSql as ConsoleSql } from './telas'
+import { LiberacaoProvider } from '../../seguranca/liberacao'
 
 export interface ContextoDoRoteador {
   queryClient: QueryClient
@@ -25,7 +26,7 @@ export function abrirConsoleSql(): void {
  * tooltips. A context that every screen needs (supervisor authorisation, product
  * reference) adds its provider here.
  */
-export const provedoresDaRaiz: ComponentType<{ children: ReactNode }>[] = []
+export const provedoresDaRaiz: ComponentType<{ children: ReactNode }>[] = [LiberacaoProvider]
 
 function ComProvedores({ children }: { children: ReactNode }) {
   return provedoresDaRaiz.reduceRight<ReactNode>((dentro, Provedor) => <Provedor>{dentro}</Provedor>, children)

@@ -7,6 +7,7 @@ import { buscaConsultarPreco, buscaNotificacoes, buscaPessoa } from './busca'
 import { PaginaComFalha, PaginaNaoEncontrada } from './paginas'
 import { Raiz, type ContextoDoRoteador } from './raiz'
 import { telas } from './telas'
+import { definirPassosDaSessao } from '../../seguranca/abrirSessao'
 
 declare module '@tanstack/react-router' {
   interface Register {
@@ -67,6 +68,8 @@ export let queryClientAtual = new QueryClient()
 
 export function criarRoteador(queryClient: QueryClient = new QueryClient()) {
   queryClientAtual = queryClient
+  // logging out forgets what the screens fetched for the last operator
+  definirPassosDaSessao({ limparConsultas: () => queryClient.clear() })
   const r = createRouter({
     routeTree: arvoreDeRotas,
     context: { queryClient },
