@@ -6,7 +6,8 @@
 //
 // Run: bench/sync/executar-download [--produtos N]
 
-import { execFileSync, spawn, spawnSync } from 'node:child_process'
+import { execFileSync, spawnSync } from 'node:child_process'
+import { iniciarSimulador, mb, picoKb, zerarPico } from './comum'
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -26,35 +27,8 @@ const argumento = (nome: string, padrao: string) => {
 }
 const PRODUTOS = Number(argumento('produtos', '200000'))
 
-function picoKb(pid: number | 'self'): number {
-  const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
-  return m ? Number(m[1]) : NaN
-}
-/** Resets the peak resident size, so it measures from here on. */
-function zerarPico(pid: number | 'self'): void {
-  writeFileSync(`/proc/${pid}/clear_refs`, '5')
-}
-const mb = (kb: number) => (kb / 1024).toFixed(0) + ' MiB'
-
-async function iniciarSimulador(): Promise<{ url: string; parar(): void }> {
-  const filho = spawn(process.execPath, ['--max-old-space-size=6144', join(raiz, 'tools/simulador/servidor.mjs')], {
-    env: { ...process.env, LUMENO_SIMULADOR_PORTA: '0', LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS) },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  })
-  const url = await new Promise<string>((ok, falha) => {
-    let saida = ''
-    filho.once('exit', (c) => falha(new Error('simulador saiu com ' + c)))
-    filho.stdout!.on('data', (d: Buffer) => {
-      saida += d.toString()
-      const m = /simulador em (http:\/\/\S+)/.exec(saida)
-      if (m) ok(m[1])
-    })
-  })
-  return { url, parar: () => filho.kill('SIGTERM') }
-}
-
 async function principal(): Promise<void> {
-  const sim = await iniciarSimulador()
+  const sim = await iniciarSimulador({ LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS) })
   const host = await iniciarHostDeTeste()
   const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-download-'))
   ;(globalThis as Record<string, unknown>).__lumeno = {

@@ -87,7 +87,19 @@ export interface Simulador {
     /** The product pictures the image batches are computed from. */
     imagens: EntradaImagemSimulada[]
   }
-  /** Writes a seeded row (merged by its key); the next batches carry it. */
+  /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
+  controleTempoReal: {
+    conexoes(): { token: string | null; aceita: boolean; em: number }[]
+    conectados(): number
+    emitir(evento: string, carga?: unknown): void
+    derrubar(): void
+    recusarPor(ms: number): void
+    limpar(): void
+  }
+  /** Adds or replaces a product picture; announced with pdv_sync {imagem: true}. */
+  alterarImagem(entrada: EntradaImagemSimulada): void
+  removerImagem(produtoId: unknown, filename: unknown): void
+  /** Writes a seeded row (merged by its key); the next batches carry it, and pdv_sync {dados: true} announces it. */
   alterar(tabela: string, linha: Record<string, unknown>): void
   /** Removes the seeded rows whose members equal `filtro`'s. */
   remover(tabela: string, filtro: Record<string, unknown>): void

@@ -228,13 +228,40 @@ export async function iniciarSimulador(opcoes = {}) {
   const tempoReal = new ServidorTempoReal(servidor, {
     cors: { origin: (origem, ok) => ok(null, !origem || origemPermitida(origem)) },
   })
+  // Every handshake is journaled (token and outcome) so tests can tell a fresh token; a
+  // control refuses handshakes for a while, as a back office under maintenance would.
+  const conexoes = []
+  let recusarAte = 0
   tempoReal.use((socket, seguir) => {
     const token = socket.handshake.auth?.token
+    const entrada = { token: typeof token === 'string' ? token : null, aceita: false, em: Date.now() }
+    conexoes.push(entrada)
+    if (Date.now() < recusarAte) return seguir(new Error('Tempo real indisponível.'))
     const jwt = verificarJwt(token, segredoJwt, agoraS())
     if (!jwt) return seguir(new Error('Token inválido ou expirado.'))
     socket.data.jwt = jwt
+    entrada.aceita = true
     seguir()
   })
+  const controleTempoReal = {
+    conexoes: () => [...conexoes],
+    conectados: () => tempoReal.of('/').sockets.size,
+    emitir(evento, carga) {
+      if (carga === undefined) tempoReal.emit(evento)
+      else tempoReal.emit(evento, carga)
+    },
+    /** Puts every client out from the server side ("io server disconnect"). */
+    derrubar() {
+      tempoReal.disconnectSockets(true)
+    },
+    recusarPor(ms) {
+      recusarAte = Date.now() + ms
+    },
+    limpar() {
+      conexoes.length = 0
+      recusarAte = 0
+    },
+  }
 
   await new Promise((ok, falha) => {
     servidor.once('error', falha)
@@ -247,17 +274,31 @@ export async function iniciarSimulador(opcoes = {}) {
     if (!d) throw new Error('tabela sem definição na semente: ' + tabela)
     return d
   }
+  // Every change is announced on the real-time socket, as the back office does.
   function alterar(tabela, linha) {
     const chave = chaveDe(definicao(tabela))
     const linhas = (dados.linhas[tabela] ??= [])
     const i = linhas.findIndex((l) => chave.every((c) => l[c] === linha[c]))
     if (i >= 0) linhas[i] = { ...linhas[i], ...linha }
     else linhas.push({ ...linha })
+    tempoReal.emit('pdv_sync', { dados: true, tabela })
   }
   function remover(tabela, filtro) {
     definicao(tabela)
     const linhas = dados.linhas[tabela] ?? []
     dados.linhas[tabela] = linhas.filter((l) => !Object.entries(filtro).every(([c, v]) => l[c] === v))
+    tempoReal.emit('pdv_sync', { dados: true, tabela })
+  }
+  /** Adds or replaces a product picture (by product and file name); announced as a picture change. */
+  function alterarImagem(entrada) {
+    const i = dados.imagens.findIndex((e) => e.produto_id === entrada.produto_id && e.filename === entrada.filename)
+    if (i >= 0) dados.imagens[i] = { ...dados.imagens[i], ...entrada }
+    else dados.imagens.push({ ...entrada })
+    tempoReal.emit('pdv_sync', { imagem: true })
+  }
+  function removerImagem(produtoId, filename) {
+    dados.imagens = dados.imagens.filter((e) => !(e.produto_id === produtoId && e.filename === filename))
+    tempoReal.emit('pdv_sync', { imagem: true })
   }
 
   const endereco = servidor.address()
@@ -270,8 +311,11 @@ export async function iniciarSimulador(opcoes = {}) {
     dados,
     terminais,
     tempoReal,
+    controleTempoReal,
     alterar,
     remover,
+    alterarImagem,
+    removerImagem,
     atualizacao,
     async parar() {
       tempoReal.close()

@@ -12,7 +12,8 @@ export function usarDom(): void {
     const janela = dom.window as unknown as Record<string, unknown>
     const global = globalThis as Record<string, unknown>
     for (const chave of Object.getOwnPropertyNames(janela)) {
-      if (chave in global || chave.startsWith('_')) continue
+      // Node's own network clients stay: socket.io and fetch must not go through the page's.
+      if (chave in global || chave.startsWith('_') || chave === 'WebSocket' || chave === 'XMLHttpRequest') continue
       global[chave] = janela[chave]
       postos.push(chave)
     }

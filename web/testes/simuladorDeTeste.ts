@@ -20,6 +20,7 @@ export function usarSimulador(): Simulador {
     ref.controles?.limpar()
     ref.diario?.limpar()
     ref.terminais?.reiniciar()
+    ref.controleTempoReal?.limpar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

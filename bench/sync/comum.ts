@@ -1,0 +1,36 @@
+// What the sync benchmarks share: the simulator in its own process, and the peak
+// resident size of a process, reset before the measured part.
+import { spawn } from 'node:child_process'
+import { readFileSync, writeFileSync } from 'node:fs'
+import { join, resolve } from 'node:path'
+
+const raiz = resolve(__dirname, '../..')
+
+export function picoKb(pid: number | 'self'): number {
+  const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
+  return m ? Number(m[1]) : NaN
+}
+/** Resets the peak resident size, so it measures from here on. */
+export function zerarPico(pid: number | 'self'): void {
+  writeFileSync(`/proc/${pid}/clear_refs`, '5')
+}
+export const mb = (kb: number) => (kb / 1024).toFixed(0) + ' MiB'
+
+/** The simulator in a process of its own, so its memory is not the web process's. */
+export async function iniciarSimulador(env: Record<string, string>): Promise<{ url: string; parar(): void }> {
+  const filho = spawn(process.execPath, ['--max-old-space-size=6144', join(raiz, 'tools/simulador/servidor.mjs')], {
+    env: { ...process.env, LUMENO_SIMULADOR_PORTA: '0', ...env },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  })
+  const url = await new Promise<string>((ok, falha) => {
+    let saida = ''
+    filho.once('exit', (c) => falha(new Error('simulador saiu com ' + c)))
+    filho.stdout!.on('data', (d: Buffer) => {
+      saida += d.toString()
+      const m = /simulador em (http:\/\/\S+)/.exec(saida)
+      if (m) ok(m[1])
+    })
+  })
+  return { url, parar: () => filho.kill('SIGTERM') }
+}
+

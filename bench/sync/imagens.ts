@@ -1,0 +1,85 @@
+// Picture sync of 2,000 products with one picture each: the simulator (its own process)
+// lists them in one batch; the terminal's own sync runs in this process against the test
+// host, 12 downloads at a time. The reference is curl fetching the same files with 12 in
+// parallel into a folder.
+//
+// Run: bench/sync/executar-imagens [--produtos N]
+
+import { readFileSync, mkdtempSync, rmSync, writeFileSync, readdirSync } from 'node:fs'
+import { spawnSync } from 'node:child_process'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { ajustes } from '../../web/shell/ajustes'
+import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { caminhoPdv } from '../../web/dados/caminhos'
+import { clienteHttp } from '../../web/dados/clienteHttp'
+import { ddl } from '../../web/dados/ddl'
+import { obterBanco, sqlInsert } from '../../web/dados/sql'
+import { imagem } from '../../web/dados/sync/imagem'
+import { iniciarSimulador, mb, picoKb, zerarPico } from './comum'
+
+const raiz = resolve(__dirname, '../..')
+const argumento = (nome: string, padrao: string) => {
+  const i = process.argv.indexOf('--' + nome)
+  return i > 0 ? process.argv[i + 1] : padrao
+}
+const PRODUTOS = Number(argumento('produtos', '2000'))
+
+async function principal(): Promise<void> {
+  const sim = await iniciarSimulador({ LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS), LUMENO_SIMULADOR_IMAGENS: String(PRODUTOS) })
+  const host = await iniciarHostDeTeste()
+  const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-imagens-'))
+  ;(globalThis as Record<string, unknown>).__lumeno = {
+    async invoke(nome: string, args?: unknown) {
+      const r = await host.bruto(nome, args ?? {})
+      if (!r.ok) throw r.valor
+      return r.valor
+    },
+  }
+  ajustes.baseApi = sim.url
+  try {
+    await ddl.sincronizarEstrutura()
+    const demo = JSON.parse(readFileSync(join(raiz, 'tools/simulador/demo.json'), 'utf8'))
+    const pdv = demo.linhas.pdv[0] as Record<string, unknown>
+    const db = await obterBanco()
+    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
+    const cmd = sqlInsert('pdv', pdv, colunas)!
+    await db.execute(cmd.sql, cmd.params)
+
+    // The batch as the server offers it (the same one the measured run receives).
+    const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download-img'), { auth: { tipo: 'sha256' } })
+    const entradas = ((await r.json()) as { resultado: { produtos_imagem: { url: string }[] } }).resultado.produtos_imagem
+
+    zerarPico(host.pid)
+    zerarPico('self')
+    const t0 = performance.now()
+    const resultado = await imagem.sincronizar()
+    const tSync = performance.now() - t0
+    const picoHost = picoKb(host.pid)
+    const picoWeb = picoKb('self')
+
+    const destino = join(pasta, 'curl')
+    const config = entradas.map((e, i) => `url = "${e.url}"\noutput = "${join(destino, String(i))}"`).join('\n')
+    writeFileSync(join(pasta, 'curl.conf'), config)
+    const medida = spawnSync('/usr/bin/time', ['-f', '%e %M', 'curl', '-sS', '--create-dirs', '--parallel', '--parallel-max', '12', '-K', join(pasta, 'curl.conf')], { encoding: 'utf8' })
+    const [seg, picoCurl] = medida.stderr.trim().split('\n').at(-1)!.split(' ').map(Number)
+
+    console.log(`${entradas.length} imagens: ${resultado.baixadas} baixadas, ${resultado.falhas} falhas`)
+    console.log(`sincronização (pedido → lote confirmado): ${(tSync / 1000).toFixed(2)} s`)
+    console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
+    console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(destino).length} arquivos`)
+    console.log(`razão tempo sincronização / referência: ${(tSync / 1000 / seg).toFixed(2)}`)
+  } finally {
+    sim.parar()
+    await host.parar()
+    rmSync(pasta, { recursive: true, force: true })
+  }
+}
+
+principal().then(
+  () => process.exit(0),
+  (e) => {
+    console.error(e)
+    process.exit(1)
+  },
+)
