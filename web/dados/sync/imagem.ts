@@ -133,9 +133,15 @@ async function sincronizar(aoProgresso?: (p: ProgressoImagens) => void): Promise
   let removidas = 0
   const tarefas: { produtoId: number; tarefa: TarefaImagem }[] = []
   let feitas = 0
+  // The folders are read twelve at a time; the decisions are still taken in batch order.
+  const listagens = new Map<number, string[]>()
+  const validos = [...porProduto.keys()].filter((k): k is number => typeof k === 'number' && k > 0)
+  await emParalelo(validos, paralelismoImagens, async (id) => {
+    listagens.set(id, await listar(id))
+  })
   for (const [chave, lista] of porProduto) {
     const produtoId = typeof chave === 'number' ? chave : NaN
-    const arquivos = produtoId > 0 ? await listar(produtoId) : []
+    const arquivos = listagens.get(produtoId) ?? []
     for (const e of lista) {
       const tarefa = decidir(e, arquivos)
       if (tarefa.tipo === 'invalida') {
