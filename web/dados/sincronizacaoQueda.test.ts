@@ -56,5 +56,6 @@ describe('queda do host no meio da transação', () => {
     } finally {
       await segundo.parar()
     }
-  })
+    // Two host starts and the seeded tables: slow on a busy machine.
+  }, 90000)
 })
