@@ -55,6 +55,11 @@ export function vistaDoTerminal(dados, lote, token) {
     const chave = chaveDe(definicao)
     let linhas = dados.linhas[definicao.item] ?? []
     if (definicao.item === 'pdv') linhas = linhas.filter((l) => String(l.token ?? '') === token)
+    // The cash registers are the back office's own state: each terminal gets its own.
+    if (definicao.item === 'financeiro_caixa' && dados.caixas) {
+      const pdv = (dados.linhas.pdv ?? []).find((l) => String(l.token ?? '') === token)
+      linhas = pdv ? dados.caixas.linhasDoPdv(pdv.id) : []
+    }
     const porChave = new Map()
     for (const l of linhas) porChave.set(JSON.stringify(chave.map((c) => l[c] ?? null)), l)
     vista.set(definicao.item, { definicao, linhas: porChave })

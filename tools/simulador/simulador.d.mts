@@ -56,6 +56,20 @@ export interface DocumentoRecebido {
   documento: Record<string, unknown>
 }
 export type ModoDeAtualizacao = 'nenhuma' | 'disponivel' | 'falhaNoDownload' | 'falhaNaVerificacao'
+/** The back office's cash registers per terminal (caixas.mjs). */
+export interface CaixasDoServidor {
+  receber(documento: Record<string, unknown>, usuarioId?: number | null): { caixa: Record<string, unknown>; novo: boolean }
+  disponibilidade(pdvId: number): {
+    caixaAberto: boolean
+    caixa_atual: { id: number; n_operador: string | null } | null
+    ultimo_caixa: { saldo_fechamento: unknown } | null
+    nuncaOperou: boolean
+  }
+  linhasDoPdv(pdvId: number): Record<string, unknown>[]
+  definir(pdvId: number, caixa: Record<string, unknown>): Record<string, unknown>
+  marcarNuncaOperou(pdvId: number, valor: boolean): void
+  limpar(): void
+}
 export interface Simulador {
   url: string
   porta: number
@@ -86,6 +100,7 @@ export interface Simulador {
     contas: Record<string, unknown[]>
     /** The product pictures the image batches are computed from. */
     imagens: EntradaImagemSimulada[]
+    caixas: CaixasDoServidor
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

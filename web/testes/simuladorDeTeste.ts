@@ -21,6 +21,7 @@ export function usarSimulador(): Simulador {
     ref.diario?.limpar()
     ref.terminais?.reiniciar()
     ref.controleTempoReal?.limpar()
+    ref.dados?.caixas?.limpar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

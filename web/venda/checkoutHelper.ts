@@ -1,13 +1,18 @@
-// Campaigns of the local promotion tables, read once per product lookup, and their
-// attachment to the looked-up products. The promotion tables come from the server's
-// definitions and may lag behind the code (no `dados` column yet, the variation column
-// under its older name), so the columns are probed before each read.
+// The product queries of the sale: a scanned code, a variation or a product id turned
+// into products of the local catalogue with their price in the sale's table (one row per
+// active variation), kit components, the registration of a code that does not sell, and
+// the campaigns of the local promotion tables with their attachment to the products. The
+// tables come from the server's definitions and may lag behind the code, so a missing
+// table or column answers nothing; the promotion columns are probed before each read.
+// Every filter of a lookup is an indexed column: the barcode search is three indexed
+// probes joined, never one OR over the whole catalogue.
 
 import { citarIdentificador, colunasDaTabela, ehSemColuna, ehSemTabela, obterBanco, textoDoErro, type Linha } from '../dados/sql'
 import { pdvHelper, pdvStore } from '../dados/pdv'
 import { logger } from '../shell/logger'
 import { campanhasDoProduto, lerCampanha, type CampanhaDoProduto, type CampanhasLidas } from './campanhas'
 import { comparar, lerValor } from './contas'
+import type { ProdutoDaBusca, PrecoTabela } from './modeloVenda'
 import { chaveSaldo } from '../cadastros/produtos/produtoHelper'
 import { consultaProdutoService } from '../cadastros/produtos/consultaProdutoService'
 
@@ -45,9 +50,199 @@ function agrupar<T>(mapa: Map<number, T[]>, chave: number, valor: T): void {
   else mapa.set(chave, [valor])
 }
 
+/** Where a lookup starts: the candidate product, and the variation when the code named one. */
+type Alvo = { sql: string; params: unknown[] }
+
+export interface ContextoDaBusca {
+  empresaId: number
+  tabelaId: number
+  tabelaAtacarejo: number | null
+}
+
+/** A looked-up product with the fiscal fields and cost the line's taxes need, read in the same query. */
+export interface ProdutoEncontrado extends ProdutoDaBusca {
+  preco?: PrecoTabela & { promocoes?: CampanhaDoProduto[] } & Record<string, unknown>
+  ncm?: string | null
+  origem_mercadoria?: number | null
+  cest?: string | null
+  custo_unitario?: string | null
+  /** True when the row was reached through a variation's own barcode. */
+  porVariacao?: boolean
+}
+
+// $1 company, $2 sale table, $3 wholesale table; the target's own parameters follow.
+function sqlDoProduto(alvo: string): string {
+  return `WITH alvo(produto_id, grade_id, por_variacao) AS (${alvo})
+    SELECT p.id AS produto_id, p.descricao, p.referencia, p.gtin, u.descricao AS unidade, p.unidade_id, u.tipovalor,
+           pv.valor, pv.valor_promocional, pv.permitir_desconto, pv.acima_de, pv.valor_acima,
+           p.clube_desconto, pv.clube, pv.cashback AS cashback_tabela, pa.cashback_ativo AS cashback_loja, pa.cashback AS cashback_padrao,
+           p.cashback_ativo, g.id AS grade_id, g1.descricao AS grade_1, g2.descricao AS grade_2, m.descricao AS marca,
+           p.tipo_produto, p.ignorar_campanhas, p.requisitar_referencia, pva.valor AS atacarejo,
+           p.ncm_id, p.origemmercadoria, p.cest, pc.custo_markup, a.por_variacao
+      FROM alvo a
+      JOIN produtos p ON p.id = a.produto_id
+      LEFT JOIN produtos_marcas m ON m.id = p.marca_id
+      LEFT JOIN produtos_unidades u ON u.id = p.unidade_id
+      LEFT JOIN produtos_empresa pe ON pe.produto_id = p.id AND pe.empresa_id = $1
+      LEFT JOIN produtos_preco_custo pc ON pc.id = pe.preco_custo_id
+      LEFT JOIN produtos_preco_venda pv ON pv.produto_empresa_id = pe.id AND pv.tabela_id = $2
+      LEFT JOIN produtos_preco_venda pva ON pva.produto_empresa_id = pe.id AND pva.tabela_id = $3
+      LEFT JOIN produtos_gradeamento g ON g.produto_id = p.id AND g.ativo = 1 AND (a.grade_id IS NULL OR g.id = a.grade_id)
+      LEFT JOIN produtos_grades_itens g1 ON g1.id = g.grade_item_id
+      LEFT JOIN produtos_grades_itens g2 ON g2.id = g.grade_item2_id
+      LEFT JOIN (SELECT cashback_ativo, cashback FROM parametros_venda ORDER BY id LIMIT 1) pa ON 1 = 1
+     WHERE p.ativo = 1 AND p.permitido_venda = 1 AND (a.grade_id IS NULL OR g.id IS NOT NULL)
+     ORDER BY g.id, p.id`
+}
+
+const texto = (v: unknown): string | null => {
+  if (v === null || v === undefined) return null
+  const t = String(v).trim()
+  return t === '' ? null : t
+}
+
+const um = (v: unknown): boolean => Number(v) === 1 || v === true
+
+function fracionavelDe(tipovalor: unknown): boolean | undefined {
+  const t = String(tipovalor ?? '').trim().toUpperCase()
+  return t === 'F' ? true : t === 'I' ? false : undefined
+}
+
+/** The store's cashback rate for the product's price row, when the store has cashback on. */
+function cashbackDaLinha(l: Linha): string | null {
+  if (Number(l.cashback_loja) !== 1) return null
+  const daTabela = lerValor(l.cashback_tabela)
+  if (daTabela !== null && comparar(daTabela, '0') > 0) return daTabela
+  return lerValor(l.cashback_padrao)
+}
+
+export function produtoDaLinha(l: Linha): ProdutoEncontrado {
+  const valor = lerValor(l.valor)
+  const preco: PrecoTabela & { promocoes?: CampanhaDoProduto[] } & Record<string, unknown> = {
+    valor: valor ?? '0',
+    valor_promocional: lerValor(l.valor_promocional),
+    permitir_desconto: l.permitir_desconto,
+    acima_de: lerValor(l.acima_de),
+    valor_acima: lerValor(l.valor_acima),
+    clube: um(l.clube_desconto) ? lerValor(l.clube) : null,
+    cashback: cashbackDaLinha(l),
+    ignorar_campanhas: l.ignorar_campanhas,
+    cashback_permitido: Number(l.cashback_loja) === 1 && Number(l.cashback_ativo) === 1,
+    atacarejo: lerValor(l.atacarejo),
+  }
+  const grade = [l.grade_1, l.grade_2].map((g) => String(g ?? '').trim()).filter((g) => g !== '').join(' · ')
+  const p: ProdutoEncontrado = {
+    produto_id: Number(l.produto_id),
+    descricao: String(l.descricao ?? '').trim(),
+    referencia: texto(l.referencia),
+    gtin: texto(l.gtin),
+    unidade: texto(l.unidade),
+    unidade_id: idOuNulo(l.unidade_id),
+    valor_unitario: valor ?? '0',
+    grade_id: idOuNulo(l.grade_id),
+    grade: grade === '' ? null : grade,
+    marca: texto(l.marca),
+    tipo_produto: texto(l.tipo_produto),
+    requisitar_referencia: um(l.requisitar_referencia),
+    preco,
+    ncm: texto(l.ncm_id),
+    origem_mercadoria: idOuNulo(l.origemmercadoria),
+    cest: texto(l.cest),
+    custo_unitario: lerValor(l.custo_markup),
+    porVariacao: Number(l.por_variacao) === 1,
+  }
+  const f = fracionavelDe(l.tipovalor)
+  if (f !== undefined) p.fracionavel = f
+  return p
+}
+
+async function produtos(operacao: string, alvo: Alvo, ctx: ContextoDaBusca): Promise<ProdutoEncontrado[]> {
+  const deslocado = alvo.sql.replace(/\$(\d+)/g, (_, n) => '$' + (Number(n) + 3))
+  try {
+    const linhas = await (await obterBanco()).select<Linha>(sqlDoProduto(deslocado), [ctx.empresaId, ctx.tabelaId, ctx.tabelaAtacarejo, ...alvo.params])
+    return linhas.map(produtoDaLinha)
+  } catch (erro) {
+    if (ehSemTabela(erro) || ehSemColuna(erro)) return []
+    void logger.general('checkoutHelper.' + operacao, textoDoErro(erro))
+    throw erro
+  }
+}
+
+
 export const checkoutHelper = {
-  componentesDoKit,
-  porId,
+  /** By the product's own barcode or a variation's; a variation's barcode wins over another product's own. */
+  async porGtin(codigo: string, ctx: ContextoDaBusca): Promise<ProdutoEncontrado[]> {
+    const achados = await produtos(
+      'porGtin',
+      {
+        sql: `SELECT id, NULL, 0 FROM produtos WHERE gtin = $1
+              UNION ALL SELECT produto_id, id, 1 FROM produtos_gradeamento WHERE gtin = $1 AND ativo = 1
+              UNION ALL SELECT produto_id, id, 1 FROM produtos_gradeamento WHERE gtin_grade = $1 AND ativo = 1`,
+        params: [codigo],
+      },
+      ctx,
+    )
+    const unicos = [...new Map(achados.map((p) => [`${p.produto_id}:${p.grade_id ?? 0}`, p])).values()]
+    const porVariacao = unicos.filter((p) => p.porVariacao && p.gtin !== codigo)
+    return porVariacao.length > 0 ? porVariacao : unicos
+  },
+
+  porGradeamento(gradeId: number, ctx: ContextoDaBusca): Promise<ProdutoEncontrado[]> {
+    return produtos('porGradeamento', { sql: 'SELECT produto_id, id, 1 FROM produtos_gradeamento WHERE id = $1', params: [gradeId] }, ctx)
+  },
+
+  porId(produtoId: number, ctx: ContextoDaBusca): Promise<ProdutoEncontrado[]> {
+    return produtos('porId', { sql: 'SELECT id, NULL, 0 FROM produtos WHERE id = $1', params: [produtoId] }, ctx)
+  },
+
+  /** The kit's active components in order, with their price in the kit table of the table and company. */
+  async componentesDoKit(
+    kitId: number,
+    empresaId: number,
+    tabelaId: number,
+  ): Promise<{ produtosKitsId: number; produto_id: number; quantidade: string; valor: string | null }[]> {
+    try {
+      const r = await (await obterBanco()).select<Linha>(
+        `SELECT k.id, k.produto_id, k.quantidade,
+                (SELECT t.valor FROM produtos_kits_tabela t
+                  WHERE t.produtos_kits_id = k.id AND t.tabela_id = $2 AND t.empresa_id = $3 ORDER BY t.id LIMIT 1) AS valor
+           FROM produtos_kits k
+          WHERE k.kit_id = $1 AND ifnull(k.ativo, 1) <> 0
+          ORDER BY k.id`,
+        [kitId, tabelaId, empresaId],
+      )
+      return r.map((l) => ({ produtosKitsId: Number(l.id), produto_id: Number(l.produto_id), quantidade: lerValor(l.quantidade) ?? '0', valor: lerValor(l.valor) }))
+    } catch (erro) {
+      if (ehSemTabela(erro) || ehSemColuna(erro)) return []
+      throw erro
+    }
+  },
+
+  /** The product a code points at, whatever its state: by barcode, by id, or through a variation. */
+  async cadastroDoCodigo(
+    codigo: string,
+    produtoId: number | null,
+    gradeId: number | null,
+  ): Promise<{ id: number; descricao: string; ativo: unknown; permitido_venda: unknown } | null> {
+    try {
+      const r = await (await obterBanco()).select<Linha>(
+        `SELECT id, descricao, ativo, permitido_venda FROM (
+            SELECT p.id, p.descricao, p.ativo, p.permitido_venda, 1 AS ordem FROM produtos p WHERE p.gtin = $1
+            UNION ALL SELECT p.id, p.descricao, p.ativo, p.permitido_venda, 2 FROM produtos p WHERE p.id = $2
+            UNION ALL SELECT p.id, p.descricao, p.ativo, p.permitido_venda, 3 FROM produtos_gradeamento g JOIN produtos p ON p.id = g.produto_id WHERE g.gtin = $1
+            UNION ALL SELECT p.id, p.descricao, p.ativo, p.permitido_venda, 3 FROM produtos_gradeamento g JOIN produtos p ON p.id = g.produto_id WHERE g.gtin_grade = $1
+            UNION ALL SELECT p.id, p.descricao, p.ativo, p.permitido_venda, 3 FROM produtos_gradeamento g JOIN produtos p ON p.id = g.produto_id WHERE g.id = $3
+          ) ORDER BY ordem LIMIT 1`,
+        [codigo, produtoId, gradeId],
+      )
+      const l = r[0]
+      return l ? { id: Number(l.id), descricao: String(l.descricao ?? '').trim(), ativo: l.ativo, permitido_venda: l.permitido_venda } : null
+    } catch (erro) {
+      void logger.general('checkoutHelper.cadastroDoCodigo', textoDoErro(erro))
+      return null
+    }
+  },
+
   /** The active campaigns of a price table, with their companies and the items of the given products. */
   async campanhasCadastradas(tabelaId: number | null, produtoIds: readonly number[]): Promise<CampanhasCadastradas> {
     try {
@@ -94,75 +289,6 @@ export const checkoutHelper = {
 }
 
 export { chaveSaldo }
-
-export interface ComponenteDoKit {
-  produtosKitsId: number
-  produto_id: number
-  quantidade: string
-  valor: string | null
-}
-
-/** A product row found by id for sale in a company and price table (one row per active variation). */
-export interface ProdutoPorId {
-  produto_id: number
-  grade_id: number | null
-  descricao: string
-  tipo_produto: string | null
-  valor_unitario: string | null
-}
-
-function falhaDaConsulta(operacao: string, erro: unknown): [] {
-  if (ehSemTabela(erro) || ehSemColuna(erro)) return []
-  void logger.general('checkoutHelper.' + operacao, textoDoErro(erro))
-  throw erro
-}
-
-/** The kit's active components in id order, with their price in the kit table of that table and company. */
-async function componentesDoKit(kitId: number, empresaId: number, tabelaId: number): Promise<ComponenteDoKit[]> {
-  try {
-    const linhas = await (await obterBanco()).select<Record<string, unknown>>(
-      `SELECT k.id AS produtos_kits_id, k.produto_id AS produto_id, k.quantidade AS quantidade, kt.valor AS valor
-         FROM produtos_kits k
-         LEFT JOIN produtos_kits_tabela kt ON kt.produtos_kits_id = k.id AND kt.tabela_id = $3 AND kt.empresa_id = $2
-        WHERE k.kit_id = $1 AND ifnull(k.ativo, 1) <> 0
-        ORDER BY k.id`,
-      [kitId, empresaId, tabelaId],
-    )
-    return linhas.map((l) => ({
-      produtosKitsId: Number(l.produtos_kits_id),
-      produto_id: Number(l.produto_id),
-      quantidade: lerValor(l.quantidade) ?? '0',
-      valor: lerValor(l.valor),
-    }))
-  } catch (erro) {
-    return falhaDaConsulta('componentesDoKit', erro)
-  }
-}
-
-/** The product for sale: active, released for sale, priced in the table; one row per active variation. */
-async function porId(produtoId: number, empresaId: number, tabelaId: number): Promise<ProdutoPorId[]> {
-  try {
-    const linhas = await (await obterBanco()).select<Record<string, unknown>>(
-      `SELECT p.id AS produto_id, g.id AS grade_id, p.descricao AS descricao, p.tipo_produto AS tipo_produto, pv.valor AS valor
-         FROM produtos p
-         JOIN produtos_empresa pe ON pe.produto_id = p.id AND pe.empresa_id = $2
-         JOIN produtos_preco_venda pv ON pv.produto_empresa_id = pe.id AND pv.tabela_id = $3
-         LEFT JOIN produtos_gradeamento g ON g.produto_id = p.id AND g.ativo = 1
-        WHERE p.id = $1 AND p.ativo = 1 AND p.permitido_venda = 1
-        ORDER BY g.id`,
-      [produtoId, empresaId, tabelaId],
-    )
-    return linhas.map((l) => ({
-      produto_id: Number(l.produto_id),
-      grade_id: idOuNulo(l.grade_id),
-      descricao: String(l.descricao ?? '').trim(),
-      tipo_produto: l.tipo_produto === null || l.tipo_produto === undefined ? null : String(l.tipo_produto),
-      valor_unitario: lerValor(l.valor),
-    }))
-  } catch (erro) {
-    return falhaDaConsulta('porId', erro)
-  }
-}
 
 export interface ProdutoComPreco {
   produto_id: number

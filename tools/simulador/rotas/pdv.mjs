@@ -106,6 +106,8 @@ export function registrar(roteador, { dados, terminais, diario, FalhaHttp }) {
       }
       estado.recebidos.add(id)
       diario.aceitarDocumento(registro)
+      // An opening (or closing) becomes the back office's own register, with its id.
+      if (membro === 'caixa') dados.caixas?.receber({ ...doc, pdv_id: doc.pdv_id ?? pdv.id }, corpo.usuario_id)
       return { status: 200, json: { error: false, msg: 'Documento recebido.', data: { repetido: false } } }
     },
   })

@@ -240,7 +240,7 @@ export const liberacaoVenda = {
     const kits = numeroDeKits(quantidade)
     const pedidos: PedidoLiberacao[] = []
     for (const c of await checkoutHelper.componentesDoKit(produto.produto_id, empresa, tabela)) {
-      const [componente] = await checkoutHelper.porId(c.produto_id, empresa, tabela)
+      const [componente] = await checkoutHelper.porId(c.produto_id, { empresaId: empresa, tabelaId: tabela, tabelaAtacarejo: null })
       if (!componente) continue
       const p = await pedidoDeSaldo(venda, componente, multiplicarDecimais(c.quantidade, kits))
       if (p) pedidos.push(p)

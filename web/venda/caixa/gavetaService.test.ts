@@ -1,0 +1,63 @@
+// The drawer after finished operations, through the real printer service, the host and a
+// real CUPS queue: which events open it, and that the terminal flag decides.
+import { beforeAll, describe, expect, it } from 'vitest'
+import { esquecerBancoAberto } from '../../dados/sql'
+import { config } from '../../shell/config'
+import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
+import { usarHostDeTeste } from '../../testes/hostDeTeste'
+import { ajustarPdv, prepararLoja } from '../../testes/lojaDeTeste'
+import type { EventoGaveta } from './estadoCaixa'
+import { gavetaService } from './gavetaService'
+
+const cups = usarCupsDeTeste()
+usarHostDeTeste()
+
+const PULSO = [27, 112] // ESC p
+
+beforeAll(async () => {
+  esquecerBancoAberto()
+  await prepararLoja()
+  await config.save({ ...config.getSettings(), impressoraEscPos: cups.fila, impressoraModelo: 'epson', impressoraColunas: 48 })
+})
+
+async function abriu(evento: EventoGaveta): Promise<boolean> {
+  await gavetaService.aoConcluir(evento)
+  // The job, when there is one, has been handed to CUPS when aoConcluir returns.
+  if (cups.pendentes() === 0) await new Promise((r) => setTimeout(r, 400))
+  if (cups.pendentes() === 0) return false
+  const job = await cups.proximoTrabalho()
+  return job.includes(Buffer.from(PULSO))
+}
+
+describe('gavetaService', () => {
+  it.each<[EventoGaveta, boolean]>([
+    ['venda', true],
+    ['recebimento', true],
+    ['quitacao', true],
+    ['suprimento', true],
+    ['aberturaCaixa', true],
+    ['sangria', false],
+    ['fechamentoCaixa', false],
+  ])('with gaveta_automatica, %s opens the drawer: %s', async (evento, esperado) => {
+    await ajustarPdv({ gaveta_automatica: true })
+    expect(await abriu(evento)).toBe(esperado)
+  })
+
+  it('without gaveta_automatica nothing opens after a sale; the action button still opens it', async () => {
+    await ajustarPdv({ gaveta_automatica: 'f' })
+    expect(await abriu('venda')).toBe(false)
+    expect(await gavetaService.abrir()).toEqual({ ok: true })
+    expect((await cups.proximoTrabalho()).includes(Buffer.from(PULSO))).toBe(true)
+  })
+
+  it('without a printer it stays silent', async () => {
+    await ajustarPdv({ gaveta_automatica: true })
+    await config.save({ ...config.getSettings(), impressoraEscPos: '' })
+    try {
+      await expect(gavetaService.aoConcluir('venda')).resolves.toBeUndefined()
+      expect(await gavetaService.abrir()).toMatchObject({ ok: false, motivo: 'semImpressora' })
+    } finally {
+      await config.save({ ...config.getSettings(), impressoraEscPos: cups.fila })
+    }
+  })
+})

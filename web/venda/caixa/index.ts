@@ -1,0 +1,8 @@
+// The cash register: its state and rules, the opening, the store the screens observe,
+// the drawer, and the menu and panel the sale screens host.
+export * from './estadoCaixa'
+export { caixaHelper } from './caixaHelper'
+export { caixaService, planoDaResposta, type DisponibilidadeCaixa } from './caixaService'
+export { avisarMudancaCaixa, observarMudancaCaixa } from './mudancaCaixa'
+export { caixaStore, useSituacaoCaixa, type EstadoDoStore } from './caixaStore'
+export { gavetaService } from './gavetaService'
