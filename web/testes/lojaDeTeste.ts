@@ -1,21 +1,10 @@
-// The seeded shop in the test host's database, plus the demo operators, and small
-// changes to the terminal row that the sale and cash-register tests make per case.
-import { readFileSync } from 'node:fs'
-import { join } from 'node:path'
-import { aplicar, type ItemDdl } from '../dados/ddl'
+// The seeded shop in the test host's database, and small changes to the terminal row
+// that the sale and cash-register tests make per case.
 import { obterBanco, sqlUpdate, colunasDaTabela } from '../dados/sql'
 import { carregarSemente, inserir } from './sementeDaVenda'
 
-const demo = JSON.parse(readFileSync(join(__dirname, '../../tools/simulador/demo.json'), 'utf8')) as {
-  tabelas: ItemDdl[]
-  linhas: Record<string, Record<string, unknown>[]>
-}
-
 export async function prepararLoja(): Promise<void> {
   await carregarSemente()
-  const usuarios = demo.tabelas.find((t) => t.item === 'usuarios')!
-  await aplicar([usuarios])
-  await inserir('usuarios', demo.linhas.usuarios)
 }
 
 /** Sets columns of the terminal row (id 1). */

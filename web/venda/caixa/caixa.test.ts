@@ -81,11 +81,11 @@ describe('on the seeded shop', () => {
 
   it('the open register is the highest open row of this terminal, status trimmed, with its operator', async () => {
     const d = await db()
-    await d.execute("INSERT INTO usuarios (id, usuario, apelido, nome_completo, avatar) VALUES (3, 'x@y', '  ', ' Xavier Lima ', NULL), (4, ' z@y ', NULL, '', '{\"url\":\"https://a/b.png\"}')")
+    await d.execute("INSERT INTO usuarios (id, usuario, apelido, nome_completo, avatar) VALUES (93, 'x@y', '  ', ' Xavier Lima ', NULL), (94, ' z@y ', NULL, '', '{\"url\":\"https://a/b.png\"}')")
     await d.execute(
       `INSERT INTO financeiro_caixa (hibrido_id, pdv_uuid, pdv_id, status, operador_id, data_abertura, id) VALUES
         (1, 'a', 1, ' A ', 1, '2026-01-01T10:00:00.000Z', 900),
-        (2, 'b', 1, ' A ', 3, '2026-01-02T10:00:00.000Z', NULL),
+        (2, 'b', 1, ' A ', 93, '2026-01-02T10:00:00.000Z', NULL),
         (3, 'c', 1, 'F', 1, NULL, NULL),
         (4, 'd', 2, 'A', 1, NULL, NULL)`,
     )
@@ -94,17 +94,17 @@ describe('on the seeded shop', () => {
       pdvUuid: 'b',
       id: null,
       dataAbertura: '2026-01-02T10:00:00.000Z',
-      operadorId: 3,
+      operadorId: 93,
       operadorNome: 'Xavier Lima',
       operadorAvatar: null,
     })
-    await d.execute("UPDATE financeiro_caixa SET operador_id = 4 WHERE hibrido_id = 2")
+    await d.execute("UPDATE financeiro_caixa SET operador_id = 94 WHERE hibrido_id = 2")
     expect(await caixaHelper.aberto(1)).toMatchObject({ operadorNome: 'z@y', operadorAvatar: '{"url":"https://a/b.png"}' })
     await d.execute("UPDATE financeiro_caixa SET operador_id = 99 WHERE hibrido_id = 2")
     expect((await caixaHelper.aberto(1))?.operadorNome).toBeNull()
     expect(await caixaHelper.aberto(5)).toBeNull()
     expect(await caixaService.situacao()).toMatchObject({ estado: 'aberto', aberto: { hibridoId: 2 } })
-    await d.execute('DELETE FROM usuarios WHERE id IN (3, 4)')
+    await d.execute('DELETE FROM usuarios WHERE id IN (93, 94)')
   })
 
   describe('opening plan', () => {

@@ -22,11 +22,9 @@ beforeAll(async () => {
 
 async function abriu(evento: EventoGaveta): Promise<boolean> {
   await gavetaService.aoConcluir(evento)
-  // The job, when there is one, has been handed to CUPS when aoConcluir returns.
-  if (cups.pendentes() === 0) await new Promise((r) => setTimeout(r, 400))
-  if (cups.pendentes() === 0) return false
-  const job = await cups.proximoTrabalho()
-  return job.includes(Buffer.from(PULSO))
+  // A job that is coming arrives within seconds on a busy machine; none means none came in 1.5 s.
+  const job = await cups.proximoTrabalho(1500).catch(() => null)
+  return job !== null && job.includes(Buffer.from(PULSO))
 }
 
 describe('gavetaService', () => {

@@ -79,7 +79,7 @@ describe('opening', () => {
     await sql('UPDATE serie_fiscal SET documento = 41 WHERE id = 1')
     const v = await vendaService.iniciar({ cliente: { id: 7, cpf_cnpj: CPF }, vendedorId: 101, cpfNota: null })
     expect(v.modelo).toBe(3)
-    expect(v.rotulo).toBe('00000042::DAV')
+    expect(v.rotulo).toBe('00000042::DAV IMPORTADORA')
     expect(v.cabecalho).toMatchObject({
       hibrido_id: v.hibridoId,
       status: 'andamento',
@@ -111,7 +111,7 @@ describe('opening', () => {
     await abrirCaixa()
     const v = await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: '' })
     expect(v.cabecalho).toMatchObject({ cpf: null, modelo_conversao_id: 2, serie_conversao_id: 2 })
-    expect(v.rotulo).toBe('00000001::DAV/NFC-e')
+    expect(v.rotulo).toBe('00000001::DAV/NFC-e MARIA')
     expect(tipoDoDocumento(v.modelo, v.cabecalho)).toBe('nfce')
   })
 
@@ -130,7 +130,7 @@ describe('opening', () => {
     expect(v.cabecalho).toMatchObject({ serie_id: 3, modelo_conversao_id: 2, serie_conversao_id: null, documento: 1 })
     expect(v.cabecalho.orcamento_validade).toBe(calcularValidadeOrcamento(new Date(), 10))
     expect(tipoDoDocumento(v.modelo, v.cabecalho)).toBe('orcamento')
-    expect(v.rotulo).toBe('00000001::ORC')
+    expect(v.rotulo).toBe('00000001::ORC MARIA')
   })
 
   it('offers the quote only on the counter layout with a quote series', async () => {
@@ -188,10 +188,18 @@ describe('header changes', () => {
     }
   })
 
-  it('customer: none is the final consumer and the delivery address is cleared', async () => {
+  it('customer: the principal address bills, else the first; the delivery address is cleared; none is the final consumer', async () => {
     await vendaService.alterarEnderecos(h, { cliente_endereco_entrega_id: 5 })
-    expect(await vendaService.alterarCliente(h, null)).toEqual({ cliente_id: 1, cliente_endereco_id: null, cliente_endereco_entrega_id: null })
-    expect(await cabecalho()).toMatchObject({ cliente_id: 1, cliente_endereco_entrega_id: null })
+    expect(await vendaService.alterarCliente(h, null)).toEqual({ cliente_id: 1, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
+    expect(await cabecalho()).toMatchObject({ cliente_id: 1, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
+    await sql("INSERT INTO pessoas_endereco (id, pessoa_id, endereco, principal) VALUES (901, 99, 'B', 0), (900, 99, 'A', NULL)")
+    try {
+      expect((await vendaService.alterarCliente(h, 99)).cliente_endereco_id).toBe(900)
+    } finally {
+      await sql('DELETE FROM pessoas_endereco WHERE id IN (900, 901)')
+    }
+    expect((await vendaService.alterarCliente(h, 98)).cliente_endereco_id).toBeNull()
+    expect(await vendaService.rotulo(h)).toBe('00000001::DAV')
   })
 
   it.each([
@@ -303,8 +311,8 @@ describe('reopening', () => {
     await linhaNaVenda(a.hibridoId, 1, { dados: '{quebrado' })
     const reabertas = await vendaService.reabrir()
     expect(reabertas.map((v) => [v.hibridoId, v.modelo, v.rotulo])).toEqual([
-      [a.hibridoId, 3, '00000001::DAV/NFC-e'],
-      [b.hibridoId, 4, '00000001::ORC'],
+      [a.hibridoId, 3, '00000001::DAV/NFC-e MARIA'],
+      [b.hibridoId, 4, '00000001::ORC MARIA'],
     ])
     expect(reabertas[0].itens.map((i) => [i.sequencia, i.quantidade, i.promocional, i.hash_kit, i.dados])).toEqual([
       [1, '1', false, null, undefined],
