@@ -5,6 +5,7 @@
 import { beforeAll, describe, expect, it } from 'vitest'
 import { obterBanco, type Linha } from '../dados/sql'
 import { sessao } from '../seguranca/sessao'
+import { ajustes } from '../shell/ajustes'
 import { usarHostInterrompido, type Corte } from '../testes/hostInterrompido'
 import { prepararLoja } from '../testes/lojaDeTeste'
 import { caixaService } from './caixa'
@@ -53,6 +54,9 @@ async function cortarEmTodaParte(operacao: () => Promise<unknown>, verificar: ()
 }
 
 beforeAll(async () => {
+  // The outbox sender wakes after each opening; with no back office to reach, every
+  // queued document stays in the table where the checks below look for it.
+  ajustes.baseApi = 'http://127.0.0.1:9'
   await prepararLoja()
   sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 1, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
 })
