@@ -269,10 +269,28 @@ describe('voiding', () => {
     ])
   })
 
-  it('a supervisor release is named in the log', async () => {
-    const registro = { tipo: 'inutilizarVenda', flag: 'liberacao_inutilizar_venda', autorizadorId: 2, meio: 'senha' }
-    await vendaService.inutilizar(h, 'cliente desistiu da compra', registro)
-    expect(JSON.parse(String((await fila())[0].json)).log[0].tipo_liberacao).toBe('liberacao_inutilizar_venda')
+  it('a supervisor release is kept in the sale data and named in the log', async () => {
+    const registro = {
+      tipo: 'inutilizarVenda',
+      flag: 'liberacao_inutilizar_venda',
+      requerenteId: 1,
+      autorizadorId: 2,
+      autorizador: 'Ângela',
+      meio: 'senha',
+      em: '2026-01-01T00:00:00.000Z',
+      detalhe: 'x',
+    }
+    await vendaService.inutilizar(h, 'cliente desistiu da compra', registro as never)
+    const doc = JSON.parse(String((await fila())[0].json))
+    expect(doc.log[0].tipo_liberacao).toBe('liberacao_inutilizar_venda')
+    expect(doc.dados.liberacoes).toEqual([registro])
+  })
+
+  it('an automatic release is neither stored nor named', async () => {
+    await vendaService.inutilizar(h, 'cliente desistiu da compra', { tipo: 'inutilizarVenda', flag: 'f', meio: 'automatica' } as never)
+    const doc = JSON.parse(String((await fila())[0].json))
+    expect(doc.log[0].tipo_liberacao).toBeNull()
+    expect(doc.dados?.liberacoes).toBeUndefined()
   })
 
   it('refuses a sale that already has a server id, and queues nothing', async () => {

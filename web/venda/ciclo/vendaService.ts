@@ -7,6 +7,7 @@ import { garantirUuidVenda } from '../../dados/identidade'
 import { pdvHelper, type RegistroPdv } from '../../dados/pdv'
 import { sincronizacao } from '../../dados/sincronizacao'
 import { colunasDaTabela, ehSemTabela, executarEmTransacao, obterBanco, sqlInsert, sqlUpdate, type ExecutorSql, type Linha } from '../../dados/sql'
+import { liberacaoVenda, type RegistroLiberacao } from '../../seguranca/liberacao'
 import { sessao } from '../../seguranca/sessao'
 import { usuarioHelper } from '../../seguranca/usuarioHelper'
 import { config } from '../../shell/config'
@@ -48,13 +49,6 @@ export interface VendaAberta {
 
 export interface VendaReaberta extends VendaAberta {
   itens: LinhaVenda[]
-}
-
-/** What the cancel record names of a supervisor's release: its flag and how it was given. */
-export interface LiberacaoDaInutilizacao {
-  flag: string
-  meio: string
-  [outro: string]: unknown
 }
 
 export interface PedidoDeAbertura {
@@ -305,11 +299,12 @@ export const vendaService = {
   aplicarCondicional: (hibridoId: number, campos: Record<string, unknown>) => alterar(hibridoId, campos),
 
   /** Voids an open sale that never reached the server: its document goes to the outbox and its rows go. */
-  async inutilizar(hibridoId: number, motivo: string, registro: LiberacaoDaInutilizacao | null): Promise<void> {
+  async inutilizar(hibridoId: number, motivo: string, registro: RegistroLiberacao | null): Promise<void> {
     const operador = sessao.obter()
     if (!operador) throw new Error('Sem operador logado.')
     await executarEmTransacao(async (tx) => {
       await garantirUuidVenda(tx, hibridoId)
+      if (registro) await liberacaoVenda.registrarNaVenda(hibridoId, registro, tx)
       const documento = await documentoDeInutilizacao(hibridoId, motivo, registro, operador.usuarioId, tx)
       await sincronizacao.enfileirar('venda', hibridoId, documento, tx, operador.usuarioId)
       await tx.execute('DELETE FROM venda_itens WHERE hibrido_venda_id = $1', [hibridoId])
@@ -344,7 +339,7 @@ function montarCabecalhoPadrao(): CabecalhoVenda {
 async function documentoDeInutilizacao(
   hibridoId: number,
   motivo: string,
-  registro: LiberacaoDaInutilizacao | null,
+  registro: RegistroLiberacao | null,
   usuarioId: number,
   tx: ExecutorSql,
 ): Promise<Record<string, unknown>> {
