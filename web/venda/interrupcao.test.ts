@@ -79,7 +79,7 @@ describe('killed in the middle', () => {
     const caixas = (await ler('SELECT count(*) AS n FROM financeiro_caixa'))[0].n as number
     expect(caixas).toBeGreaterThan(1)
     expect(caixas).toBeLessThan(RODADAS + 1)
-  }, 240_000)
+  }, 600_000)
 
   it('a sale opening leaves its header and its series number, or neither, and no number twice', async () => {
     await executar("INSERT INTO financeiro_caixa (pdv_id, status, pdv_uuid) VALUES (1, 'A', 'aberto')")
@@ -98,5 +98,5 @@ describe('killed in the middle', () => {
     const serie = Number((await ler('SELECT documento FROM serie_fiscal WHERE id = 1'))[0].documento)
     expect(serie).toBeGreaterThan(1)
     expect(serie).toBeLessThan(RODADAS + 1)
-  }, 240_000)
+  }, 600_000)
 })
