@@ -160,4 +160,30 @@ export const casos = {
       mesmo((await eventos())[2].meio, 'automatica')
     })
   },
+
+  async 'support lock: a wrong password says so until typing, the right one unlocks until the panel closes'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?cena=suporte')
+      await pagina.getByTestId('portao-suporte').waitFor()
+      verdade(await pagina.getByText('Console SQL — Suporte').isVisible())
+      verdade(await pagina.getByText('Acesso restrito. Informe a senha de suporte.').isVisible())
+      mesmo(await focado(pagina), 'senha-suporte')
+      await pagina.keyboard.type('errada')
+      await pagina.keyboard.press('Enter')
+      await pagina.getByText('Senha incorreta.').waitFor()
+      mesmo(await pagina.getByTestId('senha-suporte').getAttribute('aria-invalid'), 'true')
+      await fotos(pagina, 'suporte')
+      await pagina.keyboard.press('Backspace')
+      verdade(!(await pagina.getByText('Senha incorreta.').isVisible()))
+      await pagina.getByTestId('senha-suporte').fill('suporte-desenvolvimento')
+      await pagina.getByTestId('entrar-suporte').click()
+      await pagina.getByTestId('editor-sql').waitFor()
+      await pagina.waitForFunction(() => window.__eventos.includes('editor'))
+      // closing the panel forgets the unlock
+      await pagina.getByTestId('alternar-console').click()
+      await pagina.getByTestId('alternar-console').click()
+      await pagina.getByTestId('portao-suporte').waitFor()
+      mesmo(await pagina.getByTestId('editor-sql').count(), 0)
+    })
+  },
 }

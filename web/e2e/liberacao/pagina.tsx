@@ -20,6 +20,7 @@ import { Button, TooltipProvider } from '../../shell/ui'
 import { localAuth } from '../../seguranca/localAuth'
 import { sessao } from '../../seguranca/sessao'
 import { LiberacaoProvider, useLiberacao, type PedidoLiberacao } from '../../seguranca/liberacao'
+import { PortaoSuporte } from '../../seguranca/PortaoSuporte'
 
 declare global {
   interface Window {
@@ -110,9 +111,33 @@ function Cena() {
   )
 }
 
+// the support lock around a stand-in console, opened and closed by a button
+function CenaSuporte() {
+  const [aberto, setAberto] = useState(true)
+  return (
+    <main className="grid max-w-md gap-3 p-6">
+      <Button data-testid="alternar-console" variant="outline" onClick={() => setAberto((a) => !a)}>
+        console
+      </Button>
+      {aberto ? (
+        <PortaoSuporte focarEditor={() => window.__eventos.push('editor')}>
+          <textarea data-testid="editor-sql" defaultValue="SELECT 1" />
+        </PortaoSuporte>
+      ) : null}
+    </main>
+  )
+}
+
 iniciarTraducoes()
 const params = new URLSearchParams(location.search)
-void semear(params.get('operador') ?? 'demo@zelvor.dev', params.get('senha') ?? 'demo1234').then(
+if (params.get('cena') === 'suporte') {
+  window.__pronto = true
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <CenaSuporte />
+    </StrictMode>,
+  )
+} else void semear(params.get('operador') ?? 'demo@zelvor.dev', params.get('senha') ?? 'demo1234').then(
   () => {
     window.__pronto = true
     createRoot(document.getElementById('root')!).render(
