@@ -11,7 +11,9 @@ import { sincronizacao } from '../dados/sincronizacao'
 import { obterBanco } from '../dados/sql'
 import { lerIni } from '../shell/configIni'
 import { dataDoLog } from '../shell/logger'
-import { abrirSessao, definirPassosDaSessao, encerrarSessao, type DocumentoLogin } from './abrirSessao'
+import { abrirSessao, definirPassosDaSessao, encerrarSessao, passosPadraoDaSessao, type DocumentoLogin } from './abrirSessao'
+import { socket } from '../dados/sync/socket'
+import { sync } from '../dados/sync/sync'
 import { erpAuth } from './erpAuth'
 import { localAuth } from './localAuth'
 import { sessao } from './sessao'
@@ -142,6 +144,25 @@ describe('abrirSessao', () => {
     expect(pedidos).toBeGreaterThan(0)
     await expect(erpAuth.obterToken()).rejects.toThrow('Sem sessão — faça login novamente.')
     expect(sim.diario.de('/auth/token')).toHaveLength(pedidos)
+  })
+})
+
+describe('the program’s own steps', () => {
+  it('sign-in connects the real-time socket with a fresh token and starts a full sync; logout closes it', async () => {
+    passosPadraoDaSessao()
+    try {
+      encerrarSessao()
+      await entrar('demo@zelvor.dev', 'demo1234')
+      await vi.waitFor(() => expect(socket.conectado).toBe(true), { timeout: 10000 })
+      // no data sync had completed in this run: the session started one
+      await vi.waitFor(() => expect(sync.status().dados.em).not.toBeNull(), { timeout: 15000 })
+      encerrarSessao()
+      expect(socket.conectado).toBe(false)
+      expect(sync.status().dados.em).toBeNull()
+      await expect(erpAuth.obterToken()).rejects.toThrow('Sem sessão')
+    } finally {
+      encerrarSessao()
+    }
   })
 })
 

@@ -1,10 +1,15 @@
 // Opening and closing a session: everything that belongs to a signed-in terminal starts
-// here in a fixed order and is undone at logout. The socket, the sync engine, the logo,
-// the cash register and the grid preferences hand their own steps in through
-// `definirPassosDaSessao`, so the session never imports the screens' services.
+// here in a fixed order and is undone at logout. The sync engine, the socket and the logo
+// are called directly; services that sit above the session (notifications, the cash
+// register, the grid preferences, the screens' cache) hand their steps in through
+// `definirPassosDaSessao`, which also replaces a default step.
 import { empresaStore } from '../dados/empresa'
 import { pdvStore } from '../dados/pdv'
 import { sincronizacao } from '../dados/sincronizacao'
+import { ativarSyncDaSessao, desativarSyncDaSessao } from '../dados/sync/sessao'
+import { logo } from '../dados/sync/logo'
+import { socket } from '../dados/sync/socket'
+import { sync } from '../dados/sync/sync'
 import { textoDoErro } from '../dados/sql'
 import { config } from '../shell/config'
 import { logger } from '../shell/logger'
@@ -45,11 +50,34 @@ export interface DocumentoLogin {
   datacriacao: string
 }
 
-const passos: Partial<PassosDaSessao> = {}
+// Every connection of the socket clears the token cache and asks a new token.
+const provedorDoSocket = async (): Promise<string> => {
+  erpAuth.limpar()
+  return erpAuth.obterToken()
+}
+
+const padroes: Partial<PassosDaSessao> = {
+  conectarNotificacoes: () => socket.conectar(provedorDoSocket),
+  ativarSyncDaSessao,
+  atualizarLogo: () => logo.atualizar(),
+  dadosSincronizados: () => sync.status().dados.em !== null && sync.status().dados.em !== undefined,
+  sincronizarTudo: () => sync.agora('tudo'),
+  desconectarNotificacoes: () => socket.desconectar(),
+  // the data-change listener and logo observer go, the socket closes, sync and outbox start over
+  desativarSyncDaSessao,
+}
+
+const passos: Partial<PassosDaSessao> = { ...padroes }
 
 /** Each service hands in its steps once, when its module loads. */
 export function definirPassosDaSessao(novos: Partial<PassosDaSessao>): void {
   Object.assign(passos, novos)
+}
+
+/** For tests: back to the program's own steps. */
+export function passosPadraoDaSessao(): void {
+  for (const k of Object.keys(passos) as (keyof PassosDaSessao)[]) delete passos[k]
+  Object.assign(passos, padroes)
 }
 
 export function passoDaSessao<K extends keyof PassosDaSessao>(nome: K): PassosDaSessao[K] | undefined {
@@ -127,7 +155,6 @@ export function encerrarSessao(): void {
   passo('notificacoes', passos.desconectarNotificacoes)
   passo('caixa', passos.limparCaixa)
   passo('sync', passos.desativarSyncDaSessao)
-  passo('fila', () => sincronizacao.limpar())
   passo('empresa', () => empresaStore.limpar())
   passo('pdv', () => pdvStore.limpar())
   passo('filtros', () => config.historicoItens.limpar())
