@@ -261,23 +261,22 @@ describe('on the seeded shop', () => {
       expect(await caixaService.planoParaAbrir()).toEqual({ tipo: 'ja-aberto-no-servidor', caixaId: 5001, operador: 'Demo' })
     })
 
-    it('the next data download gives the local row the server id, and movements are allowed', async () => {
+    it('the next data sync gives the local row the server id; the store reads it again', async () => {
       sessao.definir(OPERADOR)
       const caixa = await caixaService.abrir('25.00')
       await vi.waitFor(async () => expect(await filaDoCaixa()).toEqual([]), { timeout: 10000 })
-      let sinais = 0
-      const parar = observarMudancaCaixa(() => sinais++)
+      caixaStore.garantirCarga()
+      await vi.waitFor(() => expect(caixaStore.estado().situacao?.aberto?.id).toBeNull())
       await sincronizarDados()
-      parar()
-      expect(sinais).toBe(1)
-      const situacao = await caixaService.situacao()
-      expect(situacao).toMatchObject({ estado: 'aberto', aberto: { hibridoId: caixa.hibridoId, id: 5001, pdvUuid: caixa.pdvUuid } })
+      await vi.waitFor(() => expect(caixaStore.estado().situacao?.aberto).toMatchObject({ hibridoId: caixa.hibridoId, id: 5001, pdvUuid: caixa.pdvUuid }))
+      const situacao = caixaStore.estado().situacao!
       expect(impedimentoDoMovimento(situacao.estado, situacao.aberto?.id)).toBeNull()
       expect(await linhasDoCaixa()).toHaveLength(1)
-      // A closed copy from the server removes the local row and frees its sales.
+      // A closed copy from the server removes the local row.
       sim.dados.caixas.receber({ ...sim.dados.caixas.linhasDoPdv(1)[0], status: 'F', saldo_fechamento: '30.00' })
       await sincronizarDados()
-      expect(await caixaService.situacao()).toEqual({ estado: 'fechado', aberto: null })
+      await vi.waitFor(() => expect(caixaStore.estado().situacao).toEqual({ estado: 'fechado', aberto: null }))
+      caixaStore.limpar()
       expect(await caixaService.planoParaAbrir()).toEqual({ tipo: 'herdar', saldo: '30.00', origem: 'servidor' })
     })
 

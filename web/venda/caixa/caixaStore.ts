@@ -3,6 +3,7 @@
 // that a newer one overtook is dropped, so a slow answer never overwrites a fresh one.
 import { useEffect, useSyncExternalStore } from 'react'
 import { textoDoErro } from '../../dados/sql'
+import { sync } from '../../dados/sync'
 import { logger } from '../../shell/logger'
 import { Observaveis } from '../../shell/observaveis'
 import { caixaService } from './caixaService'
@@ -46,7 +47,15 @@ export const caixaStore = {
     if (carregado) return
     carregado = true
     const recarregar = () => void caixaStore.recarregar()
-    assinaturas = [observarMudancaCaixa(recarregar)]
+    // A data download may bring the server's copy of the register (its id, or its closing).
+    let ultimoDados = sync.status().dados.em
+    const aposSync = () => {
+      const em = sync.status().dados.em
+      if (em === ultimoDados) return
+      ultimoDados = em
+      recarregar()
+    }
+    assinaturas = [observarMudancaCaixa(recarregar), sync.observar(aposSync)]
     recarregar()
   },
 
