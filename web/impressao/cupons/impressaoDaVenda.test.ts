@@ -4,15 +4,22 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { config } from '../../shell/config'
 import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
+import { sessao } from '../../seguranca/sessao'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { PortaDeTeste } from '../../testes/portaDeTeste'
 import { dialetosEscPos, type NomeDialeto } from '../dialetos'
 import { montarTrabalhoEscPos } from '../escpos'
 import { comCarimbo } from '../pecasCupom'
 import { formatadoresDaMoeda } from '../servico/formatadores'
-import { configImpressora, definirOperadorDaImpressao, impressao } from '../servico/impressao'
+import { configImpressora, impressao } from '../servico/impressao'
 import { cupomDaVenda, pagamentosDaVenda, parcelasDaVenda } from './venda'
 import { lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
+
+function entrarComo(nome: string | null): void {
+  if (nome === null) sessao.limpar()
+  else sessao.definir({ email: 'caixa@loja.com', senha: 'x', usuarioId: 1, empresaId: 1, nome, nivelId: 1, nivelNome: null, idioma: null, avatarUrl: null })
+}
+
 
 const cups = usarCupsDeTeste()
 usarHostDeTeste()
@@ -24,7 +31,7 @@ describe('a sale receipt arrives as the encoder built it', () => {
   let porta: PortaDeTeste
   beforeAll(() => {
     porta = new PortaDeTeste()
-    definirOperadorDaImpressao(() => 'ANA CAIXA')
+    entrarComo('ANA CAIXA')
   })
   afterAll(() => porta.fechar())
 

@@ -6,13 +6,20 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { config, type Configuracao } from '../../shell/config'
 import { dataDoLog } from '../../shell/logger'
 import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
+import { sessao } from '../../seguranca/sessao'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { PortaDeTeste } from '../../testes/portaDeTeste'
 import { bloco, type DocumentoImpressao } from '../documento'
 import { dialetosEscPos } from '../dialetos'
 import { montarTrabalhoEscPos } from '../escpos'
 import { comCarimbo } from '../pecasCupom'
-import { configImpressora, definirOperadorDaImpressao, impressao, imprimeDireto } from './impressao'
+import { configImpressora, impressao, imprimeDireto } from './impressao'
+
+function entrarComo(nome: string | null): void {
+  if (nome === null) sessao.limpar()
+  else sessao.definir({ email: 'caixa@loja.com', senha: 'x', usuarioId: 1, empresaId: 1, nome, nivelId: 1, nivelNome: null, idioma: null, avatarUrl: null })
+}
+
 
 const cups = usarCupsDeTeste()
 const host = usarHostDeTeste()
@@ -53,13 +60,13 @@ function trabalhosPossiveis(doc: DocumentoImpressao, antes: Date, depois: Date, 
 }
 
 beforeEach(async () => {
-  definirOperadorDaImpressao(() => null)
+  entrarComo(null)
   await ajustar({ impressoraEscPos: cups.fila, impressoraModelo: 'epson', impressoraColunas: 48, impressoraPular: 3, impressoraCortarPapel: true })
 })
 
 describe('impressao.imprimir', () => {
   it('sends the stamped, encoded job to the spooler queue byte for byte and logs it', async () => {
-    definirOperadorDaImpressao(() => 'MARIA CAIXA')
+    entrarComo('MARIA CAIXA')
     const antes = new Date()
     const r = await impressao.imprimir(cupom)
     const depois = new Date()

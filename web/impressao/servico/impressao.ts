@@ -7,6 +7,7 @@ import { config } from '../../shell/config'
 import { dentroDoApp, invocar } from '../../shell/host'
 import { logger } from '../../shell/logger'
 import { textoDoErro } from '../../dados/sql'
+import { sessao } from '../../seguranca/sessao'
 import { bloco, type DocumentoImpressao } from '../documento'
 import { montarTrabalhoEscPos, type ConfigImpressora, type OpcoesImpressao } from '../escpos'
 import { comCarimbo } from '../pecasCupom'
@@ -37,20 +38,9 @@ export function configImpressora(): ConfigImpressora {
   }
 }
 
-// Who signed in, for the stamp; the session hands itself in when it opens.
-let operadorAtual: () => string | null | undefined = () => null
-
-/** The session tells the printer service whose name goes on the print stamp. */
-export function definirOperadorDaImpressao(fonte: () => string | null | undefined): void {
-  operadorAtual = fonte
-}
-
-function nomeDoOperador(): string | null {
-  try {
-    return operadorAtual() ?? null
-  } catch {
-    return null
-  }
+/** Whose name goes on the print stamp: the signed-in operator, if any. */
+export function nomeDoOperador(): string | null {
+  return sessao.obter()?.nome ?? null
 }
 
 // Jobs to one printer run one after another: a device port takes a job in paced
