@@ -39,6 +39,8 @@ function deEntrada(alvo: EventTarget | null): boolean {
 
 export function DialogoImpressaoDav(p: DialogoImpressaoDavProps) {
   const { t } = useTraducao()
+  // Taken before the option buttons see them: a radio button swallows Enter and moves on
+  // arrows by itself.
   const aoTeclar = (e: KeyboardEvent<HTMLDivElement>) => {
     if (e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || deEntrada(e.target)) return
     if (e.key === '1' || e.key === 'ArrowLeft') p.aoMudarFormato('cupom')
@@ -56,7 +58,7 @@ export function DialogoImpressaoDav(p: DialogoImpressaoDavProps) {
   const previa = p.formato === 'a4' && p.visualizar
   return (
     <Dialog open={p.aberto} onOpenChange={(aberto) => (aberto ? undefined : p.aoFechar())}>
-      <DialogContent onKeyDown={aoTeclar} data-dialogo="impressao-dav" className="max-w-md">
+      <DialogContent onKeyDownCapture={aoTeclar} data-dialogo="impressao-dav" className="max-w-md">
         <DialogHeader>
           <DialogTitle>{t('davImpressao.titulo')}</DialogTitle>
           <DialogDescription>{t('davImpressao.descricao')}</DialogDescription>

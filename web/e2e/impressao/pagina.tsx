@@ -1,0 +1,96 @@
+// The printing screens for the browser tests: `?c=<cena>` picks one; what the pieces
+// report goes to `window.__eventos`. Outside the program there is no host: printer lists
+// are empty and settings are kept in memory, as the real services do there.
+import { StrictMode, useCallback, useEffect, useRef } from 'react'
+import { createRoot } from 'react-dom/client'
+import './estilos.css'
+import { config } from '../../shell/config'
+import { iniciarTraducoes } from '../../shell/i18n'
+import { Toaster } from '../../shell/ui'
+import { PainelConfiguracao } from '../../impressao/configuracao/PainelConfiguracao'
+import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
+import { useImpressaoDav } from '../../impressao/a4/useImpressaoDav'
+import { useDavA4 } from '../../impressao/a4/useDavA4'
+import type { VendaCupom } from '../../impressao/cupons/venda'
+import type { DocumentoImpressao } from '../../impressao/documento'
+import type { OpcoesAoConcluir } from '../../impressao/servico/useImpressaoAoConcluir'
+import { lojaDeTeste, vendaCompleta } from '../../impressao/testes/vendaDeTeste'
+
+declare global {
+  interface Window {
+    __eventos: unknown[]
+    __liberar: () => void
+    __config: () => unknown
+    __abrir: () => void
+  }
+}
+window.__eventos = []
+const registrar = (e: unknown) => window.__eventos.push(e)
+window.__config = () => config.getSettings()
+const params = new URLSearchParams(location.search)
+const cena = params.get('c') ?? ''
+
+// Builds wait for the test to let them go, one at a time, in order.
+const pendentes: (() => void)[] = []
+window.__liberar = () => pendentes.shift()?.()
+
+function CenaDav() {
+  const real = useDavA4()
+  const segurar = params.get('segurar') === '1'
+  const gerar = useCallback(
+    async (venda: VendaCupom, segundaVia: boolean) => {
+      registrar(['gerar', segundaVia])
+      if (segurar) await new Promise<void>((ok) => pendentes.push(ok))
+      const r = await real({ ...venda, empresa: { empresa: lojaDeTeste.nome, cnpj: lojaDeTeste.documento } }, segundaVia)
+      registrar(['gerado', r.modo])
+      return r
+    },
+    [real, segurar],
+  )
+  const aoConcluir = useCallback((documento: DocumentoImpressao, opcoes: OpcoesAoConcluir) => {
+    registrar(['termica', documento.titulo, opcoes.direto, opcoes.rotulo])
+    opcoes.aoTerminar?.()
+  }, [])
+  const { abrir, dialogo } = useImpressaoDav({ documentoDaVenda: (v) => ({ titulo: `cupom venda ${v.documento}`, blocos: [] }), aoConcluir, gerar })
+  const aberto = useRef(false)
+  useEffect(() => {
+    window.__abrir = () => {
+      const itens = Number(params.get('itens') ?? '0')
+      const venda = itens > 0 ? { ...vendaCompleta(), itens: Array.from({ length: itens }, (_, i) => ({ produto_id: i + 1, descricao: `ITEM ${i + 1}`, quantidade: '1', valor_unitario: '2', vl_produtos: '2' })) } : vendaCompleta()
+      abrir(venda, () => registrar('terminou'))
+    }
+    if (aberto.current) return
+    aberto.current = true
+    void config
+      .save({ ...config.getSettings(), davFormato: (params.get('formato') as 'a4') ?? 'cupom', davAcao: (params.get('acao') as 'visualizar') ?? 'imprimir', impressoraA4: params.get('impressora') ?? '' })
+      .then(() => window.__abrir())
+  }, [abrir])
+  return <main className="p-6">{dialogo}</main>
+}
+
+function CenaFormatos() {
+  const opcoes = params.get('opcoes')?.split(',') as FormatoImpressao[] | undefined
+  return (
+    <main className="flex justify-end p-6">
+      <EscolhaFormatoImpressao aoEscolher={(f) => registrar(f)} opcoes={opcoes} compacto={params.get('compacto') === '1'} />
+    </main>
+  )
+}
+
+function CenaConfiguracao() {
+  return (
+    <main className="flex h-screen flex-col">
+      <PainelConfiguracao aoSair={() => registrar('sair')} />
+    </main>
+  )
+}
+
+iniciarTraducoes()
+const cenas: Record<string, () => React.JSX.Element> = { dav: CenaDav, formatos: CenaFormatos, configuracao: CenaConfiguracao }
+const Cena = cenas[cena] ?? (() => <main>cena desconhecida</main>)
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <Cena />
+    <Toaster />
+  </StrictMode>,
+)
