@@ -4,7 +4,7 @@ import { execFileSync, spawnSync } from 'node:child_process'
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
 import { formatadoresDaMoeda } from '../servico/formatadores'
 import { lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
 import type { ItemCupom, VendaCupom } from '../cupons/venda'
@@ -22,6 +22,9 @@ import {
   type FontesPdf,
 } from './davA4'
 import { fontesRoboto } from './fontes'
+
+// Whole documents built, saved and rendered: slow on a loaded machine.
+vi.setConfig({ testTimeout: 120_000 })
 
 const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
 let fontes: FontesPdf

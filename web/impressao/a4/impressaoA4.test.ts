@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process'
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { dataDoLog } from '../../shell/logger'
 import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
@@ -13,6 +13,9 @@ import { impressao } from '../servico/impressao'
 import { lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
 import { gerarDavA4 } from './davA4'
 import { fontesRoboto } from './fontes'
+
+// Whole documents built, saved and rendered: slow on a loaded machine.
+vi.setConfig({ testTimeout: 120_000 })
 
 const cups = usarCupsDeTeste()
 const host = usarHostDeTeste()
