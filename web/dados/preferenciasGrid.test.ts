@@ -1,4 +1,5 @@
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { passoDaSessao } from '../seguranca/abrirSessao'
 import { erpAuth } from '../seguranca/erpAuth'
 import { usarHostDeTeste } from '../testes/hostDeTeste'
 import { usarSimulador } from '../testes/simuladorDeTeste'
@@ -40,7 +41,8 @@ describe('preferenciasGrid', () => {
     expect(lida.ordem[0].colId).toBe('id')
     expect(await preferenciasGrid.obter('g', buscar)).toBe(lida)
     expect(pedidos).toEqual(['g', 'g'])
-    preferenciasGrid.limpar()
+    // logout's step forgets the cache
+    passoDaSessao('limparPreferenciasDeGrade')!()
     await preferenciasGrid.obter('g', buscar)
     expect(await preferenciasGrid.obter('', buscar)).toEqual({ ativas: {}, ordem: [] })
     expect(pedidos).toEqual(['g', 'g', 'g'])

@@ -3,6 +3,7 @@
 // cached here for the life of the page; the cache is emptied at logout so the next
 // operator reads their own. A failed read is never cached, so it is retried the next
 // time the grid opens; a write goes to the cache first and is not awaited by anyone.
+import { definirPassosDaSessao } from '../seguranca/abrirSessao'
 import { catalogoApi } from './catalogoApi'
 import { clienteErp } from './clienteErp'
 import type { RespostaApi } from './respostaApi'
@@ -93,3 +94,6 @@ export const preferenciasGrid = {
     cache.clear()
   },
 }
+
+// The next operator reads their own layouts: logout forgets the cache.
+definirPassosDaSessao({ limparPreferenciasDeGrade: () => preferenciasGrid.limpar() })

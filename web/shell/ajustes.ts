@@ -42,3 +42,14 @@ export const ajustes = {
 export const ajustesVideo = {
   scriptPlayer: (env.VITE_LUMENO_PLAYER_SCRIPT ?? '').trim() || `${baseApi}/ead/player.js`,
 }
+
+/**
+ * Outside addresses of the home screen, opened in the default browser: the back
+ * office's web workspace and the maker's social-network page with its handle
+ * (VITE_LUMENO_WORKSPACE, VITE_LUMENO_REDE_SOCIAL, VITE_LUMENO_REDE_SOCIAL_PERFIL).
+ */
+export const ajustesInicio = {
+  workspace: (env.VITE_LUMENO_WORKSPACE ?? '').trim() || 'https://workspace.zelvor.com.br',
+  redeSocial: (env.VITE_LUMENO_REDE_SOCIAL ?? '').trim() || 'https://www.instagram.com/zelvorsistemas',
+  redeSocialPerfil: (env.VITE_LUMENO_REDE_SOCIAL_PERFIL ?? '').trim() || '@zelvorsistemas',
+}

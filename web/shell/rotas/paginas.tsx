@@ -7,11 +7,12 @@ import { useTraducao } from '../i18n'
 import { logger } from '../logger'
 import { Button, variantesBotao } from '../ui'
 
-function Moldura({ children }: { children: React.ReactNode }) {
+function Moldura({ children, dentroDoQuadro = false }: { children: React.ReactNode; dentroDoQuadro?: boolean }) {
+  const Tag = dentroDoQuadro ? 'div' : 'main'
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-4 bg-background p-8 text-center text-foreground">
+    <Tag className={(dentroDoQuadro ? 'h-full ' : 'min-h-screen ') + 'flex flex-col items-center justify-center gap-4 bg-background p-8 text-center text-foreground'}>
       {children}
-    </main>
+    </Tag>
   )
 }
 
@@ -25,10 +26,10 @@ function LinkInicio() {
 }
 
 /** What a route shows until its screen is built: the screen's name and nothing else. */
-export function TelaProvisoria({ nome }: { nome: string }) {
+export function TelaProvisoria({ nome, dentroDoQuadro = false }: { nome: string; dentroDoQuadro?: boolean }) {
   const { t } = useTraducao()
   return (
-    <Moldura>
+    <Moldura dentroDoQuadro={dentroDoQuadro}>
       <Construction className="size-10 text-muted-foreground" aria-hidden />
       <h1 className="text-2xl font-semibold" data-testid="tela-provisoria">
         {nome}

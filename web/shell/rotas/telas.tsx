@@ -3,8 +3,8 @@
 //   checkout: carregar(() => import('../../venda/checkout/TelaCheckout'), 'TelaCheckout'),
 import { lazyRouteComponent, type RouteComponent } from '@tanstack/react-router'
 import { lazy, type ComponentType } from 'react'
+import { AppScreen } from '../quadro/AppScreen'
 import { TelaProvisoria } from './paginas'
-import { ExigeSessao } from './sessaoProvisoria'
 
 /** A screen loaded on first visit, as a separate script. */
 export function carregar<M extends Record<string, unknown>>(importar: () => Promise<M>, nome: keyof M & string): RouteComponent {
@@ -13,9 +13,9 @@ export function carregar<M extends Record<string, unknown>>(importar: () => Prom
 
 function provisoria(nome: string): RouteComponent {
   const Tela = () => (
-    <ExigeSessao>
-      <TelaProvisoria nome={nome} />
-    </ExigeSessao>
+    <AppScreen title={nome}>
+      <TelaProvisoria nome={nome} dentroDoQuadro />
+    </AppScreen>
   )
   Tela.displayName = 'Provisoria(' + nome + ')'
   return Tela
@@ -24,7 +24,7 @@ function provisoria(nome: string): RouteComponent {
 export const telas = {
   inicio: provisoria('Início'),
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
-  venda: provisoria('Venda'),
+  venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
   notificacoes: provisoria('Notificações'),
   configuracaoPdv: provisoria('Configuração do PDV'),
   configuracao: carregar(() => import('../../impressao/configuracao/TelaConfiguracao'), 'TelaConfiguracao'),

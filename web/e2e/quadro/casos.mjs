@@ -1,0 +1,75 @@
+// The frame and the home screen: tiles on their keys, the leave guard, Esc inside a
+// dialog, the bell, and screenshots of the home.
+import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+
+const espera = (ms) => new Promise((r) => setTimeout(r, ms))
+async function ate(fn, ms = 5000) {
+  const fim = Date.now() + ms
+  for (;;) {
+    const v = await fn()
+    if (v) return v
+    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
+    await espera(50)
+  }
+}
+const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
+const emCasa = async (pagina) => {
+  await ate(async () => (await caminho(pagina)) === '/')
+  await pagina.getByTestId('cabecalho').waitFor()
+}
+
+export const casos = {
+  async 'Esc in a dialog closes only the dialog; the next Esc asks before leaving unfinished work'({ pagina, abrir }) {
+    await abrir('?em=/trabalho&alterado=1')
+    await pagina.getByTestId('tela-trabalho').waitFor()
+    await pagina.getByTestId('abrir-dialogo').click()
+    await pagina.getByTestId('dialogo-trabalho').waitFor()
+    await pagina.keyboard.press('Escape')
+    await pagina.getByTestId('dialogo-trabalho').waitFor({ state: 'detached' })
+    await espera(200)
+    mesmo(await caminho(pagina), '/trabalho')
+    mesmo(await pagina.getByRole('alertdialog').count(), 0)
+    await pagina.keyboard.press('Escape')
+    const pergunta = pagina.getByRole('alertdialog')
+    await pergunta.getByText('Sair sem concluir?').waitFor()
+    await pergunta.getByText('O que você fez nesta tela ainda não foi concluído e será perdido. Deseja sair mesmo?').waitFor()
+    await pagina.keyboard.press('n')
+    await pergunta.waitFor({ state: 'detached' })
+    mesmo(await caminho(pagina), '/trabalho')
+    await pagina.getByTestId('voltar').click()
+    await pagina.getByRole('alertdialog').waitFor()
+    await pagina.keyboard.press('s')
+    await emCasa(pagina)
+  },
+
+  async 'without a session every frame sends to the login screen'({ pagina, abrir }) {
+    await abrir('?semSessao=1&em=/devolucao')
+    await pagina.getByTestId('tela-login').waitFor()
+    mesmo(await caminho(pagina), '/login')
+  },
+
+  async 'the bell shows 99+ for 150 unread and opens the notifications, keeping Back to the home'({ pagina, abrir, eventos }) {
+    await abrir('?naoLidas=150')
+    await emCasa(pagina)
+    mesmo(await pagina.getByTestId('contagem-sino').textContent(), '99+')
+    verdade((await eventos()).includes('garantirCarga'))
+    await pagina.getByTestId('sino').click()
+    await ate(async () => (await caminho(pagina)) === '/notificacoes')
+    await pagina.keyboard.press('Escape')
+    await emCasa(pagina)
+  },
+
+  async 'user menu: logout asks first and goes to the login screen'({ pagina, abrir }) {
+    await abrir()
+    await emCasa(pagina)
+    mesmo((await pagina.getByTestId('menu-usuario').textContent()).includes('Caixa Demo'), true)
+    await pagina.getByTestId('menu-usuario').click()
+    await pagina.getByTestId('menu-logout').click()
+    const pergunta = pagina.getByRole('alertdialog')
+    await pergunta.getByText('Sair da conta?').waitFor()
+    await pagina.keyboard.press('s')
+    await ate(async () => (await caminho(pagina)) === '/login')
+    mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.auth')), null)
+  },
+
+}

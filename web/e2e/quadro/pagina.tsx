@@ -1,0 +1,106 @@
+// The frame and the home screen in a router of their own (memory history), signed in
+// through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
+// unread notices; the route "/trabalho" is a screen with a dialog and unfinished work.
+import { QueryClient } from '@tanstack/react-query'
+import { createMemoryHistory, createRootRouteWithContext, createRoute, createRouter, RouterProvider, useRouterState } from '@tanstack/react-router'
+import { StrictMode, useState } from 'react'
+import { createRoot } from 'react-dom/client'
+import './estilos.css'
+import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
+import { iniciarTraducoes } from '../../shell/i18n'
+import { AppScreen, definirNotificacaoStore, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
+import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
+import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
+import { auth } from '../../seguranca/useAuth'
+
+declare global {
+  interface Window {
+    __eventos: unknown[]
+    __caminho: () => string
+  }
+}
+window.__eventos = []
+const q = new URLSearchParams(location.search)
+definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+iniciarTraducoes()
+if (!q.has('semSessao')) auth.login('caixa@zelvor.dev', 'Caixa Demo')
+else auth.esquecerMarca()
+
+const naoLidas = Number(q.get('naoLidas') ?? '0')
+if (naoLidas > 0) {
+  const estado: EstadoNotificacoes = {
+    naoLidas,
+    carregando: false,
+    itens: [
+      { id: 7, n_grupo: 'Zelvor PDV', assunto: 'Venda cancelada #1234', datacriacao: '2026-12-15T14:00:00Z', lida: false },
+      { id: 6, tipo: 'termo_de_uso', mensagem: 'Novos termos de uso disponíveis para aceite até o fim do mês.', datacriacao: '2026-12-14T10:00:00Z', lida: true },
+    ],
+  }
+  definirNotificacaoStore({ estado: () => estado, observar: () => () => {}, recarregar: async () => {}, garantirCarga: () => window.__eventos.push('garantirCarga'), abrir: async () => null, limpar: () => {} })
+}
+
+function Provisoria({ nome }: { nome: string }) {
+  return (
+    <AppScreen title={nome}>
+      <p data-testid="tela-provisoria">{nome}</p>
+    </AppScreen>
+  )
+}
+
+function Trabalho() {
+  const [aberto, setAberto] = useState(false)
+  const alterado = q.has('alterado')
+  return (
+    <AppScreen title="Trabalho" subtitle="Teste">
+      <Conteudo alterado={alterado} />
+      <Button data-testid="abrir-dialogo" onClick={() => setAberto(true)}>
+        abrir
+      </Button>
+      <Dialog open={aberto} onOpenChange={setAberto}>
+        <DialogContent data-testid="dialogo-trabalho">
+          <DialogTitle>Um diálogo</DialogTitle>
+          <DialogDescription>texto</DialogDescription>
+        </DialogContent>
+      </Dialog>
+    </AppScreen>
+  )
+}
+function Conteudo({ alterado }: { alterado: boolean }) {
+  useSaidaDaTela(undefined, alterado)
+  return <p data-testid="tela-trabalho">trabalho</p>
+}
+
+function Caminho() {
+  const caminho = useRouterState({ select: (s) => s.location.pathname })
+  window.__caminho = () => caminho
+  return null
+}
+
+const raiz = createRootRouteWithContext<ContextoDoRoteador>()({
+  component: () => (
+    <>
+      <Raiz queryClient={queryClient} />
+      <Caminho />
+    </>
+  ),
+})
+const filha = (path: string, component: () => React.ReactNode) => createRoute({ getParentRoute: () => raiz, path, component })
+const queryClient = new QueryClient()
+const arvore = raiz.addChildren([
+  filha('/', () => <Provisoria nome="/" />),
+  filha('/login', () => (
+    <main>
+      <p data-testid="tela-login">login</p>
+    </main>
+  )),
+  filha('/trabalho', Trabalho),
+  ...['/devolucao', '/condicional', '/condicional/clientes', '/consultar-preco', '/pessoas', '/notificacoes', '/checkout', '/balcao'].map((p) => filha(p, () => <Provisoria nome={p} />)),
+])
+const inicial = q.get('em') ?? '/'
+const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: inicial === '/' ? ['/'] : ['/', inicial] }), context: { queryClient } })
+
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <RouterProvider router={router} />
+  </StrictMode>,
+)

@@ -1,0 +1,88 @@
+// The outbox dialog over the real outbox (test host's SQLite) and the simulator: a failed
+// row is listed ahead of the rows that wait behind it, with its error and attempts, and
+// "Tentar agora" sends the queue again.
+import { act, cleanup, fireEvent, render } from '@testing-library/react'
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { reiniciarSincronizacao, sincronizacao } from '../../dados/sincronizacao'
+import { executarEmTransacao, obterBanco } from '../../dados/sql'
+import { iniciarTraducoes } from '../i18n'
+import { usarDom } from '../../testes/domDeTeste'
+import { usarHostDeTeste } from '../../testes/hostDeTeste'
+import { carregarSemente, linhasDaSemente } from '../../testes/sementeDaVenda'
+import { usarSimulador } from '../../testes/simuladorDeTeste'
+
+const TOKEN = String(linhasDaSemente('pdv')[0].token)
+const UPLOAD = `/general/pdv/${TOKEN}/upload/v2`
+
+const porId = (id: string) => document.querySelector<HTMLElement>(`[data-testid="${id}"]`)!
+
+async function ate(cond: () => boolean, ms = 20000): Promise<void> {
+  const limite = performance.now() + ms
+  while (!cond()) {
+    if (performance.now() > limite) throw new Error('condição não chegou')
+    await act(() => new Promise<void>((ok) => setTimeout(ok, 20)))
+  }
+}
+
+describe('DialogoFilaEnvio', () => {
+  usarDom()
+  usarHostDeTeste()
+  const sim = usarSimulador()
+  const deNode: Record<string, unknown> = {}
+  beforeAll(async () => {
+    // the dialog's primitives dispatch their own events on DOM nodes: they must be the DOM's events
+    const g = globalThis as Record<string, unknown>
+    for (const nome of ['Event', 'CustomEvent']) {
+      deNode[nome] = g[nome]
+      g[nome] = (window as unknown as Record<string, unknown>)[nome]
+    }
+    iniciarTraducoes()
+    await carregarSemente()
+  })
+  beforeEach(async () => {
+    reiniciarSincronizacao()
+    const db = await obterBanco()
+    await db.execute('DELETE FROM sincronizacao')
+    await db.execute('UPDATE pdv SET token = $1', [TOKEN])
+  })
+  afterAll(() => {
+    Object.assign(globalThis, deNode)
+  })
+  afterEach(() => {
+    cleanup()
+    sincronizacao.parar()
+  })
+
+  it('a linha que falhou vem antes das que esperam; Tentar agora envia tudo e a lista esvazia', async () => {
+    await executarEmTransacao(async (tx) => {
+      await sincronizacao.enfileirar('login', 11, { usuario_id: 1, schema_info_id: 1, origem_login: 'pdv', empresa_id: 1, datacriacao: '2026-12-15T12:00:00.000Z' }, tx, 1)
+      await sincronizacao.enfileirar('venda', 12, { pdv_uuid: 'v-fila-1', itens: [{ pdv_uuid: 'i-fila-1' }] }, tx, 1)
+      await sincronizacao.enfileirar('financeiro_caixa', null, { pdv_uuid: 'c-fila-1' }, tx, 1)
+    })
+    sim.controles.injetar({ caminho: UPLOAD, status: 500, corpo: { error: true, msg: 'Banco do ERP fora do ar' } })
+    await sincronizacao.enviarPendentes()
+
+    // the UI kit's primitives decide at load whether there is a document: load them after the DOM is up
+    const { DialogoFilaEnvio } = await import('./DialogoFilaEnvio')
+    render(<DialogoFilaEnvio aberto aoFechar={() => {}} />)
+    await ate(() => document.querySelectorAll('[data-testid=item-fila]').length === 3)
+    const itens = [...document.querySelectorAll<HTMLElement>('[data-testid=item-fila]')]
+    expect(itens.map((i) => i.dataset.status)).toEqual(['erro', 'pendente', 'pendente'])
+    expect(itens[0].textContent).toContain('Login do operador')
+    expect(itens[0].textContent).toContain('registro 11')
+    expect(itens[0].textContent).toContain('falhou')
+    expect(itens[0].textContent).toContain('1 tentativa(s)')
+    expect(itens[0].querySelector('[data-testid=erro-fila]')?.textContent).toBe('Banco do ERP fora do ar')
+    expect(itens[1].textContent).toContain('Venda')
+    expect(itens[1].textContent).toContain('aguardando')
+    expect(itens[1].textContent).not.toContain('tentativa')
+    expect(itens[2].textContent).toContain('Caixa')
+    expect(itens[2].textContent).not.toContain('registro')
+
+    fireEvent.click(porId('tentar-agora'))
+    await ate(() => !!document.querySelector('[data-testid=fila-vazia]'))
+    expect(porId('fila-vazia').textContent).toBe('Nada pendente: tudo já foi enviado.')
+    expect((porId('tentar-agora') as HTMLButtonElement).disabled).toBe(true)
+    expect(sim.diario.documentos().map((d) => d.tipo)).toEqual(['login', 'venda', 'financeiro_caixa'])
+  }, 60000)
+})

@@ -1,0 +1,104 @@
+// The user menu: who is signed in, the operator's own screens, the local tools, and the
+// two ways out, each asked first.
+import { useNavigate } from '@tanstack/react-router'
+import { ChevronDown, LogOut, Power } from 'lucide-react'
+import { useState, useSyncExternalStore } from 'react'
+import { sessao } from '../../seguranca/sessao'
+import { useAuth } from '../../seguranca/useAuth'
+import { useTraducao } from '../i18n'
+import { janela } from '../janela'
+import { abrirPastaLogs } from '../logger'
+import { abrirConsoleSql } from '../rotas/raiz'
+import {
+  Avatar,
+  ConfirmDialog,
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuLabel,
+  DropdownMenuSeparator,
+  DropdownMenuTrigger,
+  juntarClasses,
+} from '../ui'
+import { useIrPara } from './navegacao'
+
+const telasDoOperador = [
+  ['perfil', '/perfil'],
+  ['minhasVendas', '/minhas-vendas'],
+  ['agenda', '/agenda'],
+  ['expediente', '/expediente'],
+  ['interesses', '/interesses'],
+  ['notificacoes', '/notificacoes'],
+] as const
+
+export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' }) {
+  const { t } = useTraducao()
+  const { session, logout } = useAuth()
+  const dados = useSyncExternalStore(sessao.subscribe, sessao.obter, sessao.obter)
+  const ir = useIrPara()
+  const navegar = useNavigate()
+  const [pergunta, setPergunta] = useState<null | 'logout' | 'sair'>(null)
+  const nome = session?.name?.trim() || '—'
+  const nivel = dados?.nivelNome?.trim() || '—'
+
+  const responder = async (sim: boolean) => {
+    const qual = pergunta
+    setPergunta(null)
+    if (!sim || !qual) return
+    logout()
+    if (qual === 'logout') void navegar({ to: '/login', replace: true })
+    else await janela.closeApp()
+  }
+
+  return (
+    <>
+      <DropdownMenu>
+        <DropdownMenuTrigger
+          className={juntarClasses(
+            'flex items-center gap-2 rounded-md px-2 py-1 text-left outline-none focus-visible:ring-2 focus-visible:ring-ring',
+            tone === 'primary' ? 'hover:bg-primary-foreground/15' : 'hover:bg-accent',
+          )}
+          data-testid="menu-usuario"
+        >
+          <Avatar src={dados?.avatarUrl} name={session?.name} size="sm" />
+          <span className="hidden max-w-40 leading-tight lg:block">
+            <span className="block truncate text-sm font-semibold">{nome}</span>
+            <span className="block truncate text-2xs opacity-75">{nivel}</span>
+          </span>
+          <ChevronDown className="size-4 opacity-75" />
+        </DropdownMenuTrigger>
+        <DropdownMenuContent align="end" className="w-56">
+          <DropdownMenuLabel className="leading-tight">
+            <span className="block truncate">{nome}</span>
+            <span className="block truncate text-xs font-normal text-muted-foreground">{nivel}</span>
+          </DropdownMenuLabel>
+          <DropdownMenuSeparator />
+          {telasDoOperador.map(([chave, destino]) => (
+            <DropdownMenuItem key={chave} onSelect={() => ir(destino)}>
+              {t(`quadro.${chave}`)}
+            </DropdownMenuItem>
+          ))}
+          <DropdownMenuSeparator />
+          <DropdownMenuItem onSelect={() => ir('/configuracao')}>{t('quadro.configuracaoLocal')}</DropdownMenuItem>
+          <DropdownMenuItem onSelect={() => ir('/configuracao-pdv')}>{t('quadro.configuracaoPdv')}</DropdownMenuItem>
+          <DropdownMenuItem onSelect={() => abrirConsoleSql()}>{t('quadro.consoleSql')}</DropdownMenuItem>
+          <DropdownMenuItem onSelect={() => void abrirPastaLogs()}>{t('quadro.abrirLogs')}</DropdownMenuItem>
+          <DropdownMenuSeparator />
+          <DropdownMenuItem className="text-destructive focus:text-destructive" onSelect={() => setPergunta('logout')} data-testid="menu-logout">
+            <LogOut className="size-4" /> {t('quadro.logout')}
+          </DropdownMenuItem>
+          <DropdownMenuItem className="text-destructive focus:text-destructive" onSelect={() => setPergunta('sair')} data-testid="menu-sair">
+            <Power className="size-4" /> {t('quadro.sair')}
+          </DropdownMenuItem>
+        </DropdownMenuContent>
+      </DropdownMenu>
+      <ConfirmDialog
+        aberta={pergunta !== null}
+        perigoso
+        titulo={pergunta === 'sair' ? t('quadro.sairTitulo') : t('quadro.logoutTitulo')}
+        descricao={pergunta === 'sair' ? t('quadro.sairTexto') : t('quadro.logoutTexto')}
+        aoResponder={(sim) => void responder(sim)}
+      />
+    </>
+  )
+}

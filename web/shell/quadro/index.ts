@@ -1,0 +1,12 @@
+// The frame of the signed-in screens, the user menu and the home screen.
+export * from './AppScreen'
+export * from './AppHeader'
+export * from './MarcaOrbe'
+export * from './MenuUsuario'
+export * from './TelaVenda'
+export * from './DialogoFilaEnvio'
+export * from './notificacoes'
+export * from './estadoSync'
+export * from './dialogosDoInicio'
+export * from './modulosInicio'
+export * from './navegacao'
