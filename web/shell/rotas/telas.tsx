@@ -41,7 +41,7 @@ export const telas = {
   condicionalClientes: provisoria('Clientes com Condicional'),
   consultarPreco: provisoria('Consultar Preço'),
   pessoas: provisoria('Pessoas'),
-  pessoa: provisoria('Pessoa'),
+  pessoa: carregar(() => import('../../cadastros/pessoas/TelaPessoa'), 'TelaPessoa'),
   agenda: provisoria('Agenda'),
   expediente: provisoria('Expediente'),
   interesses: provisoria('Interesses'),
