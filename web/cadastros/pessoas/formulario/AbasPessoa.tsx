@@ -506,9 +506,10 @@ function Condicional({ condicional }: { condicional: Record<string, unknown> | n
         </tbody>
       </table>
       <p className="text-muted-foreground">
-        {condicional.datacriacao ? 'liberado desde ' + formatarData(condicional.datacriacao as string) : ''}
-        {score !== null ? ` · Score ${score}${condicional.classificacao ? ' ' + String(condicional.classificacao) : ''}` : ''}
-        {' · '}
+        {[condicional.datacriacao ? 'liberado desde ' + formatarData(condicional.datacriacao as string) : '', score !== null ? `Score ${score}${condicional.classificacao ? ' ' + String(condicional.classificacao) : ''}` : '']
+          .filter(Boolean)
+          .map((parte) => parte + ' · ')
+          .join('')}
         <button type="button" className="text-primary underline-offset-4 hover:underline" onClick={() => setManual(true)}>
           manual de regras
         </button>
@@ -603,7 +604,7 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
             className={juntarClasses('flex flex-col gap-3', l.principal === true && 'border-primary', arrastado === i && 'opacity-50', alvo === i && arrastado !== i && 'ring-2 ring-primary', marcado(p.marcas.has('end-dup-' + i)))}
           >
             <div className="flex items-center gap-2">
-              <GripVertical className="size-4 cursor-grab text-muted-foreground" aria-hidden="true" />
+              <GripVertical className="size-4 cursor-grab text-muted-foreground" aria-hidden="true" data-alca-arrasto="" />
               <Button
                 type="button"
                 variant="ghost"

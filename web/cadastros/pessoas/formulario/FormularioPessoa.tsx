@@ -336,7 +336,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
         <fieldset disabled={somenteLeitura} className="flex flex-col gap-4">
           <div className="flex gap-4">
             <div className="flex min-w-0 flex-1 flex-col gap-3">
-              <div className="grid grid-cols-2 gap-3 md:grid-cols-4 xl:grid-cols-8">
+              <div className="grid grid-cols-2 gap-3 md:grid-cols-4 xl:grid-cols-9">
                 <Campo rotulo="Tipo">
                   <Select value={dados.tipo_pessoa || undefined} onValueChange={escolherTipo}>
                     <SelectTrigger className={marcado(marcas.has('tipo_pessoa'))} data-campo="tipo">
@@ -424,7 +424,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                     {inscricao && <p className="rounded border bg-muted/50 px-2 py-1 text-xs">{inscricao}</p>}
                   </Campo>
                 )}
-                <Campo rotulo={tipo === 'j' ? 'Fundação' : 'Nascimento'}>
+                <Campo rotulo={tipo === 'j' ? 'Fundação' : 'Nascimento'} className="xl:col-span-2">
                   <CampoData value={dados.nascimento_fundacao} mostrarIdade={tipo !== 'j'} onChange={(v) => setDados((d) => ({ ...d, nascimento_fundacao: v }))} />
                 </Campo>
                 {tipo === 'f' && (

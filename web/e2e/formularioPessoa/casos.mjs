@@ -1,0 +1,177 @@
+// The person form and the quick registration in Chromium: every tab looked at in two
+// window sizes, addresses reordered by dragging, F6 with a dialog open, the saved body,
+// the check messages, the type switch, and the quick registration's keys.
+import { mkdirSync } from 'node:fs'
+import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+
+const espera = (ms) => new Promise((r) => setTimeout(r, ms))
+const salvos = (pagina) => pagina.evaluate(() => window.__salvos)
+const toast = (pagina, texto) => pagina.locator('[data-sonner-toast]', { hasText: texto }).first().waitFor()
+const PASTA = process.env.FOTOS_PESSOAS ?? '/tmp/fotos-pessoas'
+
+async function ate(fn, ms = 4000) {
+  const fim = Date.now() + ms
+  for (;;) {
+    const v = await fn()
+    if (v) return v
+    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
+    await espera(50)
+  }
+}
+
+const abrirPessoa = async (pagina, abrir, consulta = '?id=7') => {
+  await abrir(consulta)
+  await pagina.locator('[data-formulario-pessoa]').waitFor()
+}
+
+export const casos = {
+  async 'every tab of an existing person, at 1280×800 and 1920×1080, without text cut or overflowing'({ pagina, abrir }) {
+    mkdirSync(PASTA, { recursive: true })
+    for (const [largura, altura] of [
+      [1280, 800],
+      [1920, 1080],
+    ]) {
+      await pagina.setViewportSize({ width: largura, height: altura })
+      await abrirPessoa(pagina, abrir)
+      // the notes panel opens by itself over the right side; the tabs are looked at without it
+      await pagina.locator('[data-painel-notas]').waitFor()
+      await pagina.screenshot({ path: `${PASTA}/${largura}-notas.png` })
+      await pagina.locator('[data-painel-notas] button[title="Fechar"]').click()
+      const abas = await pagina.locator('[data-aba]').evaluateAll((l) => l.map((e) => e.getAttribute('data-aba')))
+      igual(abas, ['contato', 'enderecos', 'perfil-comercial', 'redes-sociais', 'info-tributaria', 'vendedores', 'vinculos', 'empresas', 'complemento', 'arquivos'])
+      for (const aba of abas) {
+        await pagina.locator(`[data-aba="${aba}"]`).click()
+        await espera(150)
+        await pagina.screenshot({ path: `${PASTA}/${largura}-${aba}.png` })
+        const vazando = await pagina.evaluate(() =>
+          [...document.querySelectorAll('[data-formulario-pessoa] label, [data-formulario-pessoa] button, [data-formulario-pessoa] h3')]
+            .filter((e) => e.offsetParent !== null && e.scrollWidth > e.clientWidth + 1 && !e.className.includes('truncate'))
+            .map((e) => e.textContent.trim()),
+        )
+        igual(vazando, [], `texto cortado na aba ${aba} em ${largura}`)
+      }
+    }
+  },
+
+  async 'a jurídica shows Responsáveis and hides Vínculos and Empresas; the type switch relabels the fields'({ pagina, abrir }) {
+    await abrirPessoa(pagina, abrir, '?')
+    await pagina.locator('[data-campo=tipo]').click()
+    await pagina.getByRole('option', { name: 'Jurídica' }).click()
+    const abas = await pagina.locator('[data-aba]').evaluateAll((l) => l.map((e) => e.getAttribute('data-aba')))
+    verdade(abas.includes('responsaveis') && !abas.includes('vinculos') && !abas.includes('empresas'))
+    await pagina.getByText('Razão Social *').waitFor()
+    await pagina.getByText('CNPJ', { exact: true }).waitFor()
+    mesmo(await pagina.getByText('Sexo', { exact: true }).count(), 0)
+    await pagina.getByText('Fantasia', { exact: true }).waitFor()
+  },
+
+  async 'a new física with one word is refused; the messages come one at a time'({ pagina, abrir, eventos }) {
+    await abrirPessoa(pagina, abrir, '?')
+    await pagina.locator('[data-campo=tipo]').click()
+    await pagina.getByRole('option', { name: 'Física' }).click()
+    await pagina.locator('[data-campo=nome]').fill('maria')
+    await pagina.keyboard.press('F6')
+    await toast(pagina, 'Informe nome e sobrenome.')
+    await pagina.locator('[data-campo=nome]').fill('maria lima')
+    await pagina.keyboard.press('F6')
+    await toast(pagina, 'Informe ao menos um telefone ativo — é obrigatório.')
+    igual(await salvos(pagina), [])
+    igual(await eventos(), [])
+  },
+
+  async 'dragging the second address onto the first makes it principal; the body carries the order'({ pagina, abrir }) {
+    await abrirPessoa(pagina, abrir)
+    await pagina.locator('[data-aba="enderecos"]').click()
+    const cartoes = pagina.locator('[data-endereco]')
+    await cartoes.nth(1).locator('[data-alca-arrasto]').dragTo(cartoes.nth(0).locator('[data-alca-arrasto]'))
+    await ate(async () => (await cartoes.nth(0).getAttribute('data-principal')) === '')
+    mesmo(await cartoes.nth(1).getAttribute('data-principal'), null)
+    verdade((await cartoes.nth(0).innerText()).includes('★ Principal'))
+    await pagina.keyboard.press('F6')
+    await ate(async () => (await salvos(pagina)).length === 1)
+    const [[acao, id, corpo]] = await salvos(pagina)
+    igual([acao, id], ['atualizar', 7])
+    igual(
+      corpo.enderecos.map((e) => [e.id, e.principal, e.dados.ordem]),
+      [
+        [32, true, 0],
+        [31, false, 1],
+      ],
+    )
+  },
+
+  async 'a changed phone is saved; F6 with the removal confirmation open does not save'({ pagina, abrir }) {
+    await abrirPessoa(pagina, abrir)
+    const fone = pagina.locator('[data-telefone] [data-fone]').first()
+    await fone.fill('11912345678')
+    await pagina.locator('[data-aba="redes-sociais"]').click()
+    await pagina.getByRole('button', { name: 'Remover' }).first().click()
+    await pagina.getByRole('alertdialog').waitFor()
+    await pagina.keyboard.press('F6')
+    await pagina.keyboard.press('F7')
+    await espera(400)
+    igual(await salvos(pagina), [])
+    igual(await pagina.evaluate(() => window.__eventos), [])
+    await pagina.keyboard.press('n')
+    await pagina.getByRole('alertdialog').waitFor({ state: 'detached' })
+    await pagina.keyboard.press('F6')
+    await ate(async () => (await salvos(pagina)).length === 1)
+    const [[, , corpo]] = await salvos(pagina)
+    igual(corpo.fones, [{ id: 11, fone: '11912345678', codigo_pais: '55', contato: '', ativo: true }])
+    igual(corpo.redes_sociais, [{ id: 41, midia_id: 1, link: '@maria', ativo: true }])
+    await toast(pagina, 'Pessoa atualizada com sucesso!')
+  },
+
+  async 'quick registration from a CNPJ: phone, name, sex, Sim leads to the filled document; the result is a jurídica'({ pagina, abrir, eventos }) {
+    await abrir('?c=rapido&termo=11.222.333/0001-81')
+    await pagina.locator('[data-cadastro-rapido]').waitFor()
+    await pagina.keyboard.press('Enter')
+    await pagina.getByText('Informe o telefone do cliente — é obrigatório.').waitFor()
+    await pagina.keyboard.type('1191234567')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByText('Número inválido: celular tem 9 depois do DDD; fixo começa com 2 a 5.').waitFor()
+    await pagina.locator('[data-campo-rapido]').fill('11987654321')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByText('Qual o nome?').waitFor()
+    await pagina.keyboard.type('padaria')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByText('Informe nome e sobrenome.').waitFor()
+    await pagina.keyboard.type(' central')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByText('Qual o sexo?').waitFor()
+    await pagina.keyboard.press('ArrowRight')
+    mesmo(await pagina.evaluate(() => document.activeElement?.innerText.split('\n')[0]), 'Feminino')
+    await pagina.keyboard.press('f')
+    await pagina.getByText('Informar o CPF?').waitFor()
+    await pagina.keyboard.press('s')
+    await pagina.getByText('Informe o CPF ou CNPJ').waitFor()
+    mesmo(await pagina.locator('[data-campo-rapido]').inputValue(), '11.222.333/0001-81')
+    await pagina.keyboard.press('Escape')
+    await pagina.getByText('Informar o CPF?').waitFor()
+    await pagina.keyboard.press('s')
+    await pagina.keyboard.press('Enter')
+    const [[, dados]] = (await eventos()).filter((e) => e[0] === 'confirmar')
+    igual(dados, { tipo_pessoa: 'j', razao: 'PADARIA CENTRAL', sexo: '', cpf_cnpj: '11222333000181', codigo_pais: '55', fone: '11987654321' })
+    // the full form continues with the answers
+    await pagina.locator('[data-formulario-pessoa]').waitFor()
+    mesmo(await pagina.locator('[data-campo=nome]').inputValue(), 'PADARIA CENTRAL')
+    mesmo(await pagina.locator('[data-telefone] [data-fone]').first().inputValue(), '(11) 98765-4321')
+    await pagina.screenshot({ path: `${PASTA}/rapido-para-formulario.png` })
+  },
+
+  async 'quick registration: Escape on the phone leaves; "Não" finishes with no document'({ pagina, abrir, eventos }) {
+    await abrir('?c=rapido&termo=Ana Lima')
+    await pagina.locator('[data-cadastro-rapido]').waitFor()
+    await pagina.keyboard.press('Escape')
+    igual(await eventos(), [['voltar']])
+    await pagina.keyboard.type('11987654321')
+    await pagina.keyboard.press('Enter')
+    mesmo(await pagina.locator('[data-campo-rapido]').inputValue(), 'ANA LIMA')
+    await pagina.keyboard.press('Enter')
+    await pagina.keyboard.press('n')
+    await pagina.screenshot({ path: `${PASTA}/rapido-documento.png` })
+    await pagina.keyboard.press('n')
+    const [[, dados]] = (await eventos()).filter((e) => e[0] === 'confirmar')
+    igual(dados, { tipo_pessoa: 'f', razao: 'ANA LIMA', sexo: 'N', cpf_cnpj: '', codigo_pais: '55', fone: '11987654321' })
+  },
+}
