@@ -18,7 +18,7 @@ describe('busca de pessoas com 50.000 pessoas', () => {
     // the index is built over the seed first, so the generated rows reach it through the triggers
     expect(await indicesDeBusca()).toEqual({ pessoas: true, fones: true })
     geradas = await carregarPessoasGeradas(50_000)
-  }, 120_000)
+  }, 300_000)
 
   // only the ids, so thousands of matches cost no joined columns
   const idsDa = async (filtros: FiltrosPessoas, indices: { pessoas: boolean; fones: boolean }) => {

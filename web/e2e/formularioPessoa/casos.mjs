@@ -19,9 +19,14 @@ async function ate(fn, ms = 4000) {
   }
 }
 
-const abrirPessoa = async (pagina, abrir, consulta = '?id=7') => {
+// The record has a note, so its notes panel opens over the right side; most cases close it.
+const abrirPessoa = async (pagina, abrir, consulta = '?id=7', { fecharNotas = true } = {}) => {
   await abrir(consulta)
   await pagina.locator('[data-formulario-pessoa]').waitFor()
+  if (fecharNotas && consulta.includes('id=')) {
+    await pagina.locator('[data-painel-notas]').waitFor()
+    await pagina.locator('[data-painel-notas] button[title="Fechar"]').click()
+  }
 }
 
 export const casos = {
@@ -32,7 +37,7 @@ export const casos = {
       [1920, 1080],
     ]) {
       await pagina.setViewportSize({ width: largura, height: altura })
-      await abrirPessoa(pagina, abrir)
+      await abrirPessoa(pagina, abrir, '?id=7', { fecharNotas: false })
       // the notes panel opens by itself over the right side; the tabs are looked at without it
       await pagina.locator('[data-painel-notas]').waitFor()
       await pagina.screenshot({ path: `${PASTA}/${largura}-notas.png` })
