@@ -2,7 +2,7 @@
 // that is not a number) or an existing one; leaving or saving goes back to /pessoas.
 import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useTraducao } from '../../shell/i18n'
-import { ExigeSessao } from '../../shell/rotas/sessaoProvisoria'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
 import { FormularioPessoa } from './formulario/FormularioPessoa'
 
 export function idDaRota(id: string | undefined): number | null {
@@ -18,16 +18,18 @@ export function TelaPessoa() {
   const pessoaId = idDaRota(id)
   const voltar = () => void navegar({ to: '/pessoas', replace: true })
   return (
-    <ExigeSessao>
-      <main className="flex h-screen flex-col bg-background">
-        <div className="border-b px-4 py-2">
-          <h1 className="text-lg font-semibold">{pessoaId !== null ? t('pessoas.editarTitulo') : t('pessoas.novoTitulo')}</h1>
-          <p className="text-xs text-muted-foreground">{t('pessoas.detalheRotulo')}</p>
-        </div>
-        <div className="min-h-0 flex-1">
-          <FormularioPessoa key={pessoaId ?? 'novo'} editPersonId={pessoaId} abrirHistorico={busca.historico === true} onBack={voltar} onCreated={voltar} />
-        </div>
-      </main>
-    </ExigeSessao>
+    <AppScreen title={pessoaId !== null ? t('pessoas.editarTitulo') : t('pessoas.novoTitulo')} subtitle={t('pessoas.detalheRotulo')}>
+      <CorpoDaTela pessoaId={pessoaId} historico={busca.historico === true} voltar={voltar} />
+    </AppScreen>
+  )
+}
+
+function CorpoDaTela({ pessoaId, historico, voltar }: { pessoaId: number | null; historico: boolean; voltar: () => void }) {
+  // Esc and the frame's back button leave to the list, as the form's own F7 does
+  useSaidaDaTela(voltar)
+  return (
+    <div className="h-full min-h-0">
+      <FormularioPessoa key={pessoaId ?? 'novo'} editPersonId={pessoaId} abrirHistorico={historico} onBack={voltar} onCreated={voltar} />
+    </div>
   )
 }
