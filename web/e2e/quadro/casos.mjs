@@ -15,10 +15,40 @@ async function ate(fn, ms = 5000) {
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
 const emCasa = async (pagina) => {
   await ate(async () => (await caminho(pagina)) === '/')
-  await pagina.getByTestId('cabecalho').waitFor()
+  await pagina.getByTestId('cartoes').waitFor()
 }
 
 export const casos = {
+  async 'home keys open their tiles; Esc goes back to the home'({ pagina, abrir }) {
+    await abrir()
+    await emCasa(pagina)
+    for (const [tecla, destino] of [['F2', '/devolucao'], ['F5', '/consultar-preco'], ['F9', '/pessoas']]) {
+      await pagina.keyboard.press(tecla)
+      await ate(async () => (await caminho(pagina)) === destino)
+      await pagina.keyboard.press('Escape')
+      await emCasa(pagina)
+    }
+    // F3 opens the consignment drop-down; Enter on its first item opens the list
+    await pagina.keyboard.press('F3')
+    await pagina.getByRole('menuitem', { name: 'Condicionais' }).waitFor()
+    await pagina.getByRole('menuitem', { name: 'Clientes da condicional' }).click()
+    await ate(async () => (await caminho(pagina)) === '/condicional/clientes')
+  },
+
+  async 'F1 on a terminal without a known layout says so and stays home; F-keys under a menu do nothing'({ pagina, abrir }) {
+    await abrir()
+    await emCasa(pagina)
+    await pagina.keyboard.press('F1')
+    await pagina.getByText('Rotina em desenvolvimento').waitFor()
+    await pagina.getByText('O layout configurado para este terminal ainda não está disponível no PDV.').waitFor()
+    mesmo(await caminho(pagina), '/')
+    await pagina.getByTestId('menu-usuario').click()
+    await pagina.getByRole('menuitem', { name: 'Perfil' }).waitFor()
+    await pagina.keyboard.press('F2')
+    await espera(300)
+    mesmo(await caminho(pagina), '/')
+  },
+
   async 'Esc in a dialog closes only the dialog; the next Esc asks before leaving unfinished work'({ pagina, abrir }) {
     await abrir('?em=/trabalho&alterado=1')
     await pagina.getByTestId('tela-trabalho').waitFor()
@@ -53,6 +83,8 @@ export const casos = {
     await emCasa(pagina)
     mesmo(await pagina.getByTestId('contagem-sino').textContent(), '99+')
     verdade((await eventos()).includes('garantirCarga'))
+    await pagina.getByText('150 novas').first().waitFor()
+    await pagina.getByText('Venda cancelada #1234').waitFor()
     await pagina.getByTestId('sino').click()
     await ate(async () => (await caminho(pagina)) === '/notificacoes')
     await pagina.keyboard.press('Escape')
@@ -72,4 +104,13 @@ export const casos = {
     mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.auth')), null)
   },
 
+  async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
+    for (const [w, h] of [[1280, 800], [1920, 1080]]) {
+      await pagina.setViewportSize({ width: w, height: h })
+      await abrir('?naoLidas=3')
+      await emCasa(pagina)
+      await espera(400)
+      await pagina.screenshot({ path: `/tmp/inicio-${w}x${h}.png` })
+    }
+  },
 }

@@ -8,7 +8,7 @@ import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { AppScreen, definirNotificacaoStore, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
+import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
 import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
 import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
 import { auth } from '../../seguranca/useAuth'
@@ -87,7 +87,7 @@ const raiz = createRootRouteWithContext<ContextoDoRoteador>()({
 const filha = (path: string, component: () => React.ReactNode) => createRoute({ getParentRoute: () => raiz, path, component })
 const queryClient = new QueryClient()
 const arvore = raiz.addChildren([
-  filha('/', () => <Provisoria nome="/" />),
+  filha('/', TelaInicio),
   filha('/login', () => (
     <main>
       <p data-testid="tela-login">login</p>

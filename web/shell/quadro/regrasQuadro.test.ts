@@ -1,12 +1,16 @@
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { parteParaInicio } from './estadoSync'
 import { textosDoRelogio, localeDoIdioma } from './AppHeader'
 import { moduloDaTecla, modulosInicio } from './modulosInicio'
 import { substituiAoNavegar } from './navegacao'
 import { contagemDoSino } from './notificacoes'
 
+const { abrirTelaDeVenda } = await import('./abrirTelaDeVenda')
+const { toast } = await import('../ui')
 
 describe('regras do quadro e do início', () => {
+  afterEach(() => vi.restoreAllMocks())
+
   it.each([
     [0, '0'],
     [99, '99'],
@@ -43,5 +47,30 @@ describe('regras do quadro e do início', () => {
   it('estado de uma parte do sync para a caixa do início', () => {
     expect(parteParaInicio({ estado: 'rodando', em: null, progresso: { feitas: 3, total: 10 } })).toEqual({ rodando: true, feitos: 3, total: 10, falhou: false, ultimaConclusao: null })
     expect(parteParaInicio({ estado: 'erro', em: Date.UTC(2026, 0, 2, 3, 4, 5) })).toMatchObject({ rodando: false, falhou: true, ultimaConclusao: '2026-01-02T03:04:05.000Z' })
+  })
+
+  it.each([
+    ['pdv', '/checkout'],
+    ['balcao', '/balcao'],
+  ])('F1 com layout %s abre %s', async (layout, destino) => {
+    const idas: string[] = []
+    await abrirTelaDeVenda((d) => idas.push(d), async () => layout)
+    expect(idas).toEqual([destino])
+  })
+
+  it('F1 com outro layout, ou sem conseguir ler, avisa e fica; uma segunda chamada durante a primeira é ignorada', async () => {
+    const info = vi.spyOn(toast, 'info').mockImplementation(() => 1)
+    const idas: string[] = []
+    let soltar!: (v: string) => void
+    const primeira = abrirTelaDeVenda((d) => idas.push(d), () => new Promise<string>((ok) => (soltar = ok)))
+    await abrirTelaDeVenda((d) => idas.push(d), async () => 'pdv')
+    soltar('totem')
+    await primeira
+    await abrirTelaDeVenda((d) => idas.push(d), async () => {
+      throw new Error('sem banco')
+    })
+    expect(idas).toEqual([])
+    expect(info).toHaveBeenCalledTimes(2)
+    expect(info.mock.calls[0]).toEqual(['Rotina em desenvolvimento', { description: 'O layout configurado para este terminal ainda não está disponível no PDV.' }])
   })
 })

@@ -22,7 +22,7 @@ function provisoria(nome: string): RouteComponent {
 }
 
 export const telas = {
-  inicio: provisoria('Início'),
+  inicio: carregar(() => import('../quadro/TelaInicio'), 'TelaInicio'),
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
   venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
   notificacoes: provisoria('Notificações'),
