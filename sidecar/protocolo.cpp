@@ -111,6 +111,17 @@ private:
     bool fim() const { return i_ >= t_.size(); }
     char atual() const { return t_[i_]; }
 
+    // Values nest by recursion: a line nested deeper than this is refused before the
+    // stack runs out (the command object itself is the first level).
+    static constexpr int kProfundidadeMaxima = 128;
+    struct Aninhamento {
+        Leitor& l;
+        explicit Aninhamento(Leitor& leitor) : l(leitor) {
+            if (++l.profundidade_ > kProfundidadeMaxima) l.falhar("recursion limit exceeded");
+        }
+        ~Aninhamento() { --l.profundidade_; }
+    };
+
     void pular_espacos() {
         while (!fim() && (atual() == ' ' || atual() == '\t' || atual() == '\n' || atual() == '\r')) ++i_;
     }
@@ -122,6 +133,7 @@ private:
             falhar("invalid type: " + descrever(v) + ", expected internally tagged enum Comando");
         }
         ++i_;
+        Aninhamento a(*this);
         bool tem_cmd = false;
         // The tag is checked as soon as it is read; later members are only parsed.
         ler_membros([&](const std::string& chave) {
@@ -194,10 +206,12 @@ private:
             v.texto = ler_texto();
         } else if (c == '{') {
             ++i_;
+            Aninhamento a(*this);
             v.tipo = Valor::Objeto;
             ler_corpo_objeto();
         } else if (c == '[') {
             ++i_;
+            Aninhamento a(*this);
             v.tipo = Valor::Lista;
             ler_corpo_lista();
         } else if (c == '-' || (c >= '0' && c <= '9')) {
@@ -387,6 +401,7 @@ private:
 
     std::string_view t_;
     size_t i_ = 0;
+    int profundidade_ = 0;
 };
 
 void escrever_texto_json(std::string& out, const std::string& s) {

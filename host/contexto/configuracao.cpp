@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/contexto/ajustes.hpp"
+#include "host/seguranca/segredos.hpp"
 
 namespace lumeno::contexto {
 
@@ -56,7 +57,8 @@ Configuracao contexto_gerado() {
     c.janela.zoom_por_atalho = false;
     c.janela.armazenamento_persistente = true;
     c.atualizador.endpoint = std::string(LUMENO_URL_ATUALIZACAO) + "/beta/latest.json";
-    c.atualizador.chave_publica = LUMENO_CHAVE_PUBLICA_ATUALIZACAO;
+    // The very key the updater checks with (a masked build setting, see segredos.cmake).
+    c.atualizador.chave_publica = seguranca::chave_publica_atualizacao();
     c.atualizador.modo_instalacao = "passive";
     c.permissoes = comandos_do_shell_permitidos();
     return c;

@@ -4,6 +4,10 @@
 
 #include "host/contexto/ativos.hpp"
 #include "host/contexto/configuracao.hpp"
+#include "host/seguranca/segredos.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace lumeno::contexto {
 namespace {
@@ -73,6 +77,17 @@ TEST(Configuracao, JanelaEIdentidade) {
     EXPECT_TRUE(c.janela.centralizada);
     EXPECT_EQ(c.atualizador.modo_instalacao, "passive");
     EXPECT_NE(c.atualizador.endpoint.find("/beta/latest.json"), std::string::npos);
+}
+
+TEST(Configuracao, UmaVersaoEUmaChaveDoAtualizador) {
+    const auto c = contexto_gerado();
+    // The host's version is the web application's, read from the same file.
+    std::ifstream f(LUMENO_PACOTE_WEB);
+    const auto pacote = nlohmann::json::parse(f);
+    EXPECT_EQ(c.identidade.versao, pacote.at("version").get<std::string>());
+    // The copy of the updater's key in the built-in configuration is the key it checks with.
+    EXPECT_FALSE(c.atualizador.chave_publica.empty());
+    EXPECT_EQ(c.atualizador.chave_publica, seguranca::chave_publica_atualizacao());
 }
 
 }  // namespace

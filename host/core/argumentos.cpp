@@ -101,6 +101,25 @@ const std::optional<std::string>& Argumentos::texto_opcional(const std::string& 
     return buscar(opcionais_, chave);
 }
 
+bool aninhamento_excede(std::string_view texto, int limite) {
+    int nivel = 0;
+    bool em_texto = false;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (em_texto) {
+            if (c == '\\') ++i;
+            else if (c == '"') em_texto = false;
+        } else if (c == '"') {
+            em_texto = true;
+        } else if (c == '[' || c == '{') {
+            if (++nivel > limite) return true;
+        } else if ((c == ']' || c == '}') && nivel > 0) {
+            --nivel;
+        }
+    }
+    return false;
+}
+
 std::string descrever_incompatibilidade(const json& valor, TipoArgumento tipo) {
     return "invalid type: " + descrever_valor(valor) + ", expected " + esperado(tipo);
 }
@@ -114,6 +133,10 @@ Resultado<Argumentos> ler_argumentos(const std::string& comando,
         if (carga.bytes_crus) {
             return erro("command " + comando + " expected a value for key " + chave +
                         " but the IPC call used a bytes payload");
+        }
+        if (!carga.chave_do_corpo.empty() && chave == carga.chave_do_corpo && def.tipo == TipoArgumento::Bytes) {
+            args.por_bytes(chave, carga.corpo);
+            continue;
         }
         const json* membro = nullptr;
         if (carga.objeto.is_object()) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,15 +50,28 @@ private:
 };
 
 // The payload of a call: an argument object, or raw bytes (which no application
-// command accepts).
+// command accepts). A call may also carry one byte argument apart from the object, as
+// the body of its request (chave_do_corpo names it): it is read as if it were the
+// object's member of that name.
 struct Carga {
     bool bytes_crus = false;
     json objeto = json::object();
+    std::string chave_do_corpo;
+    std::vector<std::uint8_t> corpo;
 };
 
 Resultado<Argumentos> ler_argumentos(const std::string& comando,
                                      const std::vector<DefinicaoArgumento>& definicoes,
                                      const Carga& carga);
+
+// Messages from the page are refused when arrays and objects nest deeper than this:
+// copying, writing and freeing a value recurse once per level, and a thread's stack
+// (far smaller on some systems) must never be what ends a hostile message.
+inline constexpr int kAninhamentoMaximo = 128;
+
+// Whether the JSON text nests arrays and objects deeper than limite (strings, escapes
+// included, are skipped; the text need not be valid JSON).
+bool aninhamento_excede(std::string_view texto, int limite = kAninhamentoMaximo);
 
 // The JSON reader's description of a value that does not fit the expected type,
 // worded as "invalid type: string \"5\", expected i64".

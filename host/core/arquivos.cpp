@@ -44,6 +44,7 @@ Resultado<json> abrir_url(const Argumentos& args, Servicos& servicos) {
 void registrar(Servicos& servicos) {
     // A test may have put its own opener in place first.
     if (!servicos.procurar<plataforma::Abridor>()) servicos.gerir<plataforma::Abridor>(plataforma::abridor_do_sistema());
+    if (auto base = pasta_base(servicos)) remover_temporarios_de_conf(base.valor());
 }
 
 }  // namespace lumeno::arquivos

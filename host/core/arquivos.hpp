@@ -3,6 +3,8 @@
 // in host/core/comandos.cpp names their arguments.
 #pragma once
 
+#include <filesystem>
+
 #include "host/core/argumentos.hpp"
 #include "host/core/servicos.hpp"
 
@@ -19,7 +21,11 @@ Resultado<json> abrir_url(const Argumentos& args, Servicos& servicos);
 // letters, digits, "-" and "_".
 bool nome_de_log_valido(const std::string& s);
 
-// Registers the module's managed state at start-up: the desktop opener.
+// Registers the module's managed state at start-up (the desktop opener) and removes the
+// temporary files of conf.ini writes that were killed before they finished.
 void registrar(Servicos& servicos);
+
+// Removes, in the base folder, the temporary files a killed conf.ini write leaves.
+void remover_temporarios_de_conf(const std::filesystem::path& base);
 
 }  // namespace lumeno::arquivos

@@ -293,6 +293,14 @@ TEST_F(Arquivos, WriteConfIniInterrompidoNoMeioDaGravacaoDeixaOArquivoAntigoInte
     EXPECT_EQ(WTERMSIG(estado), SIGXFSZ);
     EXPECT_EQ(ler(base / "conf.ini"), antigo);
 
+    // The killed write left its temporary file; the next start removes it and nothing else.
+    std::vector<std::string> antes = conteudo_da_pasta(base);
+    ASSERT_EQ(std::count_if(antes.begin(), antes.end(), [](auto& n) { return n.starts_with(".conf.ini."); }), 1);
+    gravar(base / ".conf.ini.tmp", "outro");
+    gravar(base / ".conf.ini.ABCDEFGHIJ.tmp", "outro");
+    registrar(servicos);
+    EXPECT_EQ(conteudo_da_pasta(base), (std::vector<std::string>{".conf.ini.ABCDEFGHIJ.tmp", ".conf.ini.tmp", "conf.ini"}));
+
     // The next write goes through and replaces it.
     ASSERT_TRUE(gravar_conf("TEF=false\n").ok());
     EXPECT_EQ(ler(base / "conf.ini"), "TEF=false\n");

@@ -1,5 +1,6 @@
 // The table of the application commands: name, named arguments in reading order,
-// where each runs (at once on the event-loop thread, or on the asynchronous pool)
+// where each runs (at once on the event-loop thread, or on a lane of the asynchronous
+// run time)
 // and the function that does the work. The table is fixed for the life of the process.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "host/core/argumentos.hpp"
+#include "host/core/faixas.hpp"
 #include "host/core/servicos.hpp"
 
 namespace lumeno {
@@ -20,6 +22,9 @@ struct Comando {
     std::vector<DefinicaoArgumento> argumentos;
     Execucao execucao;
     Manipulador executar;
+    Faixa faixa = Faixa::Geral;  // where an asynchronous command runs
+    // For a command that answers an object whose members travel in a fixed order.
+    std::vector<const char*> membros = {};
 };
 
 const std::vector<Comando>& tabela_de_comandos();

@@ -9,6 +9,24 @@
 
 namespace lumeno::arquivos {
 
+void remover_temporarios_de_conf(const std::filesystem::path& base) {
+    // ".conf.ini.<10 letters or digits>.tmp": what a write killed before its rename leaves.
+    auto do_escritor = [](const std::string& n) {
+        const std::string prefixo = ".conf.ini.", sufixo = ".tmp";
+        if (n.size() != prefixo.size() + 10 + sufixo.size() || !n.starts_with(prefixo) || !n.ends_with(sufixo))
+            return false;
+        for (std::size_t i = prefixo.size(); i < prefixo.size() + 10; ++i)
+            if (!((n[i] >= 'a' && n[i] <= 'z') || (n[i] >= '0' && n[i] <= '9'))) return false;
+        return true;
+    };
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec)) {
+        std::error_code e;
+        if (do_escritor(it->path().filename().string()) && it->symlink_status(e).type() != std::filesystem::file_type::directory)
+            std::filesystem::remove(it->path(), e);
+    }
+}
+
 Resultado<json> read_conf_ini(const Argumentos&, Servicos& servicos) {
     auto base = pasta_base(servicos);
     if (!base) return json(nullptr);

@@ -1,5 +1,6 @@
 #include "host/core/despacho.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace lumeno {
@@ -31,12 +32,37 @@ void Despachante::registrar_do_shell(const std::string& grupo_comando, ComandoDo
     do_shell_[grupo_comando] = std::move(comando);
 }
 
-void Despachante::executar(Execucao execucao, std::function<Resultado<json>()> trabalho, Responder responder) {
+std::string escrever_valor(const Resposta& r) {
+    const auto escrever = [](const json& j) { return j.dump(-1, ' ', true, json::error_handler_t::replace); };
+    if (!r.ok || r.membros == nullptr || !r.valor.is_object()) return escrever(r.valor);
+    std::string s = "{";
+    std::vector<std::string> escritos;
+    auto membro = [&](const std::string& chave, const json& v) {
+        if (s.size() > 1) s += ',';
+        s += escrever(json(chave)) + ':' + escrever(v);
+    };
+    for (const char* chave : *r.membros) {
+        auto it = r.valor.find(chave);
+        if (it == r.valor.end()) continue;
+        membro(chave, *it);
+        escritos.emplace_back(chave);
+    }
+    for (const auto& [chave, v] : r.valor.items())
+        if (std::find(escritos.begin(), escritos.end(), chave) == escritos.end()) membro(chave, v);
+    return s + '}';
+}
+
+std::string escrever_envelope(const Resposta& r) {
+    return std::string("{\"ok\":") + (r.ok ? "true" : "false") + ",\"valor\":" + escrever_valor(r) + "}";
+}
+
+void Despachante::executar(Execucao execucao, Faixa faixa, std::function<Resultado<json>()> trabalho,
+                           Responder responder) {
     if (execucao == Execucao::Imediata) {
         responder(para_resposta(protegido(trabalho)));
         return;
     }
-    executor_.em_segundo_plano([this, trabalho = std::move(trabalho), responder = std::move(responder)]() mutable {
+    executor_.em_segundo_plano(faixa, [this, trabalho = std::move(trabalho), responder = std::move(responder)]() mutable {
         auto resposta = std::make_shared<Resposta>(para_resposta(protegido(trabalho)));
         executor_.no_laco([resposta, responder = std::move(responder)] { responder(std::move(*resposta)); });
     });
@@ -57,7 +83,13 @@ void Despachante::chamar(const std::string& nome, Carga carga, Responder respond
         if (!args.ok()) return args.erro();
         return comando->executar(args.valor(), servicos_);
     };
-    executar(comando->execucao, std::move(trabalho), std::move(responder));
+    if (!comando->membros.empty()) {
+        responder = [membros = &comando->membros, responder = std::move(responder)](Resposta r) {
+            if (r.ok) r.membros = membros;
+            responder(std::move(r));
+        };
+    }
+    executar(comando->execucao, comando->faixa, std::move(trabalho), std::move(responder));
 }
 
 void Despachante::chamar_do_shell(const std::string& nome, const Carga& carga, Responder responder) {
@@ -73,7 +105,7 @@ void Despachante::chamar_do_shell(const std::string& nome, const Carga& carga, R
     }
     const ComandoDoShell& comando = it->second;
     json args = carga.bytes_crus ? json::object() : carga.objeto;
-    executar(comando.execucao, [this, &comando, args = std::move(args)] { return comando.executar(args, servicos_); },
+    executar(comando.execucao, comando.faixa, [this, &comando, args = std::move(args)] { return comando.executar(args, servicos_); },
              std::move(responder));
 }
 

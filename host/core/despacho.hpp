@@ -1,6 +1,6 @@
 // Delivery of one call of the channel: an application command from the table, or a
 // shell command "plugin:<grupo>|<comando>" under the grant table. Inline commands run
-// on the calling (event-loop) thread; asynchronous ones are handed to the pool and
+// on the calling (event-loop) thread; asynchronous ones are handed to their lane and
 // their answer is posted back to the event loop. Every call is answered exactly once.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/core/argumentos.hpp"
 #include "host/core/comandos.hpp"
@@ -19,16 +20,27 @@ namespace lumeno {
 struct Resposta {
     bool ok = false;
     json valor;  // the result, or the error value (a JSON string) of a rejection
+    // Members of an object result in the order they travel (the command's own, from the
+    // table); null when the order is free.
+    const std::vector<const char*>* membros = nullptr;
 };
+
+// The JSON text of the answer's value: an object result with a fixed member order is
+// written in that order (members it does not name follow, sorted), anything else as is.
+// Text is ASCII with \u escapes; invalid UTF-8 is replaced.
+std::string escrever_valor(const Resposta& resposta);
+
+// {"ok":…,"valor":…}, as the channel and the test host send it.
+std::string escrever_envelope(const Resposta& resposta);
 
 using Responder = std::function<void(Resposta)>;
 
-// Where work runs. em_segundo_plano: the worker pool. no_laco: posts to the event-loop
-// thread (the GTK thread in the program).
+// Where work runs. em_segundo_plano: a lane of the asynchronous run time. no_laco:
+// posts to the event-loop thread (the GTK thread in the program).
 class Executor {
 public:
     virtual ~Executor() = default;
-    virtual void em_segundo_plano(std::function<void()> tarefa) = 0;
+    virtual void em_segundo_plano(Faixa faixa, std::function<void()> tarefa) = 0;
     virtual void no_laco(std::function<void()> tarefa) = 0;
 };
 
@@ -36,6 +48,7 @@ public:
 struct ComandoDoShell {
     Execucao execucao = Execucao::Imediata;
     std::function<Resultado<json>(const json& args, Servicos&)> executar;
+    Faixa faixa = Faixa::Geral;
 };
 
 class Despachante {
@@ -52,7 +65,7 @@ public:
 
 private:
     void chamar_do_shell(const std::string& nome, const Carga& carga, Responder responder);
-    void executar(Execucao execucao, std::function<Resultado<json>()> trabalho, Responder responder);
+    void executar(Execucao execucao, Faixa faixa, std::function<Resultado<json>()> trabalho, Responder responder);
 
     Servicos& servicos_;
     Executor& executor_;

@@ -10,7 +10,10 @@ namespace {
 // Runs pool work and loop posts by hand, so the test sees the order of answers.
 class ExecutorManual final : public Executor {
 public:
-    void em_segundo_plano(std::function<void()> t) override { pool.push_back(std::move(t)); }
+    void em_segundo_plano(Faixa f, std::function<void()> t) override {
+        faixas.push_back(f);
+        pool.push_back(std::move(t));
+    }
     void no_laco(std::function<void()> t) override { laco.push_back(std::move(t)); }
     void rodar_tudo() {
         while (!pool.empty() || !laco.empty()) {
@@ -19,6 +22,7 @@ public:
         }
     }
     std::deque<std::function<void()>> pool, laco;
+    std::vector<Faixa> faixas;
 };
 
 struct Fixture : ::testing::Test {

@@ -1,5 +1,5 @@
-// Time limits of the host's database connections, kept as managed state so a test can
-// shorten the waits it provokes instead of sitting through them.
+// Time limits and sizes of the host's database work, kept as managed state so a test can
+// shorten the waits it provokes instead of sitting through them, or lower a bound.
 #pragma once
 
 #include <chrono>
@@ -16,6 +16,9 @@ struct AjustesDoBanco {
     // Connections of the shell's SQL access per database, so reads go on while one
     // write waits for the lock of a native transaction.
     std::size_t conexoes_do_plugin = 4;
+    // The largest decompressed batch: many times a real first download of a large shop,
+    // and a bound on what a compression bomb can take.
+    std::size_t maximo_lote = std::size_t(1) << 30;
 };
 
 }  // namespace lumeno::dados

@@ -36,10 +36,9 @@ int so_banco_temporario(void*, int acao, const char* arquivo, const char*, const
 
 Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
     sqlite3_busy_timeout(db, int(op.espera_ocupado.count()));
-    if (op.restrita) {
-        sqlite3_set_authorizer(db, so_banco_temporario, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    }
+    // No connection of the host may open or write another file through SQL.
+    sqlite3_set_authorizer(db, so_banco_temporario, nullptr);
+    if (op.restrita) sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     auto modo = pragma(db, "PRAGMA journal_mode=WAL");
     if (!modo.ok()) return modo.erro();
     if (modo.valor() != "wal") return erro("o banco não aceitou o modo WAL (journal_mode=" + modo.valor() + ")");

@@ -25,9 +25,10 @@ namespace lumeno::dados {
 struct OpcoesDeConexao {
     bool criar = false;  // create the file when missing
     std::chrono::milliseconds espera_ocupado{10000};
-    // For SQL that comes from outside (the back office's batches): no ATTACH of a file
-    // (nor VACUUM INTO), so the text cannot open or write other files, and SQLite's
-    // defensive mode, so it cannot corrupt the file through the schema.
+    // Every connection refuses ATTACH of a file (and VACUUM INTO), so no SQL text can
+    // open or write other files. For SQL that comes from outside (the back office's
+    // batches) also SQLite's defensive mode, so it cannot corrupt the file through the
+    // schema.
     bool restrita = false;
 };
 

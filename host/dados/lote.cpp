@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "host/dados/ajustes.hpp"
 #include "host/dados/sentencas.hpp"
 #include "host/dados/transacao.hpp"
 #include "host/dados/valores.hpp"
@@ -24,17 +25,13 @@ std::string causa_zlib(const z_stream& z, int rc) {
 
 }  // namespace
 
-Resultado<std::string> descompactar_gzip(const std::vector<std::uint8_t>& gz) {
+Resultado<std::string> descompactar_gzip(const std::vector<std::uint8_t>& gz, std::size_t maximo) {
     if (gz.size() < 2 || gz[0] != 0x1f || gz[1] != 0x8b) return falha_gunzip("invalid gzip header");
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return falha_gunzip("out of memory");
+    // Nothing is reserved from the trailer's size field: it is the sender's claim, and a
+    // few bytes can claim gigabytes. The text grows as it is actually inflated.
     std::string saida;
-    // The trailer's size field (modulo 4 GiB) is a good first guess of the text's size.
-    if (gz.size() >= 18) {
-        std::uint32_t isize;
-        std::memcpy(&isize, gz.data() + gz.size() - 4, 4);
-        saida.reserve(std::min<std::size_t>(isize, std::size_t(1) << 30));
-    }
     const unsigned char* entrada = gz.data();
     std::size_t resta = gz.size();
     char bloco[1 << 16];
@@ -52,7 +49,12 @@ Resultado<std::string> descompactar_gzip(const std::vector<std::uint8_t>& gz) {
                 inflateEnd(&z);
                 return falha_gunzip(causa);
             }
-            saida.append(bloco, sizeof bloco - z.avail_out);
+            const std::size_t novos = sizeof bloco - z.avail_out;
+            if (novos > maximo - saida.size()) {
+                inflateEnd(&z);
+                return falha_gunzip("decompressed text larger than " + std::to_string(maximo) + " bytes");
+            }
+            saida.append(bloco, novos);
         } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
         const std::size_t usados = agora - z.avail_in;
         entrada += usados;
@@ -78,7 +80,7 @@ Resultado<std::string> descompactar_gzip(const std::vector<std::uint8_t>& gz) {
 }
 
 Resultado<json> executar_lote_gz(Servicos& servicos, const std::vector<std::uint8_t>& gz) {
-    auto texto = descompactar_gzip(gz);
+    auto texto = descompactar_gzip(gz, servicos.obter<AjustesDoBanco>().maximo_lote);
     if (!texto.ok()) return texto.erro();
     auto pool = abrir_pool_transacao(servicos, /*restrita=*/true);
     if (!pool.ok()) return pool.erro();

@@ -2,6 +2,11 @@
 // Also the database address they open.
 #include <zlib.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/dados/lote.hpp"
 #include "host/dados/teste_banco.hpp"
 
 namespace lumeno::dados::teste {
@@ -88,6 +93,47 @@ TEST_F(Lote, CasosDeLote) {
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/lumeno-lote-intruso.db"));
     EXPECT_EQ(linhas("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(Lote, LimitesDoTextoDescompactado) {
+    // A bomb: 8 MiB of zeros in a few kilobytes, against a limit of 4 MiB.
+    servicos.obter<AjustesDoBanco>().maximo_lote = std::size_t(4) << 20;
+    auto bomba = gzip("INSERT INTO t(v) VALUES('a');" + std::string(std::size_t(8) << 20, ' '));
+    ASSERT_LT(bomba.size(), 64u * 1024);
+    auto r = rodar(bomba);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.texto_erro(), "gunzip: decompressed text larger than 4194304 bytes");
+    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+    // Right at the limit it runs.
+    const std::string sql = "INSERT INTO t(v) VALUES('a');";
+    EXPECT_TRUE(rodar(gzip(sql + std::string((std::size_t(4) << 20) - sql.size(), ' '))).ok());
+    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "1");
+
+    // The default bound is far above a real first download.
+    EXPECT_EQ(AjustesDoBanco{}.maximo_lote, std::size_t(1) << 30);
+}
+
+TEST(LoteGzip, OTamanhoQueOFimDoGzipDizNaoEhReservado) {
+    // A tiny stream whose trailer claims 4 GiB, inflated in a child whose address space
+    // leaves no room for a reservation of that claim: it must fail as a damaged stream,
+    // not run out of memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#endif
+    auto mente = gzip("SELECT 1;");
+    for (std::size_t i = mente.size() - 4; i < mente.size(); ++i) mente[i] = 0xFF;
+    pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        rlimit limite{std::size_t(512) << 20, std::size_t(512) << 20};
+        ::setrlimit(RLIMIT_AS, &limite);
+        auto r = descompactar_gzip(mente, std::size_t(1) << 30);
+        ::_exit(!r.ok() && r.texto_erro().rfind("gunzip: ", 0) == 0 ? 0 : 3);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the child died (signal " << WTERMSIG(estado) << ")";
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
 }
 
 TEST_F(Lote, EsperaOBloqueioDeUmaTransacaoAbertaEFalhaComDatabaseIsLocked) {

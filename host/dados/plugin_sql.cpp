@@ -9,6 +9,11 @@
 namespace lumeno::dados {
 
 Resultado<std::string> ConexoesDoPlugin::carregar(Servicos& servicos, const std::string& endereco) {
+    // Only the terminal's own database, by the very address database_url answers: no
+    // other file, and no query options that would open it another way.
+    auto proprio = endereco_do_banco(servicos);
+    if (!proprio.ok()) return proprio.erro();
+    if (endereco != proprio.valor()) return erro("endereço de banco inválido: " + endereco);
     auto arquivo = arquivo_do_endereco(endereco);
     if (!arquivo.ok()) return arquivo.erro();
     const auto& ajustes = servicos.obter<AjustesDoBanco>();

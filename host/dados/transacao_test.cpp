@@ -2,6 +2,7 @@
 // a lost page, and the settings of its connection.
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -209,6 +210,50 @@ TEST_F(Slot, LeiturasDoAcessoSqlSeguemDuranteATransacaoEEscritasEsperam) {
     ASSERT_TRUE(transacao_confirmar({}, servicos).ok());
     EXPECT_EQ(plugin.executar(endereco(), "INSERT INTO t(v) VALUES('b')", json::array()).valor(),
               json::parse("[1,2]"));
+}
+
+}  // namespace
+}  // namespace lumeno::dados::teste
+
+namespace lumeno::dados::teste {
+namespace {
+
+TEST_F(Slot, AcessoSqlSoNoBancoDoTerminalENenhumaConexaoAnexaArquivos) {
+    auto& plugin = servicos.obter<ConexoesDoPlugin>();
+    const std::string intruso = (pasta / "intruso.db").string();
+    for (const std::string outro : {"sqlite:" + intruso, endereco() + "?mode=memory", endereco() + "-wal",
+                                    "sqlite:" + (pasta / "db" / "." / "data.db").string()}) {
+        auto r = plugin.carregar(servicos, outro);
+        ASSERT_FALSE(r.ok()) << outro;
+        EXPECT_EQ(r.texto_erro(), "endereço de banco inválido: " + outro);
+    }
+    EXPECT_FALSE(std::filesystem::exists(intruso));
+    ASSERT_TRUE(plugin.carregar(servicos, endereco()).ok());
+
+    struct Caso {
+        const char* sql;
+        const char* erro;
+        const char* erro_na_transacao;
+    };
+    const Caso casos[] = {
+        {"ATTACH '@' AS x", "not authorized", "not authorized"},
+        {"VACUUM INTO '@'", "authorization denied", "cannot VACUUM from within a transaction"},
+    };
+    for (const auto& c : casos) {
+        std::string texto = c.sql;
+        texto.replace(texto.find('@'), 1, intruso);
+        SCOPED_TRACE(texto);
+        auto pelo_plugin = plugin.executar(endereco(), texto, json::array());
+        EXPECT_EQ(pelo_plugin.ok() ? "(sucesso)" : pelo_plugin.texto_erro().substr(0, std::strlen(c.erro)), c.erro);
+        ASSERT_TRUE(transacao_iniciar({}, servicos).ok());
+        auto na_transacao = transacao_executar(sql(texto), servicos);
+        EXPECT_EQ(na_transacao.ok() ? "(sucesso)" : na_transacao.texto_erro(), c.erro_na_transacao);
+        ASSERT_TRUE(transacao_desfazer({}, servicos).ok());
+        EXPECT_FALSE(std::filesystem::exists(intruso));
+    }
+    // What the page does use still runs: a plain VACUUM and a temporary table.
+    EXPECT_TRUE(plugin.executar(endereco(), "VACUUM", json::array()).ok());
+    EXPECT_TRUE(plugin.executar(endereco(), "CREATE TEMP TABLE tmp_x(a)", json::array()).ok());
 }
 
 }  // namespace

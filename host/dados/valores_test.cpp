@@ -108,7 +108,8 @@ TEST_P(Valores, NomesRepetidosOrdemDasChavesEMarcadoresNumerados) {
 TEST_P(Valores, ExecutarContaLinhasEDaOUltimoId) {
     auto r = executar("INSERT INTO t(id, v) VALUES(41, $1)", json::array({"x"}));
     ASSERT_TRUE(r.ok()) << r.texto_erro();
-    EXPECT_EQ(r.valor().dump(), R"({"lastInsertId":41,"rowsAffected":1})");
+    // The values; the order they travel in is the channel's (the dispatcher's table test).
+    EXPECT_EQ(r.valor(), json({{"rowsAffected", 1}, {"lastInsertId", 41}}));
     ASSERT_TRUE(executar("INSERT INTO t(v) VALUES('y')").ok());
     r = executar("UPDATE t SET v = v || '!'");
     ASSERT_TRUE(r.ok()) << r.texto_erro();

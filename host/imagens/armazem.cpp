@@ -11,6 +11,7 @@
 #include "host/core/erro_so.hpp"
 #include "host/imagens/base64.hpp"
 #include "host/imagens/nomes.hpp"
+#include "host/plataforma/arquivo_local.hpp"
 #include "host/plataforma/caminhos.hpp"
 
 namespace lumeno::imagens {
@@ -56,17 +57,32 @@ Resultado<fs::path> pasta_base(const Servicos& servicos) {
     return *pasta;
 }
 
+namespace {
+
+// The img folder and the one below it must be real folders (or not exist yet): a link
+// planted in their place would carry reads and writes outside the base folder.
+Resultado<fs::path> sem_links(const fs::path& base, const std::string& pasta) {
+    const fs::path img = base / "img";
+    for (const fs::path& p : {img, img / pasta}) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(p, ec))) return erro("pasta de imagens recusada: " + p.string() + " é um link");
+    }
+    return img / pasta;
+}
+
+}  // namespace
+
 Resultado<fs::path> pasta_imagens_produto(const Servicos& servicos, std::int64_t produto_id) {
     if (produto_id < 1) return erro("produto_id inválido: " + std::to_string(produto_id));
     auto base = pasta_base(servicos);
     if (!base) return base.erro();
-    return base.valor() / "img" / nome_pasta_produto(produto_id);
+    return sem_links(base.valor(), nome_pasta_produto(produto_id));
 }
 
 Resultado<fs::path> pasta_logo(const Servicos& servicos) {
     auto base = pasta_base(servicos);
     if (!base) return base.erro();
-    return base.valor() / "img" / "empresa";
+    return sem_links(base.valor(), "empresa");
 }
 
 Status gravar_por_parcial(const fs::path& pasta, const std::string& nome, const std::vector<std::uint8_t>& bytes) {
@@ -104,22 +120,12 @@ Status gravar_por_parcial(const fs::path& pasta, const std::string& nome, const 
 }
 
 Resultado<std::string> ler_em_base64(const fs::path& arquivo) {
-    Arquivo arq;
-    errno = 0;
-    arq.f = std::fopen(arquivo.c_str(), "rb");
-    if (!arq.f) return erro(texto_errno(errno, "não foi possível abrir o arquivo"));
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 1 << 16> buf;
-    for (;;) {
-        errno = 0;
-        std::size_t n = std::fread(buf.data(), 1, buf.size(), arq.f);
-        bytes.insert(bytes.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
-        if (n < buf.size()) {
-            if (std::ferror(arq.f)) return erro(texto_errno(errno, "falha ao ler o arquivo"));
-            break;
-        }
-    }
-    return base64(bytes);
+    // A link in the file's place is not followed: its target is not the store's.
+    auto lido = plataforma::ler_arquivo_sem_seguir_link(arquivo);
+    if (!lido) return lido.erro();
+    if (!lido.valor()) return erro(texto_erro_so(ENOENT));
+    const std::string& b = *lido.valor();
+    return base64(std::vector<std::uint8_t>(b.begin(), b.end()));
 }
 
 Resultado<std::vector<std::string>> listar_arquivos(const fs::path& pasta) {

@@ -29,7 +29,7 @@ Resultado<json> img_baixar(const Argumentos& args, Servicos& servicos) {
     if (url.empty()) return erro("url vazia");
 
     auto ajustes = ajustes_de(servicos);
-    auto corpo = obter({std::string(url), ajustes.limite_imagem, ajustes.raizes});
+    auto corpo = obter({std::string(url), ajustes.limite_imagem, ajustes.raizes, ajustes.maximo_corpo});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor()))
         return erro("resposta não é imagem (primeiros bytes: " + primeiros_bytes(corpo.valor()) + ")");
@@ -46,7 +46,7 @@ Resultado<json> logo_baixar(const Argumentos& args, Servicos& servicos) {
     if (url.empty()) return erro("url vazia");
 
     auto ajustes = ajustes_de(servicos);
-    auto corpo = obter({std::string(url), ajustes.limite_logo, ajustes.raizes});
+    auto corpo = obter({std::string(url), ajustes.limite_logo, ajustes.raizes, ajustes.maximo_corpo});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor())) return erro("a resposta não é imagem");
 

@@ -53,8 +53,7 @@ protected:
         ajustes = std::make_shared<AjustesDownload>();
         ajustes->limite_imagem = limite_largo;
         ajustes->limite_logo = limite_largo;
-        ajustes->raizes = (base() / "raizes.pem").string();
-        escrever(ajustes->raizes, "");
+        ajustes->raizes = "";
         servicos.gerir<AjustesDownload>(ajustes);
     }
     const fs::path& base() const { return pasta.caminho(); }
@@ -195,9 +194,9 @@ TEST_F(Downloads, NomeComEspacosGuardaOAparadoELogoSubstituiOAnterior) {
 TEST_F(Downloads, TlsSoComRaizConfigurada) {
     teste::Autoridade conhecida("Raiz de teste conhecida");
     teste::Autoridade estranha("Raiz de teste estranha");
-    // The configured set: the system bundle, when there is one, plus the known test root.
-    std::string conjunto = conteudo("/etc/ssl/certs/ca-certificates.crt") + conhecida.certificado();
-    escrever(ajustes->raizes, conjunto);
+    // The configured set: the built-in public roots plus the known test root.
+    std::string conjunto = std::string(raizes_embutidas()) + conhecida.certificado();
+    ajustes->raizes = conjunto;
 
     auto boa = conhecida.emitir_servidor();
     auto ruim = estranha.emitir_servidor();
@@ -217,10 +216,65 @@ TEST_F(Downloads, TlsSoComRaizConfigurada) {
     EXPECT_TRUE(!l.ok() && l.texto_erro().starts_with("rede: ")) << texto(l);
 
     // The same server, once its root is gone from the set, is refused too.
-    escrever(ajustes->raizes, estranha.certificado());
+    ajustes->raizes = estranha.certificado();
     auto sem_raiz = baixar(3, "ok2.png", aceito.url("/png"));
     EXPECT_TRUE(!sem_raiz.ok() && sem_raiz.texto_erro().starts_with("rede: ")) << texto(sem_raiz);
     EXPECT_EQ(fs::exists(produto("00000003") / "ok2.png"), false);
+}
+
+TEST_F(Downloads, SoAsRaizesEmbutidasValem) {
+    // The program's own set is the build input, taken in whole: the public roots.
+    const std::string embutidas(raizes_embutidas());
+    EXPECT_EQ(embutidas, conteudo(LUMENO_RAIZES_PEM));
+    std::size_t n = 0;
+    for (auto p = embutidas.find("-----BEGIN CERTIFICATE-----"); p != std::string::npos;
+         p = embutidas.find("-----BEGIN CERTIFICATE-----", p + 1))
+        ++n;
+    EXPECT_GT(n, 50u);
+    EXPECT_EQ(AjustesDownload{}.raizes, embutidas);
+
+    teste::Autoridade do_sistema("Raiz posta no sistema");
+    auto id = do_sistema.emitir_servidor();
+    teste::ServidorTeste servidor(&id);
+    servidor.rota("/png", resposta(200, png));
+    // The machine's store (as OpenSSL finds it) trusts the root, the program does not.
+    const fs::path loja = base() / "loja-do-sistema.pem";
+    escrever(loja, do_sistema.certificado());
+    setenv("SSL_CERT_FILE", loja.c_str(), 1);
+    setenv("SSL_CERT_DIR", base().c_str(), 1);
+    ajustes->raizes = embutidas;
+    auto recusado = baixar(6, "s.png", servidor.url("/png"));
+    EXPECT_TRUE(!recusado.ok() && recusado.texto_erro().starts_with("rede: ")) << texto(recusado);
+    EXPECT_EQ(servidor.pedidos("/png"), 0);
+
+    // No file of certificates anywhere on disk: the built-in set is all that is needed.
+    setenv("SSL_CERT_FILE", (base() / "nao-existe.pem").c_str(), 1);
+    setenv("SSL_CERT_DIR", (base() / "nao-existe").c_str(), 1);
+    ajustes->raizes = embutidas + do_sistema.certificado();
+    EXPECT_EQ(texto(baixar(6, "s.png", servidor.url("/png"))), "(sucesso)");
+    EXPECT_EQ(conteudo(produto("00000006") / "s.png"), png);
+    unsetenv("SSL_CERT_FILE");
+    unsetenv("SSL_CERT_DIR");
+}
+
+TEST_F(Downloads, CorpoSemFimOuGrandeDemaisPara) {
+    // A body that never ends (no length, chunk after chunk) and one announced too long
+    // both fail in the body's own form once past the limit, and nothing is stored.
+    ajustes->maximo_corpo = 1 << 20;
+    teste::ServidorTeste servidor;
+    std::vector<Pedaco> sem_fim{{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + png, 0ms}};
+    for (int i = 0; i < 400; ++i) sem_fim.push_back({std::string(64 * 1024, 'x'), 0ms});
+    servidor.rota("/sem-fim", sem_fim);
+    servidor.rota("/anunciado", {{"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\nConnection: close\r\n\r\n" + png, 0ms}});
+    servidor.rota("/no-limite", resposta(200, png + std::string((1 << 20) - png.size(), 'x')));
+    const std::string excedido = "corpo: resposta maior que 1048576 bytes";
+    for (const char* caminho : {"/sem-fim", "/anunciado"}) {
+        EXPECT_EQ(texto(baixar(7, "g.png", servidor.url(caminho))), excedido) << caminho;
+        EXPECT_EQ(texto(baixar_logo(servidor.url(caminho))), excedido) << caminho;
+    }
+    EXPECT_FALSE(fs::exists(produto("00000007") / "g.png"));
+    EXPECT_EQ(texto(baixar(7, "g.png", servidor.url("/no-limite"))), "(sucesso)");
+    EXPECT_EQ(fs::file_size(produto("00000007") / "g.png"), 1u << 20);
 }
 
 TEST_F(Downloads, RedirecionamentoDeHttpsParaHttpEhSeguido) {
@@ -230,7 +284,7 @@ TEST_F(Downloads, RedirecionamentoDeHttpsParaHttpEhSeguido) {
     auto id = raiz.emitir_servidor();
     teste::ServidorTeste seguro(&id);
     seguro.rota("/vai", resposta(301, "", "Location: " + simples.url("/png") + "\r\n"));
-    escrever(ajustes->raizes, raiz.certificado());
+    ajustes->raizes = raiz.certificado();
     EXPECT_EQ(texto(baixar(4, "r.png", seguro.url("/vai"))), "(sucesso)");
     EXPECT_EQ(simples.pedidos("/png"), 1);
 }

@@ -16,6 +16,8 @@ struct Troca {
     bool viu_location = false;     // in the head being read now
     bool cabecalho_final = false;  // the head of the response that carries the body
     bool recusado_por_status = false;
+    bool grande_demais = false;
+    std::size_t maximo_corpo = 0;
     long status = 0;
     CURL* curl = nullptr;
 };
@@ -57,6 +59,10 @@ size_t ao_cabecalho(char* dados, size_t tam, size_t n, void* usuario) {
 size_t ao_corpo(char* dados, size_t tam, size_t n, void* usuario) {
     auto& t = *static_cast<Troca*>(usuario);
     t.cabecalho_final = true;
+    if (tam * n > t.maximo_corpo - t.corpo.size()) {
+        t.grande_demais = true;
+        return 0;  // an endless or oversized body stops here, before it fills the memory
+    }
     t.corpo.insert(t.corpo.end(), dados, dados + tam * n);
     return tam * n;
 }
@@ -75,6 +81,7 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
 
     Troca t;
     t.curl = curl.get();
+    t.maximo_corpo = pedido.maximo_corpo;
     char descricao[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.c_str());
@@ -85,9 +92,13 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
-    // Only the configured roots: no system folder of certificates beside them.
-    curl_easy_setopt(c, CURLOPT_CAINFO, pedido.raizes.c_str());
+    // Only the given roots: neither the system's file nor its folder of certificates.
+    curl_blob raizes{const_cast<char*>(pedido.raizes.data()), pedido.raizes.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &raizes);
+    // An announced length above the limit is refused before the body.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(pedido.maximo_corpo));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, ao_cabecalho);
@@ -97,6 +108,8 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
 
     CURLcode rc = curl_easy_perform(c);
     if (t.recusado_por_status) return erro("HTTP " + std::to_string(t.status));
+    if (t.grande_demais || rc == CURLE_FILESIZE_EXCEEDED)
+        return erro("corpo: resposta maior que " + std::to_string(pedido.maximo_corpo) + " bytes");
     if (rc != CURLE_OK) {
         std::string texto = descricao[0] ? descricao : curl_easy_strerror(rc);
         return erro((t.cabecalho_final ? "corpo: " : "rede: ") + texto);

@@ -1,10 +1,12 @@
 // One GET of an image address through libcurl, answering the body or the text that
 // names the step that failed: "rede: …" before the response head, "HTTP N" for a
 // status outside 200–299, "corpo: …" while the body arrives. Only http and https are
-// spoken, on redirects too; certificates are checked against the configured roots only.
+// spoken, on redirects too; certificates are checked against the given roots only, never
+// against a file or folder of the system.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@ namespace lumeno::imagens {
 struct PedidoHttp {
     std::string url;
     std::chrono::milliseconds limite;  // the whole exchange, connect to last body byte
-    std::string raizes;                // PEM file of the trusted root certificates
+    std::string raizes;                // PEM text of the trusted root certificates
+    std::size_t maximo_corpo;          // a longer body fails as "corpo: …"
 };
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido);

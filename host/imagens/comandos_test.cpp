@@ -124,10 +124,45 @@ TEST_F(Armazem, ListarMostraSoArquivosComunsSemParciais) {
 
 TEST_F(Armazem, ListarSemPastaEhVazio) { EXPECT_TRUE(listar(55).empty()); }
 
-TEST_F(Armazem, UmNomeSalvoTerminadoEmParcialNuncaEhListado) {
-    ASSERT_TRUE(salvar(6, "z.parcial", {'z'}).ok());
-    EXPECT_TRUE(listar(6).empty());
-    EXPECT_EQ(ler(6, "z.parcial").valor(), "eg==");
+TEST_F(Armazem, UmNomeTerminadoEmParcialEhRecusadoENadaGrava) {
+    EXPECT_EQ(salvar(6, "z.parcial", {'z'}).texto_erro(), R"(nome de arquivo recusado: "z.parcial")");
+    EXPECT_FALSE(fs::exists(produto("00000006")));
+    EXPECT_EQ(renomear(6, "z.jpg", "z.parcial").texto_erro(), R"(nome de arquivo recusado: "z.parcial")");
+}
+
+TEST_F(Armazem, LinksPlantadosNaoLevamParaForaDaBase) {
+    escrever(base() / "fora" / "segredo.txt", "segredo");
+    const std::string link_de_arquivo = "Too many levels of symbolic links (os error 40)";
+    // A file of the store that is a link: read neither as a product image nor as the logo.
+    escrever(produto("00000030") / "real.jpg", "r");
+    fs::create_symlink(base() / "fora" / "segredo.txt", produto("00000030") / "a.jpg");
+    EXPECT_EQ(ler(30, "a.jpg").texto_erro(), link_de_arquivo);
+    EXPECT_EQ(ler(30, "real.jpg").valor(), "cg==");
+    fs::create_directories(base() / "img" / "empresa");
+    fs::create_symlink(base() / "fora" / "segredo.txt", base() / "img" / "empresa" / "logo");
+    EXPECT_EQ(logo_ler({}, servicos).texto_erro(), link_de_arquivo);
+
+    // A product folder that is a link: nothing read, listed or written through it.
+    fs::create_directory_symlink(base() / "fora", produto("00000031"));
+    const std::string recusada = "pasta de imagens recusada: " + produto("00000031").string() + " é um link";
+    EXPECT_EQ(salvar(31, "x.jpg", {'x'}).texto_erro(), recusada);
+    EXPECT_EQ(ler(31, "segredo.txt").texto_erro(), recusada);
+    EXPECT_EQ(img_listar(args(31), servicos).texto_erro(), recusada);
+    EXPECT_EQ(renomear(31, "segredo.txt", "y.txt").texto_erro(), recusada);
+    EXPECT_EQ(img_remover(args(31, "segredo.txt"), servicos).texto_erro(), recusada);
+    EXPECT_EQ(conteudo(base() / "fora" / "segredo.txt"), "segredo");
+    EXPECT_FALSE(fs::exists(base() / "fora" / "x.jpg"));
+
+    // The logo folder, and the img folder itself, as links.
+    fs::remove_all(base() / "img" / "empresa");
+    fs::create_directory_symlink(base() / "fora", base() / "img" / "empresa");
+    EXPECT_EQ(logo_ler({}, servicos).texto_erro(),
+              "pasta de imagens recusada: " + (base() / "img" / "empresa").string() + " é um link");
+    fs::remove_all(base() / "img");
+    fs::create_directory_symlink(base() / "fora", base() / "img");
+    EXPECT_EQ(salvar(1, "x.jpg", {'x'}).texto_erro(),
+              "pasta de imagens recusada: " + (base() / "img").string() + " é um link");
+    EXPECT_FALSE(fs::exists(base() / "fora" / "00000001"));
 }
 
 TEST_F(Armazem, ProdutosComPastaSoPastasReaisDeOitoDigitos) {

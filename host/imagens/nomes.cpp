@@ -38,16 +38,21 @@ std::vector<PontoDeCodigo> decodificar(std::string_view t) {
 
 bool controle(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Format characters and non-characters: they print nothing, so two names that look the
+// same on screen could name two files.
+bool formato_invisivel(char32_t c) {
+    return c == 0xAD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || (c & 0xFFFE) == 0xFFFE ||
+           (c >= 0xFDD0 && c <= 0xFDEF);
+}
+
 // Characters that print nothing visible: controls, spaces other than the plain blank,
 // line and paragraph separators, format characters, private use and non-characters.
 bool nao_imprimivel(char32_t c) {
     if (controle(c)) return true;
     if (c != 0x20 && espaco_unicode(c)) return true;
-    if (c == 0xAD || c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-        (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB))
-        return true;
+    if (formato_invisivel(c)) return true;
     if ((c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000) return true;
-    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) return true;
     return false;
 }
 
@@ -82,10 +87,22 @@ Resultado<std::string> validar_nome_arquivo(std::string_view nome) {
     std::string aparado(aparar_unicode(nome));
     if (aparado.empty()) return erro(recusa(nome));
     for (const auto& p : decodificar(aparado))
-        if (!p.valido || controle(p.valor)) return erro(recusa(nome));
+        if (!p.valido || controle(p.valor) || formato_invisivel(p.valor)) return erro(recusa(nome));
     if (aparado.find_first_of("/\\:") != std::string::npos || aparado.find("..") != std::string::npos ||
         aparado.front() == '.')
         return erro(recusa(nome));
+    // A partial file is the store's own; a name ending so (in any case, as some file
+    // systems compare names) would be taken for one.
+    if (aparado.size() >= sufixo_parcial.size()) {
+        bool parcial = true;
+        const std::size_t ini = aparado.size() - sufixo_parcial.size();
+        for (std::size_t i = 0; i < sufixo_parcial.size(); ++i) {
+            char c = aparado[ini + i];
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            parcial = parcial && c == sufixo_parcial[i];
+        }
+        if (parcial) return erro(recusa(nome));
+    }
     return aparado;
 }
 

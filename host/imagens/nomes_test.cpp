@@ -33,8 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNome{"foto.jpg", "foto.jpg", true},
         CasoNome{"  007_camisa.jpg \t", "007_camisa.jpg", true},
         CasoNome{"\u00a0foto.png\u3000", "foto.png", true},  // Unicode white space trimmed too
-        CasoNome{"x.PARCIAL", "x.PARCIAL", true},
-        CasoNome{"a.parcial", "a.parcial", true},
+        CasoNome{"a.parcialx", "a.parcialx", true},
+        CasoNome{"a\u00a0b.jpg", "a\u00a0b.jpg", true},  // a visible blank inside stays
+        // The store's own partial-file suffix, in any case (some systems ignore it).
+        CasoNome{"a.parcial", R"(nome de arquivo recusado: "a.parcial")", false},
+        CasoNome{"x.PARCIAL ", R"(nome de arquivo recusado: "x.PARCIAL ")", false},
+        // Format characters print nothing: "foto.jpg" and "fo\u200bto.jpg" look the same.
+        CasoNome{"fo\u200bto.jpg", R"(nome de arquivo recusado: "fo\u{200b}to.jpg")", false},
+        CasoNome{"\ufefffoto.jpg", R"(nome de arquivo recusado: "\u{feff}foto.jpg")", false},
+        CasoNome{"gpj.\u202eexe", R"(nome de arquivo recusado: "gpj.\u{202e}exe")", false},
+        CasoNome{"a\u2060b", R"(nome de arquivo recusado: "a\u{2060}b")", false},
+        CasoNome{"a\u00adb", R"(nome de arquivo recusado: "a\u{ad}b")", false},
         CasoNome{"a.b.c", "a.b.c", true},
         CasoNome{"açaí 1.jpg", "açaí 1.jpg", true},
         CasoNome{"", R"(nome de arquivo recusado: "")", false},

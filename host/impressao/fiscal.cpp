@@ -1,8 +1,9 @@
 // The fiscal bridge: runs the fiscal companion program once per call, hands it one
 // command line and answers its first answer line unchanged (an error answer of the
 // companion is still a successful result here). No time limit is set: the companion
-// is waited for as long as it takes.
+// is waited for as long as it takes; what it writes after its first line is not read.
 #include <filesystem>
+#include <thread>
 
 #include "host/impressao/comandos.hpp"
 #include "host/plataforma/caminhos.hpp"
@@ -22,16 +23,25 @@ Resultado<json> fiscal(const Argumentos& args, Servicos& servicos) {
     auto& filho = *iniciado.valor();
 
     if (!filho.tem_entrada()) return erro("sidecar sem stdin");
-    if (auto escrito = filho.escrever(args.texto("comando") + "\n"); !escrito.ok())
-        return erro("falha ao enviar o comando: " + escrito.texto_erro());
-    filho.fechar_entrada();
-
     if (!filho.tem_saida()) return erro("sidecar sem stdout");
+    // The command goes in from a thread of its own while the answer is read here: a
+    // companion that answers before it has read everything must not leave both sides
+    // waiting on full pipes.
+    Status escrito = sucesso();
+    std::thread escritor([&] {
+        escrito = filho.escrever(args.texto("comando") + "\n");
+        filho.fechar_entrada();
+    });
     auto linha = filho.ler_linha();
-    if (!linha.ok()) return erro("falha ao ler a resposta: " + linha.texto_erro());
+    // Only the first line is wanted. Closing the read end before waiting lets a companion
+    // that keeps writing end on the broken pipe instead of blocking on a full one.
+    filho.fechar_saida();
+    escritor.join();
     filho.esperar();
-    if (!linha.valor()) return erro("o sidecar não respondeu");
-    return json(*linha.valor());
+    if (linha.ok() && linha.valor()) return json(*linha.valor());
+    if (!escrito.ok()) return erro("falha ao enviar o comando: " + escrito.texto_erro());
+    if (!linha.ok()) return erro("falha ao ler a resposta: " + linha.texto_erro());
+    return erro("o sidecar não respondeu");
 }
 
 }  // namespace lumeno::impressao

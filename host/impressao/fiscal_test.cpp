@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "host/impressao/comandos.hpp"
 #include "host/plataforma/caminhos.hpp"
@@ -15,6 +20,12 @@ namespace fs = std::filesystem;
 
 // A resource folder whose bin/tarnel is a stand-in shell script (or a link to the
 // real companion), called through the command exactly as the channel does.
+std::string muitas_linhas(int n, const std::string& linha) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "\n" : "") + linha;
+    return s;
+}
+
 struct Fiscal : ::testing::Test {
     fs::path recursos = fs::temp_directory_path() / ("fiscal-" + std::to_string(::getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -34,6 +45,18 @@ struct Fiscal : ::testing::Test {
         Argumentos a;
         a.por_texto("comando", comando);
         return fiscal(a, servicos);
+    }
+    // The same call, where the fault being pinned is a call that never returns: past the
+    // deadline the test program ends with a failure instead of hanging.
+    Resultado<json> chamar_sem_travar(const std::string& comando) {
+        auto p = std::make_shared<std::promise<Resultado<json>>>();
+        auto f = p->get_future();
+        std::thread([this, comando, p] { p->set_value(chamar(comando)); }).detach();
+        if (f.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fprintf(stderr, "fiscal travou com o comando de %zu bytes\n", comando.size());
+            std::_Exit(1);
+        }
+        return f.get();
     }
 };
 
@@ -60,10 +83,16 @@ TEST_F(Fiscal, CompanheirosSubstitutos) {
         {"acento partido entre duas leituras", "cat >/dev/null; head -c 8191 /dev/zero | tr '\\0' a; printf '\\303\\251\\n'",
          "x", std::string(8191, 'a') + "\u00e9"},
         {"bytes ruins depois da primeira linha não são lidos", "cat >/dev/null; printf 'ok\\n\\377\\n'", "x", "ok"},
+        // Past the first line nothing is read: a companion that keeps writing far beyond a
+        // pipe's buffer, or answers before it has read a large command, must not freeze.
+        {"escreve muito depois da primeira", "read l; echo primeira; yes muito | head -c 1000000; sleep 0.2", "x",
+         "primeira"},
+        {"responde antes de ler um comando grande", "read l; echo cedo; head -c 300000 /dev/zero; cat >/dev/null",
+         muitas_linhas(4000, std::string(200, 'c')), "cedo"},
     };
     for (const auto& c : casos) {
         companheiro(c.script);
-        auto r = chamar(c.comando);
+        auto r = chamar_sem_travar(c.comando);
         std::string esperado = std::string(c.nome) == "vê ACBR_DIR" ? (recursos / "acbr").string() : c.resposta;
         if (!esperado.empty() && esperado[0] == '!') {
             ASSERT_FALSE(r.ok()) << c.nome;
@@ -119,6 +148,14 @@ TEST_F(Fiscal, ComOCompanheiroDeVerdade) {
     auto duas = chamar("{}\n{\"cmd\":\"versao\"}");
     ASSERT_TRUE(duas.ok()) << duas.texto_erro();
     EXPECT_EQ(duas.valor(), json(R"({"ok":false,"erro":"comando inválido: missing field `cmd` at line 1 column 2"})"));
+    // Each of 3,000 lines gets an answer, far more than a pipe holds: the first comes back
+    // and the next call still answers.
+    auto tres_mil = chamar_sem_travar(muitas_linhas(3000, "{}"));
+    ASSERT_TRUE(tres_mil.ok()) << tres_mil.texto_erro();
+    EXPECT_EQ(tres_mil.valor(), json(R"({"ok":false,"erro":"comando inválido: missing field `cmd` at line 1 column 2"})"));
+    auto depois = chamar_sem_travar("{\"cmd\":\"versao\"}");
+    ASSERT_TRUE(depois.ok());
+    EXPECT_EQ(depois.valor(), json(R"({"ok":true,"nome":"ACBrLibNFe Substituta","versao":"1.2.3"})"));
     auto branco = chamar("   ");
     ASSERT_FALSE(branco.ok());
     EXPECT_EQ(branco.texto_erro(), "o sidecar não respondeu");

@@ -17,6 +17,11 @@ namespace lumeno::plataforma {
 // a folder in its place) is an error, so callers can tell "missing" from "unreadable".
 Resultado<std::optional<std::string>> ler_arquivo(const std::filesystem::path& caminho);
 
+// The same read where the last component must be a regular file and a link there is
+// not followed (it fails with the system's text for a link); also never blocks on a
+// planted pipe or device.
+Resultado<std::optional<std::string>> ler_arquivo_sem_seguir_link(const std::filesystem::path& caminho);
+
 // Appends the bytes at the end of the file in one write, creating it when missing.
 Status anexar_ao_arquivo(const std::filesystem::path& caminho, std::string_view bytes);
 

@@ -27,6 +27,8 @@ public:
     // empty when the output ended before any byte; fails with the system's description
     // (bytes that are not valid UTF-8 included).
     virtual Resultado<std::optional<std::string>> ler_linha() = 0;
+    // Closes the read end: what the child writes from then on meets a broken pipe.
+    virtual void fechar_saida() = 0;
     // Waits for the child to end, without a time limit; its status is not reported.
     virtual void esperar() = 0;
 };

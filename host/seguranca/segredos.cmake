@@ -20,12 +20,9 @@ set(LUMENO_TOKEN_CANAL "${_dev_token}" CACHE STRING "Channel token, a 32-charact
 set(LUMENO_CHAVE_MESTRA_DISCO "${_dev_mestra}" CACHE STRING "Master key of the at-rest cipher, 32 bytes as 64 hex digits")
 set(LUMENO_ROTULO_CHAVE_DISCO "${_dev_rotulo}" CACHE STRING "Disk-key label, 30 ASCII characters")
 set(LUMENO_SENHA_SUPORTE_SHA256 "${_dev_digest}" CACHE STRING "SHA-256 of the support password, 64 hex digits")
-# LUMENO_CHAVE_PUBLICA_ATUALIZACAO is declared at the top level; empty means the development key.
-if(LUMENO_CHAVE_PUBLICA_ATUALIZACAO)
-  set(_publica "${LUMENO_CHAVE_PUBLICA_ATUALIZACAO}")
-else()
-  set(_publica "${_dev_publica}")
-endif()
+# LUMENO_CHAVE_PUBLICA_ATUALIZACAO is declared at the top level, which resolves it (empty
+# means the development key) for the built-in configuration too.
+set(_publica "${LUMENO_CHAVE_PUBLICA_EFETIVA}")
 
 function(_exigir_hex nome valor bytes)
   string(LENGTH "${valor}" n)

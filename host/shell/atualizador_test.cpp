@@ -194,7 +194,7 @@ public:
 
 class ExecutorImediato final : public Executor {
 public:
-    void em_segundo_plano(std::function<void()> t) override { t(); }
+    void em_segundo_plano(Faixa, std::function<void()> t) override { t(); }
     void no_laco(std::function<void()> t) override { t(); }
 };
 

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "host/contexto/ativos.hpp"
+#include "host/shell/mensagem_do_canal.hpp"
 
 namespace lumeno::shell {
 
@@ -16,7 +17,7 @@ bool da_origem_do_app(std::string_view endereco) {
 
 namespace {
 
-void servir(WebKitURISchemeRequest* pedido, gpointer) {
+void servir(WebKitURISchemeRequest* pedido, gpointer dados) {
     const char* uri = webkit_uri_scheme_request_get_uri(pedido);
     if (uri == nullptr || !da_origem_do_app(uri)) {
         GError* e = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "origem desconhecida");
@@ -26,6 +27,11 @@ void servir(WebKitURISchemeRequest* pedido, gpointer) {
     }
     std::string_view caminho(uri);
     caminho.remove_prefix(std::string_view(origem_do_app).size());
+    auto* canal = static_cast<CanalDoEsquema*>(dados);
+    if (canal && caminho.substr(0, caminho.find_first_of("?#")) == caminho_do_canal) {
+        (*canal)(pedido);
+        return;
+    }
     std::string c(caminho.empty() ? "/" : caminho);
     auto ativo = contexto::servir_ativo(contexto::ativos_embutidos(), c);
     if (!ativo) {
@@ -50,8 +56,20 @@ void servir(WebKitURISchemeRequest* pedido, gpointer) {
 
 }  // namespace
 
-void registrar_esquema(WebKitWebContext* contexto) {
-    webkit_web_context_register_uri_scheme(contexto, esquema_do_app, servir, nullptr, nullptr);
+void responder_pedido(WebKitURISchemeRequest* pedido, int status, const std::string& corpo, const char* tipo) {
+    GBytes* bytes = g_bytes_new(corpo.data(), corpo.size());
+    GInputStream* fluxo = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* resposta = webkit_uri_scheme_response_new(fluxo, gint64(corpo.size()));
+    webkit_uri_scheme_response_set_status(resposta, guint(status), status == 200 ? "OK" : "Forbidden");
+    webkit_uri_scheme_response_set_content_type(resposta, tipo);
+    webkit_uri_scheme_request_finish_with_response(pedido, resposta);
+    g_object_unref(resposta);
+    g_object_unref(fluxo);
+    g_bytes_unref(bytes);
+}
+
+void registrar_esquema(WebKitWebContext* contexto, CanalDoEsquema* canal) {
+    webkit_web_context_register_uri_scheme(contexto, esquema_do_app, servir, canal, nullptr);
     WebKitSecurityManager* seguranca = webkit_web_context_get_security_manager(contexto);
     webkit_security_manager_register_uri_scheme_as_secure(seguranca, esquema_do_app);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(seguranca, esquema_do_app);

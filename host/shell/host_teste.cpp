@@ -24,6 +24,7 @@
 #include "host/core/despacho.hpp"
 #include "host/core/emissor.hpp"
 #include "host/core/inicio.hpp"
+#include "host/core/faixas.hpp"
 #include "host/core/pool.hpp"
 #include "host/core/processo.hpp"
 #include "host/plataforma/caminhos.hpp"
@@ -36,12 +37,12 @@ namespace {
 
 class ExecutorDeTeste final : public Executor {
 public:
-    ExecutorDeTeste() : pool_(8), laco_(1) {}
-    void em_segundo_plano(std::function<void()> t) override { pool_.postar(std::move(t)); }
+    ExecutorDeTeste() : laco_(1) {}
+    void em_segundo_plano(Faixa f, std::function<void()> t) override { faixas_.postar(f, std::move(t)); }
     void no_laco(std::function<void()> t) override { laco_.postar(std::move(t)); }
 
 private:
-    FilaDeTarefas pool_;
+    FaixasDeTrabalho faixas_;
     FilaDeTarefas laco_;
 };
 
@@ -139,7 +140,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
             if (p != std::string::npos) desde = std::stoul(linha.substr(p + 6));
             responder_http(fd, 200, emissor.desde(desde).dump());
         } else if (linha.rfind("POST /invocar", 0) == 0) {
-            json pedido = json::parse(corpo, nullptr, false);
+            json pedido = aninhamento_excede(corpo) ? json(nullptr) : json::parse(corpo, nullptr, false);
             if (pedido.is_discarded() || !pedido.is_object() || !pedido.contains("cmd") || !pedido["cmd"].is_string()) {
                 responder_http(fd, 400, json({{"ok", false}, {"valor", "pedido inválido"}}).dump());
                 continue;
@@ -154,7 +155,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
                 despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
             });
             Resposta r = futuro.get();
-            responder_http(fd, 200, json({{"ok", r.ok}, {"valor", r.valor}}).dump(-1, ' ', false, json::error_handler_t::replace));
+            responder_http(fd, 200, escrever_envelope(r));
         } else {
             responder_http(fd, 404, "{}");
         }

@@ -165,7 +165,8 @@ void JanelaPrincipal::montar() {
         webkit_web_context_set_automation_allowed(contexto_, TRUE);
         g_signal_connect(contexto_, "automation-started", G_CALLBACK(&Sinais::automacao_iniciada), this);
     }
-    registrar_esquema(contexto_);
+    canal_do_esquema_ = [this](WebKitURISchemeRequest* pedido) { ao_receber_pedido(pedido); };
+    registrar_esquema(contexto_, &canal_do_esquema_);
 
     WebKitUserContentManager* conteudo = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(conteudo, manipulador, nullptr);
@@ -248,6 +249,46 @@ void JanelaPrincipal::ao_receber(JSCValue* valor, WebKitScriptMessageReply* resp
         g_object_unref(s);
         webkit_script_message_reply_unref(resposta);
         g_object_unref(ctx);
+    });
+}
+
+void JanelaPrincipal::ao_receber_pedido(WebKitURISchemeRequest* pedido) {
+    // The same checks as a posted message: this window's view on the application
+    // origin, this run's token, then the dispatcher's own grant table.
+    auto recusar = [pedido](const std::string& texto) { responder_pedido(pedido, 403, texto, "text/plain; charset=utf-8"); };
+    const char* uri = visao_ ? webkit_web_view_get_uri(visao_) : nullptr;
+    if (uri == nullptr || !da_origem_do_app(uri) || webkit_uri_scheme_request_get_web_view(pedido) != visao_) {
+        recusar("mensagem do canal recusada");
+        return;
+    }
+    const char* metodo = webkit_uri_scheme_request_get_http_method(pedido);
+    SoupMessageHeaders* cabecalhos = webkit_uri_scheme_request_get_http_headers(pedido);
+    const char* cabecalho = cabecalhos ? soup_message_headers_get_one(cabecalhos, cabecalho_do_canal) : nullptr;
+    if (metodo == nullptr || std::string_view(metodo) != "POST" || cabecalho == nullptr) {
+        recusar("mensagem do canal inválida: sem chamada");
+        return;
+    }
+    std::vector<std::uint8_t> corpo;
+    if (GInputStream* fluxo = webkit_uri_scheme_request_get_http_body(pedido)) {
+        std::uint8_t bloco[1 << 16];
+        for (;;) {
+            gsize lidos = 0;
+            if (!g_input_stream_read_all(fluxo, bloco, sizeof bloco, &lidos, nullptr, nullptr)) break;
+            corpo.insert(corpo.end(), bloco, bloco + lidos);
+            if (lidos < sizeof bloco) break;
+        }
+        g_object_unref(fluxo);
+    }
+    const std::string texto = texto_g(g_uri_unescape_string(cabecalho, nullptr));
+    auto chamada = ler_mensagem_com_corpo(texto, token_, std::move(corpo));
+    if (!chamada.ok()) {
+        recusar(chamada.texto_erro());
+        return;
+    }
+    g_object_ref(pedido);
+    despachante_.chamar(chamada.valor().nome, std::move(chamada.valor().carga), [pedido](Resposta r) {
+        responder_pedido(pedido, 200, envelope(r), "application/json");
+        g_object_unref(pedido);
     });
 }
 

@@ -21,6 +21,7 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
 typedef struct _JSCValue JSCValue;
+typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 
 namespace lumeno {
 
@@ -80,11 +81,13 @@ public:
 private:
     void montar();
     void ao_receber(JSCValue* valor, WebKitScriptMessageReply* resposta);
+    void ao_receber_pedido(WebKitURISchemeRequest* pedido);
 
     OpcoesDaJanela opcoes_;
     Despachante& despachante_;
     std::function<void()> ao_perder_a_pagina_;
     std::string token_;
+    std::function<void(WebKitURISchemeRequest*)> canal_do_esquema_;
     GtkWidget* janela_ = nullptr;
     WebKitWebView* visao_ = nullptr;
     WebKitWebContext* contexto_ = nullptr;

@@ -5,9 +5,13 @@
 
 #include <stdexcept>
 
+#include "host/core/comandos.hpp"
+
 namespace lumeno::shell {
 
 Resultado<Chamada> ler_mensagem(std::string_view texto, std::string_view token) {
+    if (aninhamento_excede(texto))
+        return erro("mensagem do canal inválida: aninhada além de " + std::to_string(kAninhamentoMaximo) + " níveis");
     json m = json::parse(texto, nullptr, false);
     if (m.is_discarded()) return erro("mensagem do canal inválida: não é JSON");
     if (!m.is_object()) return erro("mensagem do canal inválida: não é um objeto");
@@ -31,9 +35,21 @@ Resultado<Chamada> ler_mensagem(std::string_view texto, std::string_view token) 
     return c;
 }
 
-std::string envelope(const Resposta& resposta) {
-    return json({{"ok", resposta.ok}, {"valor", resposta.valor}}).dump(-1, ' ', true, json::error_handler_t::replace);
+Resultado<Chamada> ler_mensagem_com_corpo(std::string_view texto, std::string_view token,
+                                          std::vector<std::uint8_t> corpo) {
+    auto c = ler_mensagem(texto, token);
+    if (!c.ok()) return c;
+    if (c.valor().carga.bytes_crus) return erro("mensagem do canal inválida: bytes crus com corpo");
+    json m = json::parse(texto, nullptr, false);
+    auto chave = m.find("corpo");
+    if (chave == m.end() || !chave->is_string() || chave->get_ref<const std::string&>().empty())
+        return erro("mensagem do canal inválida: falta a chave do corpo");
+    c.valor().carga.chave_do_corpo = chave->get<std::string>();
+    c.valor().carga.corpo = std::move(corpo);
+    return c;
 }
+
+std::string envelope(const Resposta& resposta) { return escrever_envelope(resposta); }
 
 std::string novo_token() {
     unsigned char b[24];
@@ -55,14 +71,45 @@ std::string script_do_canal(std::string_view token, std::string_view nome_do_man
   if (!canal || window.__lumeno) return;
   const ouvintes = new Map();
   const ehBytes = (a) => a instanceof ArrayBuffer || ArrayBuffer.isView(a);
+  // The byte argument of each command that has one. Given as a Uint8Array, or as an
+  // array of numbers 0..255, it travels as the body of a request to the application
+  // origin instead of as a million JSON numbers; the rest of the call beside it.
+  const CHAVES_DE_BYTES = @BYTES@;
+  const ehListaDeBytes = (v) => {
+    if (!Array.isArray(v)) return false;
+    for (let i = 0; i < v.length; i++) {
+      const n = v[i];
+      if (typeof n !== 'number' || !(n >= 0 && n <= 255) || Math.floor(n) !== n) return false;
+    }
+    return true;
+  };
+  const responder = (texto) => {
+    const r = JSON.parse(texto);
+    if (r.ok) return r.valor;
+    throw r.valor;
+  };
+  const pelaRequisicao = (nome, args, chave) => {
+    const v = args[chave];
+    const corpo = v instanceof Uint8Array ? v : Uint8Array.from(v);
+    const resto = {};
+    for (const k of Object.keys(args)) if (k !== chave) resto[k] = args[k];
+    const cabecalho = encodeURIComponent(JSON.stringify({ t: TOKEN, cmd: nome, args: resto, corpo: chave }));
+    return fetch('@CAMINHO@', { method: 'POST', body: corpo, headers: { '@CABECALHO@': cabecalho }, cache: 'no-store' })
+      .then((r) => r.text().then((texto) => {
+        if (!r.ok) throw new Error(texto);
+        return responder(texto);
+      }));
+  };
   const invoke = (nome, args) => {
+    nome = String(nome);
     const bytes = ehBytes(args);
-    const msg = JSON.stringify({ t: TOKEN, cmd: String(nome), args: bytes || args === undefined ? {} : args, bytes });
-    return canal.postMessage(msg).then((texto) => {
-      const r = JSON.parse(texto);
-      if (r.ok) return r.valor;
-      throw r.valor;
-    });
+    const chave = !bytes && args !== null && typeof args === 'object' ? CHAVES_DE_BYTES[nome] : undefined;
+    if (chave !== undefined && Object.prototype.hasOwnProperty.call(args, chave)) {
+      const v = args[chave];
+      if (v instanceof Uint8Array || ehListaDeBytes(v)) return pelaRequisicao(nome, args, chave);
+    }
+    const msg = JSON.stringify({ t: TOKEN, cmd: nome, args: bytes || args === undefined ? {} : args, bytes });
+    return canal.postMessage(msg).then(responder);
   };
   const listen = (evento, cb) => {
     let lista = ouvintes.get(evento);
@@ -89,6 +136,13 @@ std::string script_do_canal(std::string_view token, std::string_view nome_do_man
     auto trocar = [&s](std::string_view de, std::string_view para) {
         for (auto p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size())) s.replace(p, de.size(), para);
     };
+    json chaves = json::object();
+    for (const auto& c : tabela_de_comandos())
+        for (const auto& a : c.argumentos)
+            if (a.tipo == TipoArgumento::Bytes) chaves[c.nome] = a.chave;
+    trocar("@BYTES@", chaves.dump());
+    trocar("@CAMINHO@", caminho_do_canal);
+    trocar("@CABECALHO@", cabecalho_do_canal);
     trocar("@TOKEN@", token);
     trocar("@NOME@", nome_do_manipulador);
     return s;

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core/argumentos.hpp"
 #include "host/core/despacho.hpp"
@@ -22,6 +23,15 @@ struct Chamada {
 // Reads one posted message. Refuses text that is not JSON, any other shape, and a
 // message without this run's token; the refusal is the answer the poster receives.
 Resultado<Chamada> ler_mensagem(std::string_view texto, std::string_view token);
+
+// The same message sent as the header of a request whose body is one byte argument:
+// the message also names that argument ("corpo": its key); the body becomes its bytes.
+Resultado<Chamada> ler_mensagem_com_corpo(std::string_view texto, std::string_view token,
+                                          std::vector<std::uint8_t> corpo);
+
+// Where the script posts such requests, on the application origin.
+inline constexpr const char* caminho_do_canal = "/__canal";
+inline constexpr const char* cabecalho_do_canal = "X-Lumeno-Chamada";
 
 std::string envelope(const Resposta& resposta);
 

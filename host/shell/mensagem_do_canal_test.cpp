@@ -36,6 +36,28 @@ TEST(MensagemDoCanal, RecusaFormasErradas) {
     }
 }
 
+TEST(MensagemDoCanal, AninhamentoLimitado) {
+    const auto aninhado = [](int n, const std::string& dentro = "1") {
+        return R"({"t":"abc123","cmd":"transacao_executar","args":{"sql":"x","params":)" + std::string(n, '[') +
+               dentro + std::string(n, ']') + "}}";
+    };
+    // The message object and its args are two levels: 126 arrays more is the deepest.
+    auto fundo = ler_mensagem(aninhado(126), token);
+    ASSERT_TRUE(fundo.ok()) << fundo.texto_erro();
+    for (const std::string& texto : {aninhado(127), aninhado(100000), aninhado(100000, "") + "garbage",
+                                     std::string(200000, '{')}) {
+        auto r = ler_mensagem(texto, token);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.texto_erro(), "mensagem do canal inválida: aninhada além de 128 níveis");
+    }
+    // Brackets inside strings (escaped quotes too) are text, not nesting.
+    const std::string em_texto = R"({"t":"abc123","cmd":"md5_hex","args":{"text":")" + std::string(1000, '[') +
+                                 R"(\"\\)" + std::string(1000, '{') + R"("}})";
+    auto t = ler_mensagem(em_texto, token);
+    ASSERT_TRUE(t.ok()) << t.texto_erro();
+    EXPECT_EQ(t.valor().carga.objeto["text"].get<std::string>().size(), 2002u);
+}
+
 TEST(MensagemDoCanal, LeChamadasValidas) {
     auto r = ler_mensagem(R"({"t":"abc123","cmd":"Append_log ","args":{"date":"x","extra":1}})", token);
     ASSERT_TRUE(r.ok());

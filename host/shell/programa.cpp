@@ -114,7 +114,7 @@ int executar_programa(int argc, char** argv) {
     }
     // Never freed: a command still blocked at exit (fiscal waits without a limit) must
     // not hold the process; main ends it with _exit.
-    auto* executor = new shell::ExecutorGtk(std::max(4u, std::thread::hardware_concurrency()));
+    auto* executor = new shell::ExecutorGtk();
     auto* despachante = new Despachante(servicos, *executor, configuracao->permissoes);
 
     OpcoesDaJanela opcoes;

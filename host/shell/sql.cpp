@@ -46,17 +46,17 @@ void registrar(Despachante& d) {
                                           auto r = s.obter<dados::ConexoesDoPlugin>().carregar(s, db.valor());
                                           if (!r.ok()) return r.erro();
                                           return json(r.valor());
-                                      }});
+                                      }, Faixa::Sql});
     d.registrar_do_shell("sql|select", {Execucao::Assincrona, [](const json& args, Servicos& s) {
                                             return com_consulta(args, "select", [&](auto& db, auto& q, auto& v) {
                                                 return s.obter<dados::ConexoesDoPlugin>().consultar(db, q, v);
                                             });
-                                        }});
+                                        }, Faixa::Sql});
     d.registrar_do_shell("sql|execute", {Execucao::Assincrona, [](const json& args, Servicos& s) {
                                              return com_consulta(args, "execute", [&](auto& db, auto& q, auto& v) {
                                                  return s.obter<dados::ConexoesDoPlugin>().executar(db, q, v);
                                              });
-                                         }});
+                                         }, Faixa::Sql});
     d.registrar_do_shell("sql|close", {Execucao::Assincrona, [](const json& args, Servicos& s) -> Resultado<json> {
                                            std::optional<std::string> db;
                                            if (args.is_object() && args.contains("db") && !args["db"].is_null()) {
@@ -65,7 +65,7 @@ void registrar(Despachante& d) {
                                                db = args["db"].get<std::string>();
                                            }
                                            return json(s.obter<dados::ConexoesDoPlugin>().fechar(db));
-                                       }});
+                                       }, Faixa::Sql});
 }
 
 }  // namespace lumeno::sql

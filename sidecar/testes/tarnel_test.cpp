@@ -67,6 +67,17 @@ TEST(Tarnel, ProtocoloDeLinhas) {
         {"UTF-8 inválido encerra sem resposta", "{\"cmd\":\"versao\"}\n{\"cmd\":\"\xff\"}\n{\"cmd\":\"versao\"}\n",
          kOk + "\n"},
         {"UTF-8 inválido numa linha em branco encerra", "  \xc3\n{\"cmd\":\"versao\"}\n", ""},
+        // Nesting is bounded: far too deep is an invalid command, the deepest allowed still runs.
+        {"aninhamento de 50 mil listas", std::string(50000, '[') + "\n",
+         erro("comando inválido: recursion limit exceeded at line 1 column 129") + "\n"},
+        {"aninhamento de 50 mil objetos num membro", "{\"cmd\":\"versao\",\"x\":" + [] {
+             std::string s;
+             for (int i = 0; i < 50000; ++i) s += "{\"a\":";
+             return s;
+         }() + "\n",
+         erro("comando inválido: recursion limit exceeded at line 1 column 656") + "\n"},
+        {"128 níveis ainda respondem",
+         "{\"x\":" + std::string(127, '[') + std::string(127, ']') + ",\"cmd\":\"versao\"}\n", kOk + "\n"},
     };
     for (const auto& c : casos) {
         auto r = tarnel(c.entrada);

@@ -41,12 +41,10 @@ std::string sufixo_aleatorio() {
 
 }  // namespace
 
-Resultado<std::optional<std::string>> ler_arquivo(const std::filesystem::path& caminho) {
-    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::optional<std::string>{};
-        return erro_de(errno);
-    }
+namespace {
+
+// Reads to the end and closes.
+Resultado<std::optional<std::string>> ler_e_fechar(int fd) {
     std::string conteudo;
     char buf[65536];
     for (;;) {
@@ -62,6 +60,32 @@ Resultado<std::optional<std::string>> ler_arquivo(const std::filesystem::path& c
     }
     ::close(fd);
     return std::optional<std::string>{std::move(conteudo)};
+}
+
+}  // namespace
+
+Resultado<std::optional<std::string>> ler_arquivo(const std::filesystem::path& caminho) {
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>{};
+        return erro_de(errno);
+    }
+    return ler_e_fechar(fd);
+}
+
+Resultado<std::optional<std::string>> ler_arquivo_sem_seguir_link(const std::filesystem::path& caminho) {
+    int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::optional<std::string>{};
+        return erro_de(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return erro_de(e);
+    }
+    return ler_e_fechar(fd);
 }
 
 Status anexar_ao_arquivo(const std::filesystem::path& caminho, std::string_view bytes) {

@@ -27,7 +27,7 @@ public:
     ProcessoLinux(pid_t pid, int entrada, int saida) : pid_(pid), entrada_(entrada), saida_(saida) {}
     ~ProcessoLinux() override {
         fechar_entrada();
-        if (saida_ >= 0) ::close(saida_);
+        fechar_saida();
         if (!esperado_) {
             pid_t pid = pid_;
             std::thread([pid] {
@@ -76,6 +76,11 @@ public:
         return std::optional<std::string>(std::move(linha));
     }
 
+    void fechar_saida() override {
+        if (saida_ >= 0) ::close(saida_);
+        saida_ = -1;
+    }
+
     void esperar() override {
         int st;
         while (::waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
@@ -122,11 +127,21 @@ Resultado<std::unique_ptr<ProcessoComTubos>> iniciar_com_tubos(
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_adddup2(&acoes, entrada[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&acoes, saida[1], STDOUT_FILENO);
+    // The host ignores SIGPIPE; the child starts with the default, so a companion whose
+    // reader went away ends instead of writing into a closed pipe.
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    sigset_t padrao;
+    sigemptyset(&padrao);
+    sigaddset(&padrao, SIGPIPE);
+    posix_spawnattr_setsigdefault(&atributos, &padrao);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGDEF);
     std::string caminho = programa.string();
     char* argv[] = {caminho.data(), nullptr};
     pid_t pid;
-    int r = ::posix_spawn(&pid, caminho.c_str(), &acoes, nullptr, argv, envp.data());
+    int r = ::posix_spawn(&pid, caminho.c_str(), &acoes, &atributos, argv, envp.data());
     posix_spawn_file_actions_destroy(&acoes);
+    posix_spawnattr_destroy(&atributos);
     ::close(entrada[0]);
     ::close(saida[1]);
     if (r != 0) {
