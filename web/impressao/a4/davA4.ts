@@ -72,6 +72,24 @@ export interface Estilo {
 
 const reticencias = '…'
 
+// Width of a text at size 1 per font: measuring through the font's layout is the slow
+// part of a long document, and the same words come back line after line.
+const larguras = new WeakMap<PDFFont, Map<string, number>>()
+
+function larguraUnitaria(fonte: PDFFont, texto: string): number {
+  let tabela = larguras.get(fonte)
+  if (!tabela) {
+    tabela = new Map()
+    larguras.set(fonte, tabela)
+  }
+  let w = tabela.get(texto)
+  if (w === undefined) {
+    w = fonte.widthOfTextAtSize(texto, 1)
+    tabela.set(texto, w)
+  }
+  return w
+}
+
 /** The drawing state of one copy: the two fonts and the page drawn on, or none while measuring. */
 export class PincelPdf {
   constructor(
@@ -90,7 +108,7 @@ export class PincelPdf {
   }
 
   largura(texto: string, estilo: Estilo = {}): number {
-    return this.fonte(estilo).widthOfTextAtSize(texto, estilo.tamanho ?? 9)
+    return larguraUnitaria(this.fonte(estilo), texto) * (estilo.tamanho ?? 9)
   }
 
   entrelinha(estilo: Estilo = {}): number {
@@ -109,16 +127,23 @@ export class PincelPdf {
 
   quebrar(texto: string, larguraMax: number, estilo: Estilo = {}): string[] {
     const linhas: string[] = []
+    // A line's width is the sum of its words and spaces (the font has no ligature or
+    // kerning across a blank), so each word is measured once.
+    const espaco = this.largura(' ', estilo)
     for (const paragrafo of texto.split('\n')) {
       let atual = ''
+      let larguraAtual = 0
       for (const palavra of paragrafo.split(/\s+/).filter((p) => p !== '')) {
-        const junto = atual === '' ? palavra : atual + ' ' + palavra
-        if (this.largura(junto, estilo) <= larguraMax) {
-          atual = junto
+        const w = this.largura(palavra, estilo)
+        const junto = atual === '' ? w : larguraAtual + espaco + w
+        if (junto <= larguraMax) {
+          atual = atual === '' ? palavra : atual + ' ' + palavra
+          larguraAtual = junto
           continue
         }
         if (atual !== '') linhas.push(atual)
         atual = this.cortar(palavra, larguraMax, estilo)
+        larguraAtual = this.largura(atual, estilo)
       }
       linhas.push(atual)
     }
