@@ -144,6 +144,24 @@ export const casos = {
     igual((await eventos()).filter((e) => e[0] === 'editor'), [['editor', '3'], ['editor', 'new']])
   },
 
+  async "the grid's own texts follow the interface language (pt-BR and es)"({ pagina, abrir }) {
+    const filtroDaDescricao = async () => {
+      await ate(async () => (await textosDaColuna(pagina, 'descricao')).length === 2)
+      await pagina.locator('.ag-header-cell[col-id="descricao"] .ag-header-cell-filter-button, .ag-header-cell[col-id="descricao"] .ag-header-icon').first().click()
+      const menu = pagina.locator('.ag-filter')
+      await menu.waitFor()
+      return menu
+    }
+    await abrir()
+    verdade((await (await filtroDaDescricao()).textContent()).includes('Contém'))
+    await pagina.addInitScript(() => localStorage.setItem('zelvor.lang', 'es'))
+    await abrir()
+    verdade((await (await filtroDaDescricao()).textContent()).includes('Contiene'))
+    await pagina.keyboard.press('Escape')
+    mesmo((await pagina.locator('[data-acao="opcoes"]').textContent()).trim(), 'Opciones')
+    mesmo(await pagina.getByTestId('contagem').textContent(), 'Registros: 2')
+  },
+
   async 'screenshots of a list with its audit at 1280x800 and 1920x1080'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })
