@@ -164,6 +164,22 @@ export class Ambiente {
     await this.pedir('DELETE', `/session/${this.idSessao}/actions`).catch(() => {})
   }
 
+  // The back-office simulator on the address the program is built against (port 8917,
+  // the update host too). Another run on this machine may hold the port: wait for it.
+  async simulador(opcoes = {}) {
+    const { iniciarSimulador } = await import('../tools/simulador/simulador.mjs')
+    const fim = Date.now() + 180000
+    for (;;) {
+      try {
+        this.sim = await iniciarSimulador({ porta: 8917, ...opcoes })
+        return this.sim
+      } catch (e) {
+        if (e.code !== 'EADDRINUSE' || Date.now() > fim) throw e
+        await esperar(1000)
+      }
+    }
+  }
+
   janelas(titulo) {
     const arvore = execFileSync('xwininfo', ['-root', '-tree'], { env: this.env }).toString()
     return arvore.split('\n').filter((l) => l.includes(`"${titulo}"`)).length
@@ -171,6 +187,7 @@ export class Ambiente {
 
   async encerrar() {
     if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
+    await this.sim?.parar().catch(() => {})
     // A child that never started has no pid and will not report an exit
     const vivos = this.filhos.reverse().filter((f) => f.pid !== undefined && f.exitCode === null && f.signalCode === null)
     const saidas = vivos.map((f) => new Promise((ok) => f.once('exit', ok)))

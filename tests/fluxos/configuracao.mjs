@@ -50,7 +50,7 @@ async function digitarNoPasso(campo, valor) {
 
 caso('abre com a impressora salva que sumiu em "Configurada", as filas do sistema e o modelo desconhecido vazio', async () => {
   await ate(async () => (await amb.script('return location.pathname')) === '/login', 20000, 'tela de login')
-  await amb.script(`localStorage.setItem('zelvor.auth', '1'); history.pushState(null, '', '/configuracao'); dispatchEvent(new PopStateEvent('popstate')); return 1`)
+  await amb.script(`localStorage.setItem('zelvor.auth', JSON.stringify({ name: 'Teste', user: 'teste@zelvor.dev' })); history.pushState(null, '', '/configuracao'); dispatchEvent(new PopStateEvent('popstate')); return 1`)
   await ate(() => amb.script(`return !!document.querySelector('[data-tela=configuracao]')`), 20000, 'tela de configuração')
   igual(await texto('[data-testid=titulo-tela]'), 'Configuração', 'título')
   await ate(async () => (await amb.script(`return !!document.querySelector('[data-estado-lista]')`)) === false, 15000, 'listas recebidas')

@@ -37,11 +37,18 @@ export function assinarComChaveDeDesenvolvimento(dados, comentario = 'pacote do 
 }
 
 export function criarAtualizacao() {
-  const estado = { modo: 'nenhuma', versao: null, notas: '', pacote: null, assinatura: null, plataforma: plataformaAtual() }
+  // `pausaMs`: the package goes out in 16 pieces with this pause between them, so a
+  // download takes long enough to be watched.
+  // `umaVez`: once the package has gone out whole, the manifest says "no update", as it
+  // would to the version just installed.
+  const estado = { modo: 'nenhuma', versao: null, notas: '', pacote: null, assinatura: null, plataforma: plataformaAtual(), pausaMs: 0, umaVez: false, servidos: 0 }
   return {
     estado,
     /** Publishes a package (a Buffer) as version `versao`, signed now, and switches to 'disponivel'. */
-    publicar({ versao, pacote, notas = '', assinatura }) {
+    publicar({ versao, pacote, notas = '', assinatura, pausaMs = 0, umaVez = false }) {
+      estado.pausaMs = pausaMs
+      estado.umaVez = umaVez
+      estado.servidos = 0
       estado.versao = String(versao)
       estado.pacote = Buffer.from(pacote)
       estado.notas = notas
@@ -53,7 +60,7 @@ export function criarAtualizacao() {
       estado.modo = modo
     },
     limpar() {
-      Object.assign(estado, { modo: 'nenhuma', versao: null, notas: '', pacote: null, assinatura: null })
+      Object.assign(estado, { modo: 'nenhuma', versao: null, notas: '', pacote: null, assinatura: null, pausaMs: 0, umaVez: false, servidos: 0 })
     },
   }
 }

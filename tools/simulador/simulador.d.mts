@@ -90,7 +90,7 @@ export interface Simulador {
   /** The update host's switch and its published package. */
   atualizacao: {
     estado: { modo: ModoDeAtualizacao; versao: string | null; plataforma: string }
-    publicar(p: { versao: string; pacote: Uint8Array; notas?: string; assinatura?: string }): void
+    publicar(p: { versao: string; pacote: Uint8Array; notas?: string; assinatura?: string; pausaMs?: number; umaVez?: boolean }): void
     modo(m: ModoDeAtualizacao): void
     limpar(): void
   }

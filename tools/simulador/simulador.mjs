@@ -87,6 +87,8 @@ function responder(res, resposta, { cortar = false } = {}) {
     return
   }
   res.writeHead(resposta.status ?? 200, cabecalhos)
+  // A route that streams its body writes it itself (and ends the answer).
+  if (typeof resposta.escrever === 'function') return resposta.escrever(res)
   res.end(corpo)
 }
 

@@ -122,6 +122,14 @@ export const janela = {
     await semFalhar(() => chamar('set_resizable', { value: true }))
     await semFalhar(() => chamar('maximize'))
     instalarGuarda()
+    // A window manager may still hold the fixed size of the login window when the first
+    // request arrives: ask again, briefly, until the window is maximised.
+    for (let i = 0; i < 10 && modo === 'app'; i++) {
+      await new Promise((r) => setTimeout(r, 150))
+      const maximizada = await chamar<boolean>('is_maximized').catch(() => null)
+      if (maximizada !== false) break
+      await semFalhar(() => chamar('maximize'))
+    }
     try {
       window.focus()
     } catch {

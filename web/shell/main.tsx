@@ -7,7 +7,7 @@ import { config } from './config'
 import { iniciarTraducoes } from './i18n'
 import { logger } from './logger'
 import { criarRoteador } from './rotas'
-import { chaveMarcadorSessao } from './rotas/sessaoProvisoria'
+import { auth } from '../seguranca/useAuth'
 import { instalarPoliticaDeTeclas } from './teclas'
 
 function comPilha(mensagem: string, erro: unknown): string {
@@ -36,11 +36,7 @@ if (!raiz) throw new Error('Elemento #root não encontrado no index.html')
 instalarPoliticaDeTeclas()
 
 // Every start begins at the login screen.
-try {
-  localStorage.removeItem(chaveMarcadorSessao)
-} catch {
-  // no storage, no marker
-}
+auth.esquecerMarca()
 
 void config.load().finally(() => {
   createRoot(raiz).render(

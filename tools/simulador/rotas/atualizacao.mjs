@@ -9,7 +9,7 @@ export function registrar(roteador, { atualizacao, FalhaHttp }) {
     autenticacao: 'nenhum',
     tratar(ctx) {
       if (estado.modo === 'falhaNaVerificacao') throw new FalhaHttp(500, 'Servidor de atualização indisponível.')
-      if (estado.modo === 'nenhuma' || !temPacote()) return { status: 204 }
+      if (estado.modo === 'nenhuma' || !temPacote() || (estado.umaVez && estado.servidos > 0)) return { status: 204 }
       const base = `http://${ctx.cabecalho('host')}`
       return {
         status: 200,
@@ -35,7 +35,26 @@ export function registrar(roteador, { atualizacao, FalhaHttp }) {
     tratar(ctx) {
       if (estado.modo === 'falhaNoDownload') throw new FalhaHttp(500, 'Falha ao servir o pacote.')
       if (!temPacote() || ctx.params[0] !== estado.versao) throw new FalhaHttp(404, 'Pacote não encontrado.')
-      return { status: 200, corpo: estado.pacote, tipo: 'application/gzip' }
+      const pacote = estado.pacote
+      const cabecalhos = { 'Content-Type': 'application/gzip', 'Content-Length': String(pacote.length) }
+      if (!estado.pausaMs) {
+        estado.servidos++
+        return { status: 200, corpo: pacote, cabecalhos }
+      }
+      const pausa = estado.pausaMs
+      return {
+        status: 200,
+        cabecalhos,
+        async escrever(res) {
+          const passo = Math.ceil(pacote.length / 16)
+          for (let i = 0; i < pacote.length && !res.destroyed; i += passo) {
+            res.write(pacote.subarray(i, i + passo))
+            if (i + passo >= pacote.length) estado.servidos++
+            else await new Promise((ok) => setTimeout(ok, pausa))
+          }
+          res.end()
+        },
+      }
     },
   })
 }

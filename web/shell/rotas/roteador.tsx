@@ -2,12 +2,12 @@
 // Paths and search rules live here; the screens in ./telas.
 import { QueryClient } from '@tanstack/react-query'
 import { createRootRouteWithContext, createRoute, createRouter } from '@tanstack/react-router'
+import { definirPassosDaSessao } from '../../seguranca/abrirSessao'
 import { t } from '../i18n'
 import { buscaConsultarPreco, buscaNotificacoes, buscaPessoa } from './busca'
 import { PaginaComFalha, PaginaNaoEncontrada } from './paginas'
 import { Raiz, type ContextoDoRoteador } from './raiz'
 import { telas } from './telas'
-import { definirPassosDaSessao } from '../../seguranca/abrirSessao'
 
 declare module '@tanstack/react-router' {
   interface Register {

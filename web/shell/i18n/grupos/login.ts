@@ -1,0 +1,77 @@
+// The login screen: the form, the side panel, the footer and the terminal notices.
+import type { GrupoDeTextos } from '../grupos'
+
+export default {
+  'pt-BR': {
+    login: {
+      unidade: 'Unidade',
+      usuario: 'Usuário',
+      usuarioPlaceholder: 'seu@email.com.br',
+      senha: 'Senha',
+      mostrarSenha: 'Mostrar senha',
+      ocultarSenha: 'Ocultar senha',
+      senhaDeOutro: 'Senha lembrada de outro operador. Limpe o campo e digite a sua para poder vê-la.',
+      lembrar: 'Lembrar usuário e senha',
+      entrar: 'Entrar',
+      entrando: 'Entrando...',
+      esqueci: 'Esqueci minha senha',
+      painelTitulo: 'Terminal de Vendas',
+      painelTexto: 'Gestão completa das suas vendas com sincronização em tempo real e relatórios inteligentes.',
+      falhaDownload: 'Falha no download dos dados',
+      situacao: {
+        P: 'Aguardando Liberação',
+        C: 'PDV Cancelado',
+        ST: 'PDV em Suspensão Total',
+        outro: 'PDV Não Registrado',
+      },
+    },
+  },
+  es: {
+    login: {
+      unidade: 'Unidad',
+      usuario: 'Usuario',
+      usuarioPlaceholder: 'su@email.com',
+      senha: 'Contraseña',
+      mostrarSenha: 'Mostrar contraseña',
+      ocultarSenha: 'Ocultar contraseña',
+      senhaDeOutro: 'Contraseña recordada de otro operador. Borre el campo y escriba la suya para poder verla.',
+      lembrar: 'Recordar usuario y contraseña',
+      entrar: 'Entrar',
+      entrando: 'Entrando...',
+      esqueci: 'Olvidé mi contraseña',
+      painelTitulo: 'Terminal de Ventas',
+      painelTexto: 'Gestión completa de sus ventas con sincronización en tiempo real e informes inteligentes.',
+      falhaDownload: 'Error en la descarga de los datos',
+      situacao: {
+        P: 'Esperando Habilitación',
+        C: 'PDV Cancelado',
+        ST: 'PDV en Suspensión Total',
+        outro: 'PDV No Registrado',
+      },
+    },
+  },
+  en: {
+    login: {
+      unidade: 'Unit',
+      usuario: 'User',
+      usuarioPlaceholder: 'you@email.com',
+      senha: 'Password',
+      mostrarSenha: 'Show password',
+      ocultarSenha: 'Hide password',
+      senhaDeOutro: 'Password remembered from another operator. Clear the field and type yours to be able to see it.',
+      lembrar: 'Remember user and password',
+      entrar: 'Sign in',
+      entrando: 'Signing in...',
+      esqueci: 'I forgot my password',
+      painelTitulo: 'Sales Terminal',
+      painelTexto: 'Complete management of your sales with real-time synchronisation and smart reports.',
+      falhaDownload: 'Data download failed',
+      situacao: {
+        P: 'Awaiting Release',
+        C: 'Terminal Cancelled',
+        ST: 'Terminal Fully Suspended',
+        outro: 'Terminal Not Registered',
+      },
+    },
+  },
+} satisfies GrupoDeTextos
