@@ -2,11 +2,9 @@
 // sale's operation code and company, the product's fiscal data and unit cost, and the
 // stored fields of the line. The rules themselves are the pure ones of impostoItem.
 
-import { ehSemColuna, ehSemTabela, obterBanco, textoDoErro } from '../dados/sql'
-import { logger } from '../shell/logger'
+import { produtoHelper } from '../cadastros/produtos/produtoHelper'
 import { impostoHelper } from './impostoHelper'
 import { aplicarImpostos, camposParaGravar, contextoFiscal, type ContextoFiscal, type EntradaImposto, type FontesFiscais, type LinhaTributada } from './impostoItem'
-import { lerValor } from './contas'
 
 export interface Preparado {
   ctx: ContextoFiscal
@@ -25,24 +23,6 @@ export async function preparar(coiId: number | null, empresaId: number | null): 
   const fontes: FontesFiscais = { coi, regrasNcm, excecoesFederais, padrao }
   const ctx = contextoFiscal(fontes, coiId)
   return { ctx, fontes, aplicar: (linha) => aplicarImpostos(ctx, fontes, linha) }
-}
-
-/** The product's unit cost for the company (the markup cost of its cost row), or null. */
-async function custoDoProduto(produtoId: number, empresaId: number | null): Promise<string | null> {
-  try {
-    const r = await (await obterBanco()).select<{ custo: unknown }>(
-      `SELECT c.custo_markup AS custo FROM produtos_empresa pe JOIN produtos_preco_custo c ON c.id = pe.preco_custo_id
-        WHERE pe.produto_id = $1 AND pe.empresa_id = $2 LIMIT 1`,
-      [produtoId, empresaId],
-    )
-    return lerValor(r[0]?.custo)
-  } catch (erro) {
-    if (ehSemTabela(erro) || ehSemColuna(erro)) {
-      void logger.general('produtoHelper.custo', textoDoErro(erro))
-      return null
-    }
-    throw erro
-  }
 }
 
 export interface VendaFiscal {
@@ -66,7 +46,7 @@ export async function impostosDaLinha(venda: VendaFiscal, linha: LinhaParaImpost
   const [prep, fiscal, custo] = await Promise.all([
     preparar(venda.coi_id ?? null, empresa),
     impostoHelper.fiscalDoProduto(linha.produto_id),
-    custoDoProduto(linha.produto_id, empresa),
+    produtoHelper.custo(linha.produto_id, empresa),
   ])
   const t = prep.aplicar({
     produto_id: linha.produto_id,

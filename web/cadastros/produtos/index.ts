@@ -1,3 +1,4 @@
-// The product area: local product readers and the price check's service.
+// The product area: local product readers, the price check's service and its rules.
 export * from './produtoHelper'
 export * from './consultaProdutoService'
+export * from './regrasDaConsulta'
