@@ -2,6 +2,9 @@ import { beforeAll, describe, expect, it } from 'vitest'
 import { erpAuth } from '../../seguranca/erpAuth'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
+import { anexo } from '../../dados/anexo'
+import { servicoImagens } from '../../shell/ui'
+import { garantirServicoImagens, idDoArquivo } from './enderecosExternos'
 import { pessoasService } from './pessoasService'
 
 describe('pessoasService no back-office', () => {
@@ -119,5 +122,22 @@ describe('pessoasService no back-office', () => {
     expect(await pessoasService.ddis()).toEqual(ddi)
     sim.controles.injetar({ caminho: '/platform/library/list', status: 503, corpo: {} })
     expect(await pessoasService.listasDePais()).toEqual({ paises: [], ddi: [] })
+  })
+
+  it('anexo e foto: o back-office guarda o arquivo, com o bucket, e devolve onde lê-lo', async () => {
+    const bytes = new Uint8Array([0x25, 0x50, 0x44, 0x46, 0x2d, 0x31])
+    const form = new FormData()
+    form.append('file', new File([bytes], 'contrato.pdf', { type: 'application/pdf' }))
+    const r = await anexo.upload<Record<string, unknown>>(form, { bucketaws: 'documents', 'file-name': 'contrato.pdf' })
+    expect(idDoArquivo(r)).toBe(r.id)
+    expect(r).toMatchObject({ nome: 'contrato.pdf', extensao: 'pdf', bucket: 'documents' })
+    const lido = await fetch(String(r.url))
+    expect(new Uint8Array(await lido.arrayBuffer())).toEqual(bytes)
+    garantirServicoImagens()
+    const foto = await servicoImagens().enviarImagem(new File([new Uint8Array([0xff, 0xd8, 0xff])], 'rosto.jpg', { type: 'image/jpeg' }))
+    expect(foto).toMatchObject({ bucket: 'images', extensao: 'jpg' })
+    expect((await servicoImagens().baixar(foto.url)).size).toBe(3)
+    sim.controles.injetar({ caminho: '/file/upload', status: 413, corpo: { error: true, msg: 'Arquivo grande demais' } })
+    await expect(anexo.upload(form)).rejects.toThrow('Arquivo grande demais')
   })
 })
