@@ -144,6 +144,7 @@ export const casos = {
     await pagina.keyboard.type(' central')
     await pagina.keyboard.press('Enter')
     await pagina.getByText('Qual o sexo?').waitFor()
+    await ate(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-opcao-rapido')))
     await pagina.keyboard.press('ArrowRight')
     mesmo(await pagina.evaluate(() => document.activeElement?.innerText.split('\n')[0]), 'Feminino')
     await pagina.keyboard.press('f')
@@ -167,6 +168,7 @@ export const casos = {
   async 'quick registration: Escape on the phone leaves; "Não" finishes with no document'({ pagina, abrir, eventos }) {
     await abrir('?c=rapido&termo=Ana Lima')
     await pagina.locator('[data-cadastro-rapido]').waitFor()
+    await ate(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-campo-rapido')))
     await pagina.keyboard.press('Escape')
     igual(await eventos(), [['voltar']])
     await pagina.keyboard.type('11987654321')

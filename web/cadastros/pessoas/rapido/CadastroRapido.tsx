@@ -2,7 +2,7 @@
 // for, the document, one large question at a time and all from the keyboard. Nothing is
 // sent here: the answers become the first values of the full person form.
 import { ArrowLeft, Check } from 'lucide-react'
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
+import { useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useSyncExternalStore } from 'react'
 import { empresaStore } from '../../../dados/empresa'
 import { mascararDocumentoDigitado, mascararTelefoneDigitado, somenteDigitos } from '../../../shell/documentos'
@@ -39,18 +39,17 @@ export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVolt
   const [erro, setErro] = useState<string | null>(null)
   const raiz = useRef<HTMLDivElement>(null)
 
-  useEffect(() => {
+  // Focus moves in the same frame as the step, so keys typed right after an answer are not lost.
+  useLayoutEffect(() => {
     const el = raiz.current
     if (!el) return
-    setTimeout(() => {
-      if (passo === 'perguntaDocumento' || passo === 'sexo') el.querySelector<HTMLElement>('[data-opcao-rapido]')?.focus()
-      else {
-        const campo = el.querySelector<HTMLInputElement>('[data-campo-rapido]')
-        campo?.focus()
-        const fim = campo?.value.length ?? 0
-        campo?.setSelectionRange?.(fim, fim)
-      }
-    }, 0)
+    if (passo === 'perguntaDocumento' || passo === 'sexo') el.querySelector<HTMLElement>('[data-opcao-rapido]')?.focus()
+    else {
+      const campo = el.querySelector<HTMLInputElement>('[data-campo-rapido]')
+      campo?.focus()
+      const fim = campo?.value.length ?? 0
+      campo?.setSelectionRange?.(fim, fim)
+    }
   }, [passo])
 
   const mudar = (campos: Partial<DadosRapido>) => {
