@@ -3,9 +3,10 @@
 // defines is served, whoever added it: the access batch carries the tables the sign-in
 // reads (and the terminal's own row), the data batch everything else.
 //
-// A batch is one transaction and idempotent: rows are written with INSERT OR REPLACE on
-// their key and removed by key, so a batch that failed halfway on the terminal (and was
-// rolled back there) applies cleanly when it is served again.
+// A batch is one transaction and idempotent: rows are upserted on their key (the local row
+// keeps its own columns the server does not send, such as a sale's local key) and removed
+// by key, so a batch that failed halfway on the terminal (and was rolled back there)
+// applies cleanly when it is served again.
 import { gzipSync } from 'node:zlib'
 
 /** Tables of the access batch: marked `"lote": "acesso"` in their definition, or named for users, levels and permissions. */
@@ -26,6 +27,17 @@ export function chaveDe(definicao) {
   if (Array.isArray(pk) && pk.length) return pk
   if (definicao.ddl.some((c) => c.column_name === 'id')) return ['id']
   return colunasDe(definicao)
+}
+
+/**
+ * The unique columns the terminal's table has for an upsert, or null: a table with a local
+ * key of its own (hibrido_id) is unique on id only; others on the key above.
+ */
+function alvoDoUpsert(definicao) {
+  const tem = (c) => definicao.ddl.some((x) => x.column_name === c)
+  if (tem('hibrido_id')) return tem('id') ? ['id'] : null
+  const chave = chaveDe(definicao)
+  return chave.length === colunasDe(definicao).length ? null : chave
 }
 
 const q = (nome) => '"' + String(nome).replaceAll('"', '""') + '"'
@@ -92,14 +104,24 @@ export function montarLote(vista, confirmada) {
     const chave = chaveDe(definicao)
     const antes = confirmada?.get(tabela) ?? new Map()
     const agora = foto.get(tabela)
-    const cabeca = `INSERT OR REPLACE INTO ${q(tabela)} (${colunas.map(q).join(', ')}) VALUES `
-    const semChave = chave.length === colunas.length
+    const alvo = alvoDoUpsert(definicao)
     for (const [k, texto] of agora) {
       if (antes.get(k) === texto) continue
       const linha = linhas.get(k)
-      // Without a key a repeat would add the row twice: remove its twin first.
-      if (semChave) partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(colunas, linha)};`)
-      partes.push(cabeca + '(' + colunas.map((c) => valorSql(linha[c])).join(', ') + ');')
+      // Only the columns the row carries: a local key (hibrido_id) is the terminal's own.
+      const proprias = colunas.filter((c) => c in linha)
+      if (proprias.length === 0) continue
+      const resto = alvo ? proprias.filter((c) => !alvo.includes(c)) : []
+      const pe = !alvo
+        ? ';'
+        : ` ON CONFLICT (${alvo.map(q).join(', ')}) DO ` +
+          (resto.length ? 'UPDATE SET ' + resto.map((c) => `${q(c)} = excluded.${q(c)}`).join(', ') : 'NOTHING') +
+          ';'
+      // Without a unique target a repeat would add the row twice: remove its twin first.
+      if (!alvo) partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave.length === colunas.length ? colunas : chave, linha)};`)
+      partes.push(
+        `INSERT INTO ${q(tabela)} (${proprias.map(q).join(', ')}) VALUES (` + proprias.map((c) => valorSql(linha[c])).join(', ') + ')' + pe,
+      )
       registros += 1
     }
     for (const k of antes.keys()) {

@@ -127,8 +127,30 @@ describe('rotas do terminal no simulador', () => {
     const r3 = await baixar()
     expect(r3.headers.get('X-Pdv-Registros')).toBe('2')
     expect(gunzipSync(Buffer.from(await r3.arrayBuffer())).toString('utf8')).toMatch(
-      /INSERT OR REPLACE INTO "produtos" .*'Queijo curado'.*\nDELETE FROM "produtos" WHERE "id" = 1;/,
+      /INSERT INTO "produtos" .*'Queijo curado'.* ON CONFLICT \("id"\) DO UPDATE SET .*\nDELETE FROM "produtos" WHERE "id" = 1;/,
     )
+  })
+
+  it('uma venda que volta no lote mantém a chave local e os itens ligados a ela', async () => {
+    const baixar = async () => {
+      const r = await clienteHttp.fetchRaw(caminhoPdv(token, 'download'), { auth: { tipo: 'sha256' } })
+      return r.status === 204 ? null : Array.from(Buffer.from(await r.arrayBuffer()))
+    }
+    const db = await obterBanco()
+    await db.execute("INSERT INTO vendas (hibrido_id, id, pdv_uuid, status) VALUES (41, 500, 'v-500', 'andamento')")
+    await db.execute("INSERT INTO venda_itens (hibrido_venda_id, pdv_uuid) VALUES (41, 'i-500')")
+    sim.alterar('vendas', { id: 500, pdv_uuid: 'v-500', status: 'pendente' })
+    try {
+      const gz = await baixar()
+      await invocar('execute_sql_gz', { gz })
+      await invocar('execute_sql_gz', { gz })
+      expect(await db.select('SELECT hibrido_id, id, status FROM vendas')).toEqual([{ hibrido_id: 41, id: 500, status: 'pendente' }])
+      expect(await db.select('SELECT hibrido_venda_id FROM venda_itens')).toEqual([{ hibrido_venda_id: 41 }])
+    } finally {
+      sim.remover('vendas', { id: 500 })
+      await db.execute('DELETE FROM venda_itens')
+      await db.execute('DELETE FROM vendas')
+    }
   })
 
   it('lote de acesso: só a linha do próprio terminal', async () => {
