@@ -112,10 +112,13 @@ export function montarLote(vista, confirmada) {
       const proprias = colunas.filter((c) => c in linha)
       if (proprias.length === 0) continue
       const resto = alvo ? proprias.filter((c) => !alvo.includes(c)) : []
+      const atualizar = (cols) => (cols.length ? 'UPDATE SET ' + cols.map((c) => `${q(c)} = excluded.${q(c)}`).join(', ') : 'NOTHING')
+      // A row that names the terminal's own local key may meet it there instead: that row
+      // takes the server's id and columns.
       const pe = !alvo
         ? ';'
-        : ` ON CONFLICT (${alvo.map(q).join(', ')}) DO ` +
-          (resto.length ? 'UPDATE SET ' + resto.map((c) => `${q(c)} = excluded.${q(c)}`).join(', ') : 'NOTHING') +
+        : ` ON CONFLICT (${alvo.map(q).join(', ')}) DO ${atualizar(resto)}` +
+          (proprias.includes('hibrido_id') ? ` ON CONFLICT DO ${atualizar(proprias.filter((c) => c !== 'hibrido_id'))}` : '') +
           ';'
       // Without a unique target a repeat would add the row twice: remove its twin first.
       if (!alvo) partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave.length === colunas.length ? colunas : chave, linha)};`)

@@ -146,7 +146,20 @@ describe('rotas do terminal no simulador', () => {
       await invocar('execute_sql_gz', { gz })
       expect(await db.select('SELECT hibrido_id, id, status FROM vendas')).toEqual([{ hibrido_id: 41, id: 500, status: 'pendente' }])
       expect(await db.select('SELECT hibrido_venda_id FROM venda_itens')).toEqual([{ hibrido_venda_id: 41 }])
+
+      // A row that names the local key of a sale the server did not know by id yet.
+      await db.execute("INSERT INTO vendas (hibrido_id, pdv_uuid, status) VALUES (42, 'v-600', 'andamento')")
+      sim.alterar('vendas', { id: 600, hibrido_id: 42, pdv_uuid: 'v-600', status: 'pendente' })
+      await clienteHttp.fetchRaw(caminhoPdv(token, 'confirm-download'), { method: 'PUT', auth: { tipo: 'sha256' } })
+      const gz2 = await baixar()
+      await invocar('execute_sql_gz', { gz: gz2 })
+      await invocar('execute_sql_gz', { gz: gz2 })
+      expect(await db.select('SELECT hibrido_id, id, status FROM vendas ORDER BY hibrido_id')).toEqual([
+        { hibrido_id: 41, id: 500, status: 'pendente' },
+        { hibrido_id: 42, id: 600, status: 'pendente' },
+      ])
     } finally {
+      sim.remover('vendas', { id: 600 })
       sim.remover('vendas', { id: 500 })
       await db.execute('DELETE FROM venda_itens')
       await db.execute('DELETE FROM vendas')
