@@ -43,23 +43,32 @@ const semStore: NotificacaoStore = {
 }
 
 let store: NotificacaoStore = semStore
+let versao = 0
 const trocas = new Set<() => void>()
 
+/** The notifications store hands itself in here; a hook already showing follows the new one. */
 export function definirNotificacaoStore(s: NotificacaoStore | null): void {
   store = s ?? semStore
+  versao++
   for (const fn of [...trocas]) fn()
 }
 
 function observar(fn: () => void): () => void {
-  trocas.add(fn)
-  const remover = store.observar(fn)
+  let remover = store.observar(fn)
+  const aoTrocar = () => {
+    remover()
+    remover = store.observar(fn)
+    fn()
+  }
+  trocas.add(aoTrocar)
   return () => {
-    trocas.delete(fn)
+    trocas.delete(aoTrocar)
     remover()
   }
 }
 
 const estado = () => store.estado()
+const versaoDoStore = () => versao
 
 /** The text of the bell's count: the number, or "99+" above 99. */
 export function contagemDoSino(n: number): string {
@@ -70,10 +79,11 @@ export function contagemDoSino(n: number): string {
 export function useNotificacoes() {
   const conectado = useAuth().isAuthenticated
   const atual = useSyncExternalStore(observar, estado, estado)
+  const qual = useSyncExternalStore(observar, versaoDoStore, versaoDoStore)
   useEffect(() => {
     if (conectado) store.garantirCarga()
     else store.limpar()
-  }, [conectado])
+  }, [conectado, qual])
   return {
     itens: atual.itens,
     naoLidas: atual.naoLidas,
