@@ -88,9 +88,10 @@ Resultado<std::string> validar_nome_arquivo(std::string_view nome) {
     if (aparado.empty()) return erro(recusa(nome));
     for (const auto& p : decodificar(aparado))
         if (!p.valido || controle(p.valor) || formato_invisivel(p.valor)) return erro(recusa(nome));
-    if (aparado.find_first_of("/\\:") != std::string::npos || aparado.find("..") != std::string::npos ||
-        aparado.front() == '.')
-        return erro(recusa(nome));
+    if (aparado.find_first_of("/\\:") != std::string::npos || aparado.front() == '.') return erro(recusa(nome));
+#ifndef LUMENO_DEFEITO_DE_TESTE  // test-only: the fuzzer must catch a check gone missing
+    if (aparado.find("..") != std::string::npos) return erro(recusa(nome));
+#endif
     // A partial file is the store's own; a name ending so (in any case, as some file
     // systems compare names) would be taken for one.
     if (aparado.size() >= sufixo_parcial.size()) {
