@@ -122,7 +122,7 @@ export function PainelConfiguracao({ aoSair }: PainelConfiguracaoProps) {
   const semLista = lista !== null && lista.filas.length === 0 && lista.portas.length === 0
 
   return (
-    <div className="flex min-h-0 flex-1 flex-col" data-tela="configuracao">
+    <div className="flex h-full min-h-0 flex-col" data-tela="configuracao">
       <div className="min-h-0 flex-1 overflow-y-auto p-4" onKeyDown={aoEnter}>
         <div className="mx-auto grid max-w-6xl gap-4 lg:grid-cols-2">
           <Secao titulo={t('config.operacao')}>
