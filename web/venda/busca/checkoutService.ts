@@ -4,7 +4,7 @@
 // and the picture of the last product that entered the sale.
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
 import { textoDoErro } from '../../dados/sql'
-import { pessoaHelper } from '../../cadastros/pessoas'
+import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
 import { invocar } from '../../shell/host'
 import { logger } from '../../shell/logger'
 import { dentroDoApp } from '../../dados/sql'

@@ -3,7 +3,7 @@
 // Each change computes the new lines in memory, then writes them, with every line the
 // change re-priced, in one native transaction: the tab's sale is replaced only by a
 // change that was stored whole.
-import { pessoaHelper } from '../../cadastros/pessoas'
+import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
 import { colunasDaTabela, executarEmTransacao, obterBanco, sqlInsert, sqlUpdate, type ExecutorSql } from '../../dados/sql'
 import { novoUuid } from '../../shell/textos'
