@@ -1,0 +1,213 @@
+// The home screen in the real program, after a released terminal's first download and an
+// operator's sign-in: its tiles opening on their keys, Esc inside a dialog closing only
+// the dialog, and the outbox dialog showing a record the back office refused ahead of the
+// ones waiting behind it, sent again by "Tentar agora".
+import { execFileSync } from 'node:child_process'
+import { join } from 'node:path'
+import { ate, esperar, igual } from '../ambiente.mjs'
+
+const casos = []
+const caso = (nome, fn) => casos.push({ nome, fn })
+let amb
+let sim
+let programa
+
+const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+const TELA = { largura: 1280, altura: 800 }
+
+async function abrir() {
+  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
+  amb.idSessao = null
+  await esperar(300)
+  await amb.sessao(programa)
+}
+const html = () => amb.script('return document.body.innerText')
+const caminho = () => amb.script('return location.pathname')
+const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const uploads = (desde) => sim.diario.lista().slice(desde).filter((e) => e.caminho.split('?')[0].endsWith('/upload/v2'))
+
+async function sql(consulta, valores = []) {
+  const url = (await amb.invocar('database_url', {})).valor
+  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
+  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
+  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
+  return r.valor
+}
+async function consultar(consulta, valores = []) {
+  const url = (await amb.invocar('database_url', {})).valor
+  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
+  const r = await amb.invocar('plugin:sql|select', { db, query: consulta, values: valores })
+  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
+  return r.valor
+}
+
+async function entrar(email, senha) {
+  await ate(() => existe('#login-email:not([disabled])'), 30000, 'formulário de entrada')
+  await amb.script(`document.getElementById('login-email').focus(); return 1`)
+  for (const c of email) await amb.teclas(c)
+  await amb.teclas('Enter')
+  for (const c of senha) await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
+}
+
+async function emCasa() {
+  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 10000, 'de volta à tela inicial')
+}
+
+// Radix opens its menus on key or pointer events, not on a script's click.
+async function abrirMenuUsuario() {
+  await amb.script(`document.querySelector('[data-testid=menu-usuario]').focus(); return 1`)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-testid=menu-logout]'), 5000, 'menu do usuário')
+}
+
+// Logout through the user menu, answering yes, and the same operator signs in again.
+async function entrarDeNovo() {
+  await abrirMenuUsuario()
+  await clicar('[data-testid=menu-logout]')
+  await ate(() => existe('[role=alertdialog]'), 5000, 'pergunta de saída')
+  await amb.script(
+    `[...document.querySelectorAll('[role=alertdialog] button')].find((b) => /^Sim/.test(b.innerText.trim())).click(); return 1`,
+  )
+  await ate(async () => (await caminho()) === '/login', 10000, 'tela de entrada')
+  await entrar('demo@zelvor.dev', 'demo1234')
+}
+
+caso('depois de entrar, a tela inicial mostra os cartões e as teclas abrem cada um', async () => {
+  const cartoes = await amb.script(
+    `return [...document.querySelectorAll('[data-testid=cartoes] [data-modulo]')].map((e) => [e.dataset.modulo, e.innerText.replace(/\\s+/g, ' ').trim()])`,
+  )
+  igual(
+    cartoes.map(([c]) => c),
+    ['vendas', 'devolucao', 'condicional', 'consultar-preco', 'vale-presente', 'consultar-cashback', 'clientes', 'workspace', 'siga-nos'],
+    'cartões',
+  )
+  for (const [chave, rotulo, tecla] of [
+    ['vendas', 'Vendas', 'F1'],
+    ['devolucao', 'Devolução', 'F2'],
+    ['clientes', 'Clientes', 'F9'],
+  ]) {
+    const texto = cartoes.find(([c]) => c === chave)[1]
+    if (!texto.includes(rotulo) || !texto.includes(tecla)) throw new Error(`cartão ${chave}: ${texto}`)
+  }
+  if (!(await html()).includes('Caixa 01')) throw new Error('sem o terminal na caixa de sessão')
+
+  for (const [tecla, destino] of [
+    ['F2', '/devolucao'],
+    ['F5', '/consultar-preco'],
+    ['F9', '/pessoas'],
+  ]) {
+    await amb.teclas(tecla)
+    await ate(async () => (await caminho()) === destino, 10000, `${tecla} abre ${destino}`)
+    await amb.teclas('Escape')
+    await emCasa()
+  }
+  // F3 opens the consignment menu, whose item opens its screen.
+  await amb.teclas('F3')
+  await ate(async () => (await html()).includes('Clientes da condicional'), 5000, 'menu da condicional')
+  await amb.script(
+    `[...document.querySelectorAll('[role=menuitem]')].find((e) => e.innerText.includes('Clientes da condicional')).click(); return 1`,
+  )
+  await ate(async () => (await caminho()) === '/condicional/clientes', 10000, 'clientes da condicional')
+  await amb.teclas('Escape')
+  await emCasa()
+  // F1: the sale screen of the terminal's layout ("pdv" in the back office).
+  await amb.teclas('F1')
+  await ate(async () => (await caminho()) === '/checkout', 10000, 'F1 abre a venda')
+  await amb.teclas('Escape')
+  await emCasa()
+})
+
+caso('Esc num diálogo fecha só o diálogo; o próximo Esc volta à tela inicial', async () => {
+  await amb.teclas('F5')
+  await ate(async () => (await caminho()) === '/consultar-preco', 10000, 'consulta de preço')
+  await abrirMenuUsuario()
+  // Esc on the open menu closes the menu only.
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-testid=menu-logout]')), 5000, 'menu fechado')
+  igual(await caminho(), '/consultar-preco', 'tela depois de fechar o menu')
+  await abrirMenuUsuario()
+  await clicar('[data-testid=menu-logout]')
+  await ate(() => existe('[role=alertdialog]'), 5000, 'pergunta de saída')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[role=alertdialog]')), 5000, 'pergunta fechada')
+  await esperar(300)
+  igual(await caminho(), '/consultar-preco', 'tela depois de fechar a pergunta')
+  igual(await existe('[data-testid=menu-usuario]'), true, 'ainda conectado')
+  await amb.teclas('Escape')
+  await emCasa()
+})
+
+caso('a fila de envio mostra a linha recusada antes das que esperam e "Tentar agora" envia todas', async () => {
+  await ate(async () => (await consultar('SELECT COUNT(*) AS n FROM sincronizacao'))[0].n === 0, 15000, 'fila vazia antes')
+  // The back office refuses every upload for now: the next sign-in's record fails on its
+  // first attempt, and the one after queues a second record behind it, which waits.
+  const falha = { caminho: /\/upload\/v2$/, status: 500, corpo: { error: true, msg: 'Falha simulada no servidor.' } }
+  for (let i = 0; i < 10; i++) sim.controles.injetar(falha)
+  const antes = sim.diario.lista().length
+  await entrarDeNovo()
+  await ate(() => uploads(antes).length >= 1, 15000, 'primeiro envio')
+  await entrarDeNovo()
+  await ate(async () => {
+    const l = await consultar('SELECT status FROM sincronizacao ORDER BY id')
+    return uploads(antes).length >= 2 && l.map((r) => r.status).join() === 'erro,pendente'
+  }, 15000, 'uma linha recusada e uma à espera')
+  await esperar(500)
+  sim.controles.limpar()
+  igual(uploads(antes).every((e) => e.status === 500), true, 'envios recusados')
+
+  igual(await clicar('[data-testid=linha-upload]'), true, 'linha de envio')
+  await ate(() => existe('[data-testid=dialogo-fila]'), 5000, 'diálogo da fila')
+  const linhas = await ate(async () => {
+    const l = await amb.script(
+      `return [...document.querySelectorAll('[data-testid=item-fila]')].map((e) => ({ status: e.dataset.status, texto: e.innerText }))`,
+    )
+    return l.length === 2 ? l : null
+  }, 5000, 'duas linhas na fila')
+  igual(linhas.map((l) => l.status), ['erro', 'pendente'], 'ordem das linhas')
+  for (const t of ['falhou', 'Falha simulada no servidor.']) if (!linhas[0].texto.includes(t)) throw new Error('linha recusada: ' + linhas[0].texto)
+  if (!linhas[1].texto.includes('aguardando')) throw new Error('linha à espera: ' + linhas[1].texto)
+
+  const antesDoEnvio = sim.diario.lista().length
+  await clicar('[data-testid=tentar-agora]')
+  await ate(() => existe('[data-testid=fila-vazia]'), 15000, 'fila vazia')
+  const enviados = uploads(antesDoEnvio)
+  igual(enviados.map((e) => e.status), [200, 200], 'envios de "Tentar agora"')
+  igual((await consultar('SELECT COUNT(*) AS n FROM sincronizacao'))[0].n, 0, 'linhas na fila')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-testid=dialogo-fila]')), 5000, 'diálogo fechado')
+  igual(await caminho(), '/', 'tela depois do diálogo')
+})
+
+caso('captura da tela inicial no tamanho da janela', async () => {
+  await emCasa()
+  await esperar(1500)
+  const png = join(amb.pasta, 'inicio-1280x800.png')
+  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
+  const tamanho = execFileSync('convert', [png, '-format', '%wx%h', 'info:']).toString()
+  igual(tamanho, `${TELA.largura}x${TELA.altura}`, 'tamanho da captura')
+  const destino = process.env.LUMENO_CAPTURAS
+  if (destino) execFileSync('cp', [png, join(destino, 'inicio-1280x800.png')])
+})
+
+export default {
+  tela: TELA,
+  async preparar(ambiente) {
+    amb = ambiente
+    sim = await amb.simulador()
+    programa = amb.instalacao('pdv')
+    // The first boot creates the database and stops at the terminal's installation…
+    await abrir()
+    await ate(async () => (await html()).includes('Instalação do terminal'), 60000, 'instalação do terminal')
+    // …a terminal registered and released, whose first download the next boot awaits.
+    await sql('DELETE FROM pdv')
+    await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+    await abrir()
+    await amb.gerenciadorDeJanelas()
+    await entrar('demo@zelvor.dev', 'demo1234')
+    await ate(async () => (await amb.invocar('plugin:window|is_maximized', {})).valor === true, 10000, 'maximizada')
+  },
+  casos,
+}
