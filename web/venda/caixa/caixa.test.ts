@@ -38,6 +38,8 @@ const filaDoCaixa = async () =>
     "SELECT tipo, referencia, json, usuario_id FROM sincronizacao WHERE tipo = 'financeiro_caixa' ORDER BY id",
   )
 
+const reterEnvio = () => sim.controles.injetar({ caminho: /\/upload\/v2$/, status: 500, corpo: { error: 'retido pelo teste' } })
+
 beforeAll(() => {
   esquecerBancoAberto()
   definirFonteDaSessao(() => ({ email: OPERADOR.email, senha: OPERADOR.senha }))
@@ -181,6 +183,8 @@ describe('on the seeded shop', () => {
 
     it('a typed balance opens the register, queues its document and raises the change signal', async () => {
       sessao.definir(OPERADOR)
+      // the outbox sends at once: the back office refuses the first send, so the row stays to be read
+      reterEnvio()
       let sinais = 0
       const parar = observarMudancaCaixa(() => sinais++)
       const antes = Date.now()
@@ -231,6 +235,7 @@ describe('on the seeded shop', () => {
 
     it('an inherited balance wins, trimmed, and is marked as inherited', async () => {
       sessao.definir(OPERADOR)
+      reterEnvio()
       await caixaService.abrir('999', '  120.50 ')
       expect((await linhasDoCaixa())[0].saldo_abertura).toBe('120.50')
       expect(JSON.parse((await filaDoCaixa())[0].json)).toMatchObject({ saldo_abertura: '120.50', origem_saldo: 'herdado' })
