@@ -73,7 +73,7 @@ caso('uma verificação de atualização que falha só avisa; sem terminal, o bo
   await painelCom('Não foi possível verificar se há versão nova')
   await ate(async () => !(await existe('painel-boot')), 30000, 'painel some')
   igual(await existe('aviso-situacao'), false, 'aviso')
-  if (!(await html()).includes('Instalação do terminal')) throw new Error('sem a instalação: ' + (await html()))
+  igual(await existe('assistente-instalacao'), true, 'instalação')
 })
 
 caso('um download de atualização que falha bloqueia com o texto e o formulário nunca aparece', async () => {
