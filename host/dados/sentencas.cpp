@@ -6,10 +6,27 @@ namespace lumeno::dados {
 
 namespace {
 
+// Whether anything but blanks, comments and empty statements follows `p`. Text that
+// does not even compile counts as a statement: it is not ours to skip.
+bool ha_outra_sentenca(sqlite3* db, const char* p, const char* fim) {
+    while (p < fim) {
+        sqlite3_stmt* s = nullptr;
+        const char* cauda = nullptr;
+        const int rc = sqlite3_prepare_v2(db, p, -1, &s, &cauda);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK || s != nullptr) return true;
+        if (cauda == nullptr || cauda <= p) return true;  // a NUL byte hides the rest
+        p = cauda;
+    }
+    return false;
+}
+
 // Prepares and steps each statement of the text in turn; ao_linha runs on every
-// row and ao_fim after each statement, told whether it changed rows.
+// row and ao_fim after each statement, told whether it changed rows. With `uma`, a
+// text holding more than one statement is refused before anything runs.
 template <class AoLinha, class AoFim>
-Status percorrer(sqlite3* db, const std::string& sql, const json* valores, AoLinha&& ao_linha, AoFim&& ao_fim) {
+Status percorrer(sqlite3* db, const std::string& sql, const json* valores, bool uma, AoLinha&& ao_linha,
+                 AoFim&& ao_fim) {
     const char* p = sql.data();
     const char* const fim = sql.data() + sql.size();
     while (p < fim) {
@@ -30,6 +47,10 @@ Status percorrer(sqlite3* db, const std::string& sql, const json* valores, AoLin
             // SQLite stops reading at a NUL byte: the rest would be skipped unseen.
             if (*p == '\0') return erro("o texto SQL contém um byte nulo");
             break;
+        }
+        if (uma && ha_outra_sentenca(db, cauda, fim)) {
+            sqlite3_finalize(s);
+            return erro("o texto SQL tem mais de uma sentença; envie uma por chamada");
         }
         if (valores != nullptr) {
             if (auto st = vincular_parametros(s, *valores, true); !st) {
@@ -57,7 +78,7 @@ Status percorrer(sqlite3* db, const std::string& sql, const json* valores, AoLin
 Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, const std::string& sql, const json& valores) {
     ResultadoExecucao r;
     auto st = percorrer(
-        db, sql, &valores, [](sqlite3_stmt*) {},
+        db, sql, &valores, true, [](sqlite3_stmt*) {},
         [&](bool mudou) {
             // sqlite3_changes64 keeps the count of the last DML statement, so a
             // statement that changed nothing must not repeat it.
@@ -71,7 +92,7 @@ Resultado<ResultadoExecucao> executar_sentencas(sqlite3* db, const std::string& 
 Resultado<json> consultar_linhas(sqlite3* db, const std::string& sql, const json& valores) {
     json linhas = json::array();
     auto st = percorrer(
-        db, sql, &valores,
+        db, sql, &valores, true,
         [&](sqlite3_stmt* s) {
             json linha = json::object();
             const int colunas = sqlite3_column_count(s);
@@ -87,7 +108,7 @@ Resultado<json> consultar_linhas(sqlite3* db, const std::string& sql, const json
 }
 
 Status executar_script(sqlite3* db, const std::string& texto) {
-    return percorrer(db, texto, nullptr, [](sqlite3_stmt*) {}, [](bool) {});
+    return percorrer(db, texto, nullptr, false, [](sqlite3_stmt*) {}, [](bool) {});
 }
 
 }  // namespace lumeno::dados

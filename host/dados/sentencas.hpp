@@ -1,7 +1,9 @@
 // Running SQL text on one open connection: statements with bound values (native
-// transactions and the shell's SQL access) and whole scripts (SQL batches). Every
-// statement in the text runs, in order; the first failure stops the rest and its
-// SQLite message is the answer. Nothing here opens, locks or closes connections.
+// transactions and the shell's SQL access) and whole scripts (SQL batches). A text with
+// bound values holds exactly one statement (blanks, comments and a closing ";" aside):
+// a second one is refused before the first runs, so a query can never carry a change
+// behind it. A script runs every statement in order. The first failure stops the rest
+// and its SQLite message is the answer. Nothing here opens, locks or closes connections.
 #pragma once
 
 #include <cstdint>

@@ -123,6 +123,48 @@ TEST_P(Valores, ExecutarContaLinhasEDaOUltimoId) {
     EXPECT_EQ(linhas.valor().dump(), R"([{"id":41,"v":"x!"},{"id":42,"v":"y!"}])");
 }
 
+TEST_P(Valores, UmaSentencaPorChamada) {
+    // A second statement is refused before the first runs: nothing of the text happens.
+    struct Caso {
+        const char* sql;
+        bool consulta;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"SELECT 1 AS n", true, true},
+        {"  SELECT 1 AS n ;  ", true, true},
+        {"SELECT 1 AS n; -- fim\n /* nada */ ;;", true, true},
+        {"SELECT 1; DROP TABLE t", true, false},
+        {"SELECT 1;DELETE FROM t", true, false},
+        {"WITH x AS (SELECT 1) SELECT * FROM x; UPDATE t SET v = 'z'", true, false},
+        {"SELECT 1; lixo", true, false},
+        {"UPDATE t SET v = 'z'; DROP TABLE t", false, false},
+        {"INSERT INTO t(v) VALUES('z'); INSERT INTO t(v) VALUES('w')", false, false},
+        {"DELETE FROM t; SELECT 1", false, false},
+        {"UPDATE t SET v = v -- ; DROP TABLE t", false, true},
+        {"UPDATE t SET v = ';DROP TABLE t'", false, true},
+    };
+    ASSERT_TRUE(executar("INSERT INTO t(id, v) VALUES(1, 'a')").ok());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        auto antes = consultar("SELECT id, v FROM t ORDER BY id");
+        ASSERT_TRUE(antes.ok()) << antes.texto_erro();
+        auto r = c.consulta ? consultar(c.sql) : executar(c.sql);
+        if (c.aceito) {
+            EXPECT_TRUE(r.ok()) << r.texto_erro();
+            continue;
+        }
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.texto_erro(), "o texto SQL tem mais de uma sentença; envie uma por chamada");
+        auto linhas = consultar("SELECT id, v FROM t ORDER BY id");
+        ASSERT_TRUE(linhas.ok()) << linhas.texto_erro();
+        EXPECT_EQ(linhas.valor(), antes.valor());
+    }
+    // A NUL byte would hide what follows it from SQLite.
+    auto r = executar(std::string("UPDATE t SET v = 'b'\0; DROP TABLE t", 35));
+    EXPECT_FALSE(r.ok());
+}
+
 INSTANTIATE_TEST_SUITE_P(PorOndeChega, Valores, ::testing::Values(Via::Transacao, Via::Plugin),
                          [](const auto& info) { return info.param == Via::Transacao ? "transacao" : "plugin"; });
 

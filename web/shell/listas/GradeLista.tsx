@@ -28,7 +28,8 @@ import type { ColunaLista, Linha } from './tipos'
 
 ModuleRegistry.registerModules([AllCommunityModule])
 
-function textoDaGrade(idioma: string): Record<string, string> | undefined {
+/** The grid's own texts in the interface language (English is the grid's default). */
+export function textoDaGrade(idioma: string): Record<string, string> | undefined {
   if (idioma === 'es') return AG_GRID_LOCALE_ES
   if (idioma === 'pt-BR') return AG_GRID_LOCALE_BR
   return undefined

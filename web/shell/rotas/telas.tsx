@@ -47,8 +47,7 @@ export const telas = {
   interesses: provisoria('Interesses'),
 } satisfies Record<string, RouteComponent>
 
-/**
- * The SQL console shown by the root's console host; `aoFechar` closes it. Replaced by
- * the console screen as a lazy module: lazy(() => import('…').then((m) => ({ default: m.ConsoleSql }))).
- */
-export const consoleSql: ComponentType<{ aoFechar: () => void }> = lazy(() => import('./ConsoleSqlProvisorio'))
+/** The SQL console shown by the root's console host; `aoFechar` closes it. */
+export const consoleSql: ComponentType<{ aoFechar: () => void }> = lazy(() =>
+  import('../console/SqlConsolePanel').then((m) => ({ default: m.ConsoleSql })),
+)
