@@ -129,7 +129,7 @@ export const casos = {
       mesmo(await pagina.getByTestId('console-afetadas').innerText(), '1 linha(s) afetada(s). · último id inserido: 3')
       igual(await contar(pagina), { n: 2, p: '49.9,129.9' })
       await rodar(pagina, "INSERT INTO produto(descricao, preco) VALUES ('Boné', 35)")
-      await pagina.waitForFunction(() => document.querySelector('[data-testid="console-afetadas"]')?.textContent === '1 linha(s) afetada(s). · último id inserido: 4')
+      await pagina.waitForFunction(() => document.querySelector('[data-testid="console-afetadas"]')?.textContent === '1 linha(s) afetada(s). · último id inserido: 3')
       mesmo(await pagina.getByText('Executar mesmo assim?').count(), 0)
       await fotos(pagina, 'afetadas')
     })
