@@ -37,7 +37,8 @@ export const casos = {
       mesmo((await pagina.getByTestId('selo-video').textContent()).trim(), 'Não concluído')
       await ate(async () => (await noPlayer(pagina, () => window.__player.estado().atual)) === 5)
       await noPlayer(pagina, () => window.__player.tocar())
-      await espera(2300)
+      // played past second 7 by the player's own clock, whatever the machine's load
+      await ate(async () => (await noPlayer(pagina, () => window.__player.estado().atual)) >= 7.3)
       await noPlayer(pagina, () => window.__player.pausar())
       await ate(async () => (await eventos()).length === 1)
       igual((await eventos())[0], { inicio: 5, fim: 7, tempo_video: 60 })
