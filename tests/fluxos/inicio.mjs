@@ -200,7 +200,7 @@ export default {
     programa = amb.instalacao('pdv')
     // The first boot creates the database and stops at the terminal's installation…
     await abrir()
-    await ate(async () => (await html()).includes('Instalação do terminal'), 60000, 'instalação do terminal')
+    await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 60000, 'instalação do terminal')
     // …a terminal registered and released, whose first download the next boot awaits.
     await sql('DELETE FROM pdv')
     await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
