@@ -6,10 +6,10 @@ import { tmpdir } from 'node:os'
 import { join, resolve, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ateIgual, espera } from '../espera.mjs'
 
 const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 
 async function comHost(pagina, fn) {
   const base = mkdtempSync(join(tmpdir(), 'console-e2e-'))
@@ -119,7 +119,7 @@ export const casos = {
       await pagina.keyboard.press('n')
       await pagina.getByText('Executar mesmo assim?').waitFor({ state: 'detached' })
       igual(await contar(pagina), { n: 3, p: '49.9,129.9,9.5' })
-      mesmo(await focado(pagina), 'console-editor')
+      await ateIgual(() => focado(pagina), 'console-editor')
       // a change behind WITH asks too, here without the warning
       await rodar(pagina, 'WITH x AS (SELECT 1) DELETE FROM produto WHERE id = 3')
       await pagina.getByText('Executar mesmo assim?').waitFor()

@@ -1,6 +1,7 @@
 // The item choice dialog: size order, the highlight under the arrows and the mouse,
 // Enter and click choose once and close, the empty list.
 import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
+import { ateIgual } from '../espera.mjs'
 
 const grades = (pagina) =>
   pagina.getByTestId('item-da-escolha').evaluateAll((els) => els.map((e) => [e.querySelector('.font-medium + *')?.textContent ?? '', e.getAttribute('aria-selected')]))
@@ -20,7 +21,7 @@ export const casos = {
     igual((await grades(pagina)).map((g) => g[1]), ['false', 'false', 'false', 'true', 'false'])
     await pagina.keyboard.press('Enter')
     await pagina.getByTestId('escolha-de-item').waitFor({ state: 'detached' })
-    igual(await eventos(), [13])
+    await ateIgual(eventos, [13])
   },
 
   async 'the mouse highlights and a click chooses; no stock shows the badge'({ pagina, abrir, eventos }) {
@@ -32,7 +33,7 @@ export const casos = {
     igual((await grades(pagina)).map((g) => g[1])[2], 'true')
     await linhas.nth(2).click()
     await pagina.getByTestId('escolha-de-item').waitFor({ state: 'detached' })
-    igual(await eventos(), [11])
+    await ateIgual(eventos, [11])
   },
 
   async 'Esc chooses nothing; an empty list says so'({ pagina, abrir, eventos }) {
@@ -42,6 +43,6 @@ export const casos = {
     await abrir('?vazio=1')
     await pagina.getByText('Nenhum item para escolher.').waitFor()
     await pagina.keyboard.press('Enter')
-    igual(await eventos(), [])
+    await ateIgual(eventos, [])
   },
 }

@@ -3,21 +3,12 @@
 // the check messages, the type switch, and the quick registration's keys.
 import { mkdirSync } from 'node:fs'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ate, ateIgual, espera } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 const salvos = (pagina) => pagina.evaluate(() => window.__salvos)
 const toast = (pagina, texto) => pagina.locator('[data-sonner-toast]', { hasText: texto }).first().waitFor()
 const PASTA = process.env.FOTOS_PESSOAS ?? '/tmp/fotos-pessoas'
 
-async function ate(fn, ms = 4000) {
-  const fim = Date.now() + ms
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
-    await espera(50)
-  }
-}
 
 // The record has a note, so its notes panel opens over the right side; most cases close it.
 const abrirPessoa = async (pagina, abrir, consulta = '?id=7', { fecharNotas = true } = {}) => {
@@ -81,7 +72,7 @@ export const casos = {
     await pagina.keyboard.press('F6')
     await toast(pagina, 'Informe ao menos um telefone ativo — é obrigatório.')
     igual(await salvos(pagina), [])
-    igual(await eventos(), [])
+    await ateIgual(eventos, [])
   },
 
   async 'dragging the second address onto the first makes it principal; the body carries the order'({ pagina, abrir }) {
@@ -146,7 +137,7 @@ export const casos = {
     await pagina.getByText('Qual o sexo?').waitFor()
     await ate(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-opcao-rapido')))
     await pagina.keyboard.press('ArrowRight')
-    mesmo(await pagina.evaluate(() => document.activeElement?.innerText.split('\n')[0]), 'Feminino')
+    await ateIgual(() => pagina.evaluate(() => document.activeElement?.innerText.split('\n')[0]), 'Feminino')
     await pagina.keyboard.press('f')
     await pagina.getByText('Informar o CPF?').waitFor()
     await pagina.keyboard.press('s')
@@ -170,7 +161,7 @@ export const casos = {
     await pagina.locator('[data-cadastro-rapido]').waitFor()
     await ate(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-campo-rapido')))
     await pagina.keyboard.press('Escape')
-    igual(await eventos(), [['voltar']])
+    await ateIgual(eventos, [['voltar']])
     await pagina.keyboard.type('11987654321')
     await pagina.keyboard.press('Enter')
     mesmo(await pagina.locator('[data-campo-rapido]').inputValue(), 'ANA LIMA')

@@ -2,8 +2,8 @@
 // menu and the settings screen, in Chromium.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { mkdirSync } from 'node:fs'
+import { ateIgual, espera } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 const dialogo = (pagina) => pagina.locator('[data-dialogo=impressao-dav]')
 const modo = (pagina) => pagina.locator('[data-modo-folha]').getAttribute('data-modo-folha')
 const formatoMarcado = (pagina) => pagina.locator('[data-formato-dav][data-state=checked]').getAttribute('data-formato-dav')
@@ -73,7 +73,7 @@ export const casos = {
     await dialogo(pagina).waitFor({ state: 'detached' })
     await pagina.keyboard.press('Escape')
     await espera(200)
-    igual(await eventos(), ['terminou'])
+    await ateIgual(eventos, ['terminou'])
     // closing remembers nothing
     mesmo((await pagina.evaluate(() => window.__config())).davFormato, 'cupom')
   },
@@ -84,7 +84,7 @@ export const casos = {
     await pagina.keyboard.press('1')
     await pagina.keyboard.press('Enter')
     await dialogo(pagina).waitFor({ state: 'detached' })
-    igual((await eventos()).filter((e) => !(Array.isArray(e) && (e[0] === 'gerar' || e[0] === 'gerado'))), [['termica', 'cupom venda 4567', true, 'o DAV'], 'terminou'])
+    await ateIgual(async () => (await eventos()).filter((e) => !(Array.isArray(e) && (e[0] === 'gerar' || e[0] === 'gerado'))), [['termica', 'cupom venda 4567', true, 'o DAV'], 'terminou'])
     mesmo((await pagina.evaluate(() => window.__config())).davFormato, 'cupom')
   },
 
@@ -99,7 +99,7 @@ export const casos = {
     verdade(await dialogo(pagina).isVisible())
     await pagina.locator('[data-campo=segundaVia]').click()
     await pagina.waitForSelector('[data-modo-folha=montando]')
-    igual((await eventos()).filter((e) => Array.isArray(e) && e[0] === 'gerar'), [['gerar', false], ['gerar', true]])
+    await ateIgual(async () => (await eventos()).filter((e) => Array.isArray(e) && e[0] === 'gerar'), [['gerar', false], ['gerar', true]])
     await pagina.evaluate(() => window.__liberar())
     await pagina.waitForSelector('[data-modo-folha=umaPorFolha]', { timeout: 30000 })
   },
@@ -141,7 +141,7 @@ export const casos = {
     await pagina.getByRole('button', { name: 'Imprimir' }).click()
     igual(await pagina.getByRole('menuitem').allInnerTexts(), ['A4', 'Cupom (PDF)', 'Cupom (Imprimir)'])
     await pagina.getByRole('menuitem', { name: 'Cupom (PDF)' }).click()
-    igual(await eventos(), ['cupom'])
+    await ateIgual(eventos, ['cupom'])
     await abrir('?c=formatos&opcoes=termica,a4&compacto=1')
     const botao = pagina.getByRole('button', { name: 'Imprimir' })
     mesmo((await botao.innerText()).trim(), '')

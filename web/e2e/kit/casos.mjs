@@ -1,9 +1,9 @@
 // The cases of the kit's browser run. Each receives the page, `abrir(consulta)` and
 // `eventos()` (what the components reported, in order).
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ateIgual, espera } from '../espera.mjs'
 
 const focado = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid') ?? document.activeElement?.tagName)
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 
 async function digitarEm(pagina, campo, texto) {
   await pagina.getByTestId(campo).click()
@@ -24,7 +24,7 @@ export const casos = {
     await pagina.getByRole('alertdialog').waitFor()
     for (const k of ['s', 's', 'n', 'Escape']) await pagina.keyboard.press(k)
     await espera(100)
-    igual(await eventos(), [true])
+    await ateIgual(eventos, [true])
   },
 
   async 'ConfirmDialog: keys and buttons answer'({ pagina, abrir, eventos }) {
@@ -42,7 +42,7 @@ export const casos = {
     await rodada(() => pagina.keyboard.press('Escape'))
     await rodada(() => pagina.getByRole('button', { name: /Sim/ }).click())
     await rodada(() => pagina.getByRole('button', { name: /Não/ }).click())
-    igual(await eventos(), [true, true, false, false, true, false])
+    await ateIgual(eventos, [true, true, false, false, true, false])
     // Ctrl+S is not an answer
     await pagina.getByTestId('abrir').click()
     await pagina.getByRole('alertdialog').waitFor()
@@ -58,7 +58,7 @@ export const casos = {
     await abrir('?c=pilha')
     await pagina.getByTestId('abrir-a').click()
     await pagina.getByTestId('dialogo-a').waitFor()
-    mesmo(await focado(pagina), 'campo-a-inicial')
+    await ateIgual(() => focado(pagina), 'campo-a-inicial')
     await pagina.getByTestId('abrir-b').click()
     await pagina.getByTestId('dialogo-b').waitFor()
     await pagina.keyboard.press('Escape')
@@ -66,7 +66,7 @@ export const casos = {
     verdade(await pagina.getByTestId('dialogo-a').isVisible())
     await pagina.keyboard.press('Escape')
     await pagina.getByTestId('dialogo-a').waitFor({ state: 'detached' })
-    igual(await eventos(), ['b:false', 'a:false'])
+    await ateIgual(eventos, ['b:false', 'a:false'])
   },
 
   async 'a layer marked above the dialogs blocks Esc and outside clicks'({ pagina, abrir, eventos }) {
@@ -80,20 +80,20 @@ export const casos = {
     await espera(150)
     verdade(await pagina.getByTestId('dialogo-b').isVisible())
     verdade(await pagina.getByTestId('dialogo-a').isVisible())
-    igual(await eventos(), [])
+    await ateIgual(eventos, [])
     // once the layer is gone, Esc works again
     await pagina.getByTestId('camada').click()
     await pagina.getByTestId('painel-acima').waitFor({ state: 'detached' })
     await pagina.keyboard.press('Escape')
     await pagina.getByTestId('dialogo-b').waitFor({ state: 'detached' })
-    igual(await eventos(), ['b:false'])
+    await ateIgual(eventos, ['b:false'])
   },
 
   async 'Enter moves to the next field, skips what cannot take focus, stays at the last'({ pagina, abrir, eventos }) {
     await abrir('?c=formulario')
     await pagina.getByTestId('f1').click()
     await pagina.keyboard.press('Enter')
-    mesmo(await focado(pagina), 'f2')
+    await ateIgual(() => focado(pagina), 'f2')
     // the text of the field reached is selected, so typing replaces it
     await pagina.keyboard.type('xy')
     await pagina.getByTestId('f1').click()
@@ -101,13 +101,13 @@ export const casos = {
     await pagina.keyboard.type('z')
     mesmo(await pagina.getByTestId('f2').inputValue(), 'z')
     await pagina.keyboard.press('Enter')
-    mesmo(await focado(pagina), 'botao')
+    await ateIgual(() => focado(pagina), 'botao')
     const enter = async () => (await eventos()).filter((e) => String(e).startsWith('acima:Enter'))
     // each move swallowed the key: nothing above the form saw it
     igual(await enter(), [])
     await pagina.getByTestId('ultimo').click()
     await pagina.keyboard.press('Enter')
-    mesmo(await focado(pagina), 'ultimo')
+    await ateIgual(() => focado(pagina), 'ultimo')
     // at the last field Enter keeps its normal effect: not swallowed
     mesmo((await enter()).at(-1), 'acima:Enter:livre')
   },
@@ -116,34 +116,34 @@ export const casos = {
     await abrir('?c=formulario')
     await pagina.getByTestId('botao').focus()
     await pagina.keyboard.press('Enter')
-    mesmo(await focado(pagina), 'botao')
+    await ateIgual(() => focado(pagina), 'botao')
     verdade((await eventos()).includes('clique'))
     await pagina.getByTestId('area').click()
     await pagina.keyboard.press('Enter')
     await pagina.keyboard.type('b')
-    mesmo(await focado(pagina), 'area')
+    await ateIgual(() => focado(pagina), 'area')
     mesmo(await pagina.getByTestId('area').inputValue(), '\nb')
   },
 
   async 'F6 concludes the screen, not under an open list or dialog; the dialog takes its own'({ pagina, abrir, eventos }) {
     await abrir('?c=concluir')
     await pagina.keyboard.press('F6')
-    igual(await eventos(), ['tela'])
+    await ateIgual(eventos, ['tela'])
     await pagina.getByRole('combobox').first().click()
     await pagina.getByRole('listbox').waitFor()
     await pagina.keyboard.press('F6')
-    igual(await eventos(), ['tela'])
+    await ateIgual(eventos, ['tela'])
     await pagina.keyboard.press('Escape')
     await pagina.getByRole('listbox').waitFor({ state: 'detached' })
     await pagina.getByTestId('abrir-dialogo').click()
     await pagina.getByTestId('dialogo').waitFor()
     await pagina.keyboard.press('F6')
-    igual(await eventos(), ['tela', 'dialogo'])
+    await ateIgual(eventos, ['tela', 'dialogo'])
     // a list opened inside the dialog lies above it: neither concludes
     await pagina.getByTestId('dialogo').getByRole('combobox').click()
     await pagina.getByRole('listbox').waitFor()
     await pagina.keyboard.press('F6')
-    igual(await eventos(), ['tela', 'dialogo'])
+    await ateIgual(eventos, ['tela', 'dialogo'])
   },
 
   async 'SearchableSelect draws 100 at a time and opens around the chosen option'({ pagina, abrir, eventos }) {
@@ -163,7 +163,7 @@ export const casos = {
     await pagina.keyboard.press('ArrowDown')
     await pagina.keyboard.press('Enter')
     await lista.waitFor({ state: 'detached' })
-    igual(await eventos(), ['escolheu:20'])
+    await ateIgual(eventos, ['escolheu:20'])
     // a printable key on the closed button opens the list with it as the search
     await pagina.getByRole('combobox').first().focus()
     await pagina.keyboard.press('9')
@@ -247,7 +247,7 @@ export const casos = {
 
   async 'period filter: custom range calendars start the week on Sunday'({ pagina, abrir, eventos }) {
     await abrir('?c=periodo')
-    igual(await eventos(), [[null, null]])
+    await ateIgual(eventos, [[null, null]])
     await pagina.getByRole('button', { name: 'Início' }).click()
     const grade = pagina.locator('[data-radix-popper-content-wrapper] table')
     await grade.waitFor()

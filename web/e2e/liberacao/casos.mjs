@@ -7,10 +7,10 @@ import { tmpdir } from 'node:os'
 import { join, resolve, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ateIgual, espera } from '../espera.mjs'
 
 const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 
 async function comHost(pagina, fn) {
   const base = mkdtempSync(join(tmpdir(), 'liberacao-e2e-'))
@@ -60,12 +60,12 @@ export const casos = {
       await abrir('?operador=demo@zelvor.dev&senha=demo1234')
       await pagina.getByTestId('pedir-desconto').click()
       await modal(pagina).waitFor()
-      mesmo(await focado(pagina), 'liberacao-usuario')
+      await ateIgual(() => focado(pagina), 'liberacao-usuario')
       verdade(await pagina.getByTestId('liberacao-liberar').isDisabled())
       verdade(await pagina.getByText('Desconto de 12,50% acima da sua autonomia').isVisible())
       await pagina.keyboard.type('supervisor@zelvor.dev')
       await pagina.keyboard.press('Enter')
-      mesmo(await focado(pagina), 'liberacao-senha')
+      await ateIgual(() => focado(pagina), 'liberacao-senha')
       await pagina.keyboard.type('errada')
       await pagina.keyboard.press('Enter')
       await pagina.getByText('Senha inválida.').waitFor()
@@ -103,7 +103,7 @@ export const casos = {
       await pagina.keyboard.type('SUP-0007')
       await pagina.keyboard.press('Enter')
       await modal(pagina).waitFor({ state: 'detached' })
-      igual((await eventos()).map((r) => r?.meio), ['cartao'])
+      await ateIgual(async () => (await eventos()).map((r) => r?.meio), ['cartao'])
 
       await abrir('?operador=demo@zelvor.dev&senha=demo1234')
       await pagina.getByTestId('pedir-desconto').click()
@@ -120,16 +120,16 @@ export const casos = {
       await pagina.getByTestId('pedir-dois').click()
       await modal(pagina).waitFor()
       await pagina.waitForFunction(() => window.__eventos.length === 1)
-      igual(await eventos(), [null])
+      await ateIgual(eventos, [null])
       verdade(await modal(pagina).isVisible())
       await pagina.keyboard.press('Escape')
       await modal(pagina).waitFor({ state: 'detached' })
-      igual(await eventos(), [null, null])
+      await ateIgual(eventos, [null, null])
       // the cancel button too
       await pagina.getByTestId('pedir-desconto').click()
       await pagina.getByTestId('liberacao-cancelar').click()
       await modal(pagina).waitFor({ state: 'detached' })
-      igual(await eventos(), [null, null, null])
+      await ateIgual(eventos, [null, null, null])
     })
   },
 
@@ -167,7 +167,7 @@ export const casos = {
       await pagina.getByTestId('portao-suporte').waitFor()
       verdade(await pagina.getByText('Console SQL — Suporte').isVisible())
       verdade(await pagina.getByText('Acesso restrito. Informe a senha de suporte.').isVisible())
-      mesmo(await focado(pagina), 'senha-suporte')
+      await ateIgual(() => focado(pagina), 'senha-suporte')
       await pagina.keyboard.type('errada')
       await pagina.keyboard.press('Enter')
       await pagina.getByText('Senha incorreta.').waitFor()

@@ -2,21 +2,12 @@
 // reason, a resized column kept across reopening, CSV export, and screenshots.
 import { readFileSync } from 'node:fs'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ate, espera, ateIgual } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 const pedidos = (pagina) => pagina.evaluate(() => window.__pedidos.map((p) => p.corpo))
 const textosDaColuna = (pagina, col) =>
   pagina.evaluate((c) => [...document.querySelectorAll(`.ag-row:not(.ag-row-pinned) .ag-cell[col-id="${c}"]`)].sort((a, b) => a.closest('.ag-row').getBoundingClientRect().top - b.closest('.ag-row').getBoundingClientRect().top).map((e) => e.textContent), col)
 
-async function ate(fn, ms = 3000) {
-  const fim = Date.now() + ms
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
-    await espera(50)
-  }
-}
 
 export const casos = {
   async 'answers and errors of older requests are dropped; an unchanged body is not sent again'({ pagina, abrir }) {
@@ -140,8 +131,9 @@ export const casos = {
     await pagina.keyboard.press('ArrowDown')
     await ate(() => pagina.evaluate(() => document.querySelector('.ag-row-selected')?.getAttribute('row-index') === '1'))
     await pagina.keyboard.press('Enter')
+    await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'editor'), [['editor', '3']])
     await pagina.keyboard.press('F5')
-    igual((await eventos()).filter((e) => e[0] === 'editor'), [['editor', '3'], ['editor', 'new']])
+    await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'editor'), [['editor', '3'], ['editor', 'new']])
   },
 
   async "the grid's own texts follow the interface language (pt-BR and es)"({ pagina, abrir }) {

@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os'
 import { join, resolve, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
+import { ateIgual } from '../espera.mjs'
 
 const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
@@ -94,7 +95,7 @@ export const casos = {
       await pagina.keyboard.press('ArrowDown')
       await pagina.keyboard.press('Enter')
       await pagina.getByTestId('pesquisa-produto').waitFor({ state: 'detached' })
-      igual(await eventos(), [[1, 51]])
+      await ateIgual(eventos, [[1, 51]])
     } finally {
       await h.parar()
     }

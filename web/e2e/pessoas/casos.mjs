@@ -1,20 +1,11 @@
 // The people pickers in Chromium: searching, creating and refusing items, the CEP look-up,
 // the company picker's automatic choice and "Todas", upper-casing, flags and the score manual.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ate, ateIgual, espera } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 const chamadas = (pagina) => pagina.evaluate(() => window.__chamadas)
 const toast = (pagina, texto) => pagina.locator('[data-sonner-toast]', { hasText: texto }).first().waitFor()
 
-async function ate(fn, ms = 3000) {
-  const fim = Date.now() + ms
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
-    await espera(50)
-  }
-}
 
 const itensVisiveis = (pagina) => pagina.evaluate(() => [...document.querySelectorAll('[data-item-lista]')].map((e) => e.textContent.trim()))
 const ultimo = async (eventos, nome) => (await eventos()).filter((e) => e[0] === nome).at(-1)?.[1]
@@ -70,13 +61,13 @@ export const casos = {
     await pagina.locator('[data-item-lista]').first().waitFor({ state: 'detached' })
     await gatilho.click()
     await pagina.keyboard.press('ArrowDown')
-    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
+    await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
     await pagina.keyboard.press('ArrowDown')
     await pagina.keyboard.press('ArrowDown')
-    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'XYZ')
+    await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'XYZ')
     await pagina.keyboard.press('ArrowUp')
     await pagina.keyboard.press('ArrowUp')
-    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
+    await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
     await pagina.keyboard.press('Enter')
     igual(await ultimo(eventos, 'simples'), 1)
     await pagina.getByTestId('simples').getByRole('button', { name: 'Limpar escolha' }).click()
@@ -139,7 +130,7 @@ export const casos = {
   async 'company picker: a value already set stays; one company offers no "Todas"'({ pagina, abrir, eventos }) {
     await abrir('?c=empresa&posto=1&empresas=1')
     await espera(400)
-    igual((await eventos()).filter((e) => e[0] === 'unica'), [])
+    await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'unica'), [])
     await pagina.getByTestId('unica').getByRole('combobox').click()
     igual((await pagina.getByRole('option').allTextContents()).map((t) => t.trim()), ['LOJA 1'])
   },

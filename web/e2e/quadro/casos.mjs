@@ -1,17 +1,8 @@
 // The frame and the home screen: tiles on their keys, the leave guard, Esc inside a
 // dialog, the bell, and screenshots of the home.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ate, espera } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
-async function ate(fn, ms = 5000) {
-  const fim = Date.now() + ms
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
-    await espera(50)
-  }
-}
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
 const emCasa = async (pagina) => {
   await ate(async () => (await caminho(pagina)) === '/')

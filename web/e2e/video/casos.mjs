@@ -3,17 +3,8 @@
 // texts of a video that cannot play.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+import { ate, ateIgual, espera } from '../espera.mjs'
 
-const espera = (ms) => new Promise((r) => setTimeout(r, ms))
-async function ate(fn, ms = 5000) {
-  const fim = Date.now() + ms
-  for (;;) {
-    const v = await fn()
-    if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
-    await espera(50)
-  }
-}
 
 async function comSimulador(fn) {
   const s = await iniciarSimulador({ porta: 0 })
@@ -70,7 +61,7 @@ export const casos = {
       verdade((await noPlayer(pagina, () => window.__player.estado().atual)) < 5)
       await pagina.keyboard.press('Escape')
       await espera(300)
-      igual(await eventos(), [])
+      await ateIgual(eventos, [])
     })
   },
 
