@@ -9,6 +9,7 @@ import { teclaDoConsoleSql } from '../teclas'
 import { ConfirmDialog, Toaster, TooltipProvider } from '../ui'
 import { consoleSql as ConsoleSql } from './telas'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
+import { ReferenciaProvider } from '../../venda/checkout/ReferenciaProvider'
 
 export interface ContextoDoRoteador {
   queryClient: QueryClient
@@ -26,7 +27,7 @@ export function abrirConsoleSql(): void {
  * tooltips. A context that every screen needs (supervisor authorisation, product
  * reference) adds its provider here.
  */
-export const provedoresDaRaiz: ComponentType<{ children: ReactNode }>[] = [LiberacaoProvider]
+export const provedoresDaRaiz: ComponentType<{ children: ReactNode }>[] = [LiberacaoProvider, ReferenciaProvider]
 
 function ComProvedores({ children }: { children: ReactNode }) {
   return provedoresDaRaiz.reduceRight<ReactNode>((dentro, Provedor) => <Provedor>{dentro}</Provedor>, children)

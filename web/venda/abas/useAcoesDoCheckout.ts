@@ -1,0 +1,230 @@
+// Turns the sale screen's actions — chosen in the menu, on the free screen or by their
+// keys — into calls on the tabs, the header, the scanner line, the lines, the closing
+// and the cash-register menu. One window key listener serves the whole screen.
+import { useNavigate } from '@tanstack/react-router'
+import { useCallback, useEffect, useRef, useState } from 'react'
+import { checkoutService } from '../busca/checkoutService'
+import { gavetaService } from '../caixa'
+import type { MenuDoCaixa, TipoMovimento, ModoMovimento } from '../caixa/useMenuDoCaixa'
+import { t } from '../../shell/i18n'
+import { overlayAberto, toast } from '../../shell/ui'
+import { consumidorFinal, modeloOrcamento, type LinhaVenda } from '../modeloVenda'
+import { algumaComItens } from '../regrasCarrinho'
+import { acaoDoAtalho, acoesDoCheckout, type Acao } from './acoesDoCheckout'
+import type { AbasDeVenda } from './useAbasDeVenda'
+import type { CabecalhoDaVenda } from './useCabecalhoDaVenda'
+
+/** What the actions need of the scanner line. */
+export interface LinhaDoLeitor {
+  codigo: string
+  digitar(caractere: string): void
+  apagar(): void
+  limpar(): void
+  bipar(): Promise<boolean>
+  biparTexto(texto: string): Promise<boolean>
+  pesquisa: { abrir(): void }
+}
+
+/** What the actions need of the line operations: the removal and price dialogs. */
+export interface ItensDasAcoes {
+  pedirRemocao(): void
+  pedirPreco(): void
+}
+
+/** What the actions need of the closing: open its panel on the active sale. */
+export interface FechamentoDasAcoes {
+  abrir(): void
+}
+
+export type TeclaDoLeitor = 'bipar' | 'abrirEBipar' | 'digitar' | 'apagar' | 'limparCodigo' | 'sair' | 'ignorar' | null
+
+/** The scanner line's keys: what a key does with and without an open sale. */
+export function teclaDoLeitor(tecla: string, f: { temVenda: boolean; podeAbrir: boolean; linhaVazia: boolean }): TeclaDoLeitor {
+  if (tecla === 'Enter') return f.temVenda ? 'bipar' : f.podeAbrir && !f.linhaVazia ? 'abrirEBipar' : 'ignorar'
+  if (tecla === 'Backspace') return 'apagar'
+  if (tecla === 'Escape') return f.linhaVazia ? 'sair' : 'limparCodigo'
+  if (tecla.length === 1) return f.temVenda || f.podeAbrir ? 'digitar' : 'ignorar'
+  return null
+}
+
+export function emCampoDeTexto(el: Element | null): boolean {
+  if (!el) return false
+  if (el instanceof HTMLTextAreaElement) return true
+  if (el instanceof HTMLInputElement) return !['checkbox', 'radio', 'button', 'submit', 'reset'].includes(el.type)
+  return (el as HTMLElement).isContentEditable === true
+}
+
+export interface OpcoesDasAcoes {
+  abas: AbasDeVenda
+  cabecalho: CabecalhoDaVenda
+  bipagem: LinhaDoLeitor
+  itens: ItensDasAcoes
+  menu: MenuDoCaixa
+  fechamento: FechamentoDasAcoes
+  vendaLiberada: boolean
+  teclado?: 'leitor' | 'grade'
+  ocultas: ReadonlySet<Acao>
+  itemSelecionado?: LinhaVenda | null
+}
+
+export interface AcoesDoCheckout {
+  executar(acao: Acao, extra?: string): void
+  sair(): void
+  voltar(): void
+  pedirCliente: { aberto: boolean; responder(sim: boolean): void }
+  confirmarSaida: { aberto: boolean; responder(sim: boolean): void }
+}
+
+export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
+  const navegar = useNavigate()
+  const [pedindoCliente, setPedindoCliente] = useState(false)
+  const [saindo, setSaindo] = useState(false)
+  const ref = useRef(o)
+  ref.current = o
+
+  const sair = useCallback(() => {
+    if (algumaComItens(ref.current.abas.vendasRef.current)) return setSaindo(true)
+    void navegar({ to: '/' })
+  }, [navegar])
+
+  const executar = useCallback(
+    (acao: Acao, extra?: string) => {
+      const { abas, cabecalho, bipagem, itens, menu, fechamento, ocultas, itemSelecionado } = ref.current
+      const def = acoesDoCheckout.find((a) => a.acao === acao)
+      if (!def || !def.ativa || ocultas.has(acao)) return
+      const venda = abas.venda
+      if (def.precisaVenda && !venda && acao !== 'novaVenda' && acao !== 'buscarProdutos') return
+      switch (acao) {
+        case 'novaVenda':
+          return void abas.novaAba()
+        case 'proximaAba':
+          return abas.irParaProxima()
+        case 'cancelamento':
+          return venda ? abas.fechar.pedir(venda.numero) : undefined
+        case 'fecharVenda':
+          if (!venda) return
+          if (venda.modelo === modeloOrcamento && (venda.cabecalho.cliente_id ?? consumidorFinal) === consumidorFinal) return setPedindoCliente(true)
+          return fechamento.abrir()
+        case 'trocarCliente':
+          return venda ? cabecalho.cliente.pedirTroca(venda) : undefined
+        case 'alterarVendedor':
+          return venda ? cabecalho.abrirVendedor(venda) : undefined
+        case 'alterarCpf':
+          return venda ? cabecalho.cpf.editar(venda) : undefined
+        case 'removerItem':
+          return venda && venda.itens.length > 0 ? itens.pedirRemocao() : undefined
+        case 'alterarPreco':
+          return venda && venda.itens.length > 0 ? itens.pedirPreco() : undefined
+        case 'buscarProdutos':
+          if (!venda) return void toast.warning(t('venda.acoes.semVendaParaBuscar'))
+          return bipagem.pesquisa.abrir()
+        case 'consultaPreco':
+          return void navegar({ to: '/consultar-preco' })
+        case 'consultaPrecoDoItem': {
+          if (!itemSelecionado) return void toast.warning(t('venda.acoes.selecioneLinha'))
+          const grade = Number(itemSelecionado.grade_id ?? 0)
+          return void navegar({
+            to: '/consultar-preco',
+            search: { produto: itemSelecionado.produto_id, ...(grade > 0 ? { grade } : {}) } as never,
+          })
+        }
+        case 'abrirCaixa':
+          return menu.pedirAbrirCaixa()
+        case 'fecharCaixa':
+          return menu.pedirFecharCaixa(abas.vendasRef.current.length > 0)
+        case 'sangria':
+        case 'suprimento':
+          return menu.movimento.abrir(acao as TipoMovimento, (extra as ModoMovimento | undefined) ?? 'lista')
+        case 'recebimento':
+          return menu.recebimento.abrir()
+        case 'pendentes':
+          return menu.pendentes.abrir()
+        case 'consultaValePresente':
+          return menu.valePresente.abrir()
+        case 'alterarCambio':
+          return menu.cambio.abrir()
+        case 'abrirGaveta':
+          return void gavetaService
+            .abrir()
+            .then((r) => (r.ok ? undefined : toast.error(t('venda.acoes.falhaGaveta'), { description: r.msg })))
+            .catch((e: unknown) => toast.error(t('venda.acoes.falhaGaveta'), { description: String((e as Error)?.message ?? e) }))
+        default:
+          // The item history, the operation cost, consignments, returns, the customer
+          // history and the consignment import open their own screens, which this
+          // release does not have yet.
+          return void toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
+      }
+    },
+    [navegar],
+  )
+
+  useEffect(() => {
+    const aoTeclar = (e: KeyboardEvent) => {
+      const { ocultas, teclado = 'leitor', bipagem, abas, vendaLiberada } = ref.current
+      const atalho = acaoDoAtalho(e, ocultas)
+      if (atalho) {
+        if (overlayAberto()) return
+        e.preventDefault()
+        executar(atalho.acao)
+        return
+      }
+      if (e.defaultPrevented || overlayAberto() || e.ctrlKey || e.metaKey || e.altKey) return
+      const noCampo = emCampoDeTexto(document.activeElement)
+      if (teclado === 'grade') {
+        if (e.key === 'Escape' && !noCampo) {
+          e.preventDefault()
+          sair()
+        }
+        return
+      }
+      if (noCampo) return
+      const acao = teclaDoLeitor(e.key, { temVenda: !!abas.venda, podeAbrir: vendaLiberada, linhaVazia: bipagem.codigo.trim() === '' })
+      if (acao === null) return
+      e.preventDefault()
+      switch (acao) {
+        case 'bipar':
+          return void bipagem.bipar()
+        case 'abrirEBipar': {
+          const texto = bipagem.codigo
+          bipagem.limpar()
+          return void abas.novaAba().then((aba) => {
+            if (aba) void ref.current.bipagem.biparTexto(texto)
+          })
+        }
+        case 'digitar':
+          return bipagem.digitar(e.key)
+        case 'apagar':
+          return bipagem.apagar()
+        case 'limparCodigo':
+          return bipagem.limpar()
+        case 'sair':
+          return sair()
+        default:
+          return
+      }
+    }
+    window.addEventListener('keydown', aoTeclar)
+    return () => window.removeEventListener('keydown', aoTeclar)
+  }, [executar, sair])
+
+  return {
+    executar,
+    sair,
+    voltar: sair,
+    pedirCliente: {
+      aberto: pedindoCliente,
+      responder(sim) {
+        setPedindoCliente(false)
+        const venda = ref.current.abas.venda
+        if (sim && venda) ref.current.cabecalho.cliente.pedirTroca(venda)
+      },
+    },
+    confirmarSaida: {
+      aberto: saindo,
+      responder(sim) {
+        setSaindo(false)
+        if (sim) void navegar({ to: '/' })
+      },
+    },
+  }
+}
