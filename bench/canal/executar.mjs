@@ -5,7 +5,8 @@
 //     handler reads the body and refuses it: WebKit's transfer with no command behind);
 //  2. a gzip batch of 200,000 rows from the page (execute_sql_gz) against
 //     `zcat | sqlite3` over the same bytes;
-//  3. 10,000 small inline calls (md5_hex): median, p99, p99.9 and maximum.
+//  3. 10,000 small inline calls (md5_hex): median, p99, p99.9 and maximum, each beside
+//     a message the handler refuses at once, in the same page.
 // Usage: LUMENO_BUILD=<build> bench/canal/executar.mjs [rodadas=5]
 import { execFileSync } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
@@ -97,28 +98,30 @@ try {
   console.log(`== gzip batch of ${LINHAS} rows (${(lote.bytes / 1024).toFixed(0)} KiB gz; median of ${rodadas})`)
   console.log(`zcat | sqlite3 ${fmt(z)}, execute_sql_gz from the page ${fmt(m)} (${(m / z).toFixed(2)}x, goal <= 1.05x)`)
 
-  // 3. Small inline calls.
+  // 3. Small inline calls, each followed by one message the handler refuses at once (no
+  // command, no reply value): both see the same page, heap and machine load, so a tail
+  // that only the channel's calls show is the channel's own.
   const pequenas = await naPagina(`
-    const t = []
+    const t = [], nu = []
+    const h = window.webkit.messageHandlers.lumeno
     for (let i = 0; i < 10000; i++) {
-      const a = performance.now()
+      let a = performance.now()
       await window.__lumeno.invoke('md5_hex', { text: 'a' })
       t.push(performance.now() - a)
-    }
-    const nu = []
-    const h = window.webkit.messageHandlers.lumeno
-    for (let i = 0; i < 2000; i++) {
-      const a = performance.now()
+      a = performance.now()
       await h.postMessage('não é json').catch(() => 0)
       nu.push(performance.now() - a)
     }
     return { t, nu }`)
-  const ord = [...pequenas.t].sort((a, b) => a - b)
-  const q = (p) => ord[Math.min(ord.length - 1, Math.floor(ord.length * p))]
-  const nu = [...pequenas.nu].sort((a, b) => a - b)
-  console.log('== 10,000 inline calls (md5_hex)')
-  console.log(`median ${fmt(q(0.5))}, p99 ${fmt(q(0.99))}, p99.9 ${fmt(q(0.999))} (goal <= 5 ms), max ${fmt(ord[ord.length - 1])}`)
-  console.log(`message handler refusing at once (2,000): median ${fmt(nu[nu.length >> 1])}, p99 ${fmt(nu[Math.floor(nu.length * 0.99)])}, max ${fmt(nu[nu.length - 1])}`)
+  if (pequenas.erro) throw new Error(pequenas.erro)
+  const resumo = (v) => {
+    const o = [...v].sort((a, b) => a - b)
+    const q = (p) => o[Math.min(o.length - 1, Math.floor(o.length * p))]
+    return `median ${fmt(q(0.5))}, p99 ${fmt(q(0.99))}, p99.9 ${fmt(q(0.999))}, max ${fmt(o[o.length - 1])}, over 20 ms ${o.filter((x) => x > 20).length}`
+  }
+  console.log('== 10,000 inline calls (md5_hex), interleaved with a refused message (page timer: 1 ms steps)')
+  console.log(`invoke: ${resumo(pequenas.t)} (goal p99.9 <= 5 ms)`)
+  console.log(`message handler refusing at once: ${resumo(pequenas.nu)}`)
 } finally {
   await amb.encerrar()
 }

@@ -90,7 +90,7 @@ std::string script_do_canal(std::string_view token, std::string_view nome_do_man
   };
   const pelaRequisicao = (nome, args, chave) => {
     const v = args[chave];
-    const corpo = v instanceof Uint8Array ? v : Uint8Array.from(v);
+    const corpo = v instanceof Uint8Array ? v : new Uint8Array(v);
     const resto = {};
     for (const k of Object.keys(args)) if (k !== chave) resto[k] = args[k];
     const cabecalho = encodeURIComponent(JSON.stringify({ t: TOKEN, cmd: nome, args: resto, corpo: chave }));
