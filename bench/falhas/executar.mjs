@@ -2,10 +2,13 @@
 // Fault figures of the host against its real command table (the test host: the same
 // commands, SQLite and files as the program). Each kind kills the host with SIGKILL at
 // a random moment of a write, starts it again on the same folder and judges what is on
-// disk; then hostile inputs, each of which must be refused with the host still alive.
-//   bench/falhas/executar.mjs [curto|longo]   (curto: 5 kills per kind; longo: 200)
+// disk; then hostile inputs, each of which must be refused with the host still alive;
+// then the terminal's own services (terminal.falhas.ts): a cash opening and a sale save
+// killed at a random command, and the outbox sending to a faulty simulator.
+//   bench/falhas/executar.mjs [curto|longo]   (curto: 5 kills per kind and 60 outbox
+//   documents; longo: 200 kills per kind and 500 documents)
 // Prints one line per kind with its counts and exits non-zero when any count is not 0.
-import { spawn } from 'node:child_process'
+import { spawn, spawnSync } from 'node:child_process'
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -205,7 +208,42 @@ try {
     linhas.push(`hostile inputs: ${recusas.length - ruinsAqui.length} of ${recusas.length} refused with the host alive; memory peak ${memoria.toFixed(0)} MiB`)
     for (const [o, ok] of recusas) if (!ok) linhas.push(`  NOT REFUSED: ${o}`)
   }
-  linhas.push('not covered yet (their code is not on main): sale save, cash opening, outbox sending')
+  // The terminal's own services: cash opening, sale save, outbox sending.
+  {
+    const r = spawnSync(join(raiz, 'web/node_modules/.bin/vitest'), ['run', '--config', join(raiz, 'bench/falhas/vitest.config.mjs')], {
+      cwd: join(raiz, 'web'),
+      env: { ...process.env, FALHAS_KILLS: String(N), FALHAS_DOCUMENTOS: String(modo === 'longo' ? 500 : 60) },
+      encoding: 'utf8',
+      maxBuffer: 64 << 20,
+    })
+    const figuras = new Map()
+    for (const l of (r.stdout ?? '').split('\n')) {
+      const m = /^FALHAS (\{.*\})$/.exec(l.trim())
+      if (m) {
+        const f = JSON.parse(m[1])
+        figuras.set(f.tipo, f)
+      }
+    }
+    const tirar = (tipo) => {
+      const { tipo: _t, ...f } = figuras.get(tipo)
+      return f
+    }
+    if (r.status !== 0 || figuras.size !== 3) {
+      ruins++
+      linhas.push(`terminal services: the run failed (exit ${r.status})`)
+      console.error((r.stdout ?? '').slice(-4000), (r.stderr ?? '').slice(-4000))
+    } else {
+      relatar('kill -9 during a cash opening', tirar('caixa'))
+      relatar('kill -9 during a sale save', tirar('venda'))
+      const f = tirar('fila')
+      const errado = f.lost + f.duplicated + f.reordered + f.pending
+      ruins += errado
+      linhas.push(
+        `outbox to a faulty back office: ${f.sent} sent of ${modo === 'longo' ? 500 : 60} — ${f.lost} lost, ${f.duplicated} duplicated, ` +
+          `${f.reordered} reordered, ${f.pending} left pending (${f.requests} requests, ${f.faults} faults drawn, ${f.repeatsRefused} repeats refused)`,
+      )
+    }
+  }
 } finally {
   rmSync(pasta, { recursive: true, force: true })
 }
