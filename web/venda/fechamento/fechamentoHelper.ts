@@ -1,9 +1,22 @@
-// Local reads of the closing: the sale's series text, its `dados`, and the payment terms
-// of a price table. Tables or columns still missing (the schema comes from the server)
+// Local reads of the closing: the sale's series text, its `dados`, the payment terms of a
+// price table, and what the panels offer (PIX accounts, card brands, the cash term). Tables or columns still missing (the schema comes from the server)
 // read as empty; other failures propagate.
 import { ehSemColuna, ehSemTabela, obterBanco, textoDoErro, type ExecutorSql, type Linha } from '../../dados/sql'
 import { logger } from '../../shell/logger'
+import { lerBooleano } from '../../shell/textos'
 import type { LinhaPrazo } from './crediario'
+
+export interface ContaPix {
+  id: number
+  descricao: string
+}
+
+export interface Bandeira {
+  id: number
+  descricao: string
+  credito: boolean
+  debito: boolean
+}
 
 async function ler<T>(contexto: string, vazio: T, fn: () => Promise<T>): Promise<T> {
   try {
@@ -53,5 +66,39 @@ export const fechamentoHelper = {
         [tabelaPrecoId ?? 0],
       ),
     )
+  },
+
+  contasPix(empresaId: number | null | undefined, tx?: ExecutorSql): Promise<ContaPix[]> {
+    return ler('fechamentoHelper.contasPix', [], async () =>
+      (
+        await (await banco(tx)).select<Linha>(
+          'SELECT id, descricao FROM pix WHERE ativo = 1 AND (empresa_id IS NULL OR empresa_id = $1) ORDER BY descricao',
+          [empresaId ?? 0],
+        )
+      ).map((l) => ({ id: Number(l.id), descricao: String(l.descricao ?? '') })),
+    )
+  },
+
+  bandeiras(empresaId: number | null | undefined, tx?: ExecutorSql): Promise<Bandeira[]> {
+    return ler('fechamentoHelper.bandeiras', [], async () =>
+      (
+        await (await banco(tx)).select<Linha>(
+          'SELECT id, descricao, credito, debito FROM bandeira_cartao WHERE ativo = 1 AND (empresa_id IS NULL OR empresa_id = $1) ORDER BY descricao',
+          [empresaId ?? 0],
+        )
+      ).map((l) => ({
+        id: Number(l.id),
+        descricao: String(l.descricao ?? ''),
+        credito: lerBooleano(l.credito, true),
+        debito: lerBooleano(l.debito, true),
+      })),
+    )
+  },
+
+  desdobramentoDoAvista(tx?: ExecutorSql): Promise<unknown> {
+    return ler('fechamentoHelper.desdobramentoDoAvista', null, async () => {
+      const [l] = await (await banco(tx)).select<Linha>('SELECT desdobramento FROM prazo_pagamento WHERE id = 1')
+      return l?.desdobramento ?? null
+    })
   },
 }

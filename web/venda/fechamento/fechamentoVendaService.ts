@@ -1,11 +1,14 @@
-// Closing a sale: the draft kept in the open sale, the first problem that stops the
-// closing, and `fechar`, which turns the open sale into the queued `venda` document in
+// Closing a sale: what the panels offer (terms, accounts, brands, currencies), the
+// customer's credit file, the draft kept in the open sale, the first problem that stops
+// the closing, and `fechar`, which turns the open sale into the queued `venda` document in
 // one native transaction — the final lines and header, the supervisor records, the
 // outbox row and the removal of the local rows, all of it or none.
 import { sincronizacao } from '../../dados/sincronizacao'
 import { executarEmTransacao, obterBanco, colunasDaTabela, sqlUpdate, type ExecutorSql, type Linha } from '../../dados/sql'
 import { pdvHelper } from '../../dados/pdv'
 import { parametrosHelper } from '../../dados/moeda'
+import { cambioHelper } from '../../dados/cambio'
+import { normalizarCrediario } from '../../cadastros/pessoas/crediario'
 import { liberacaoVenda, type RegistroLiberacao } from '../../seguranca/liberacao'
 import { sessao } from '../../seguranca/sessao'
 import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
@@ -20,8 +23,10 @@ import { modeloOrcamento, validarValidadeOrcamento, type AbaVenda, type LinhaVen
 import { versaoApp } from '../../shell/versao'
 import { descontoOperadorPct, problemaDosAjustes, ratearAjustes, resumoDosTotais, type Ajustes, type LinhaFechamento } from './ajustes'
 import { combinadoDe, montarFinanceiro } from './financeiro'
-import { lerPrazosDoCrediario } from './crediario'
-import { fechamentoHelper } from './fechamentoHelper'
+import { lerOpcoes, lerPrazosDoCrediario, type OpcaoPrazo, type PrazoCrediario } from './crediario'
+import { boletoHelper, type ContaBoletoDaLoja } from './boletoHelper'
+import { fechamentoHelper, type Bandeira, type ContaPix } from './fechamentoHelper'
+import { numeroOuNulo } from './centavos'
 import { mensagensDoFechamento, problemaDoFechamento, type Pagamento } from './pagamentos'
 
 export type VendaDoFechamento = Pick<AbaVenda, 'hibridoId' | 'cabecalho' | 'modelo' | 'itens'>
@@ -33,6 +38,33 @@ export interface RascunhoFechamento {
   observacao?: string | null
   trocoContraVale?: boolean
   presente?: boolean
+}
+
+export interface MoedaDoFechamento {
+  moeda_id: number
+  descricao: string
+  simbolo: string
+  /** "/" divides the amount by the rate; another operator multiplies. */
+  operacao: string
+  cambio: number
+}
+
+export interface OpcoesDePagamento {
+  prazos: PrazoCrediario[]
+  contasPix: ContaPix[]
+  bandeiras: Bandeira[]
+  clienteCashback: boolean
+  contasBoleto: ContaBoletoDaLoja[]
+  /** The base currency first. */
+  moedas: MoedaDoFechamento[]
+  /** The instalment options of the cash term, offered for cards. */
+  parcelasCartao: OpcaoPrazo[]
+}
+
+export interface FichaDoCliente {
+  diaVencimento: number | null
+  formas: number[] | null
+  nParcelas: number | null
 }
 
 export interface VendaFechada {
@@ -91,6 +123,61 @@ function mesmasLinhas(conferidas: readonly LinhaVenda[], guardadas: readonly Lin
     const g = c.hibridoId === null ? undefined : porChave.get(c.hibridoId)
     return !!g && comparar(g.total, c.total) === 0 && comparar(g.quantidade, c.quantidade) === 0 && g.produto_id === c.produto_id
   })
+}
+
+async function opcoesDePagamento(empresaId: number | null | undefined): Promise<OpcoesDePagamento> {
+  const [contasPix, bandeiras, moeda, cambio, avista] = await Promise.all([
+    fechamentoHelper.contasPix(empresaId),
+    fechamentoHelper.bandeiras(empresaId),
+    parametrosHelper.moeda(),
+    cambioHelper.obter(),
+    fechamentoHelper.desdobramentoDoAvista(),
+  ])
+  const baseId = numeroOuNulo(moeda?.moedaId) ?? numeroOuNulo(cambio?.moeda_base_id) ?? 0
+  const base: MoedaDoFechamento = {
+    moeda_id: baseId,
+    descricao: cambio?.n_moeda_base ?? '',
+    simbolo: moeda?.simbolo ?? '',
+    operacao: '/',
+    cambio: 1,
+  }
+  const outras = (cambio?.transacoes ?? [])
+    .filter((c) => c.cambio > 0 && c.moeda_id !== baseId)
+    .map((c) => ({
+      moeda_id: c.moeda_id,
+      descricao: c.descricao,
+      simbolo: c.simbolo,
+      operacao: typeof c.operacao === 'string' && c.operacao.trim() ? c.operacao.trim() : '/',
+      cambio: c.cambio,
+    }))
+  return { prazos: [], contasPix, bandeiras, clienteCashback: false, contasBoleto: [], moedas: [base, ...outras], parcelasCartao: lerOpcoes(avista) }
+}
+
+async function preparar(venda: Pick<VendaDoFechamento, 'cabecalho'>): Promise<OpcoesDePagamento> {
+  const clienteId = venda.cabecalho.cliente_id ?? null
+  const [opcoes, linhasPrazo, participacao, contasBoleto] = await Promise.all([
+    opcoesDePagamento(venda.cabecalho.empresa_id),
+    fechamentoHelper.prazos(venda.cabecalho.tabela_preco_id),
+    clienteId ? pessoaHelper.participacao(clienteId) : Promise.resolve({ clube: false, cashback: false }),
+    boletoHelper.contas(),
+  ])
+  return { ...opcoes, prazos: lerPrazosDoCrediario(linhasPrazo), clienteCashback: participacao.cashback, contasBoleto }
+}
+
+async function fichaDoCliente(clienteId: number | null | undefined): Promise<FichaDoCliente> {
+  let ficha = null
+  try {
+    ficha = clienteId ? normalizarCrediario(await pessoaHelper.crediario(clienteId)) : null
+  } catch {
+    ficha = null
+  }
+  if (!ficha) return { diaVencimento: null, formas: null, nParcelas: null }
+  const dia = ficha.diaVencimento
+  return {
+    diaVencimento: dia !== null && Number.isInteger(dia) && dia >= 1 && dia <= 31 ? dia : null,
+    formas: ficha.formaPagamentos,
+    nParcelas: ficha.nParcelas,
+  }
 }
 
 async function salvarRascunho(hibridoId: number, rascunho: RascunhoFechamento | null, transacao?: ExecutorSql): Promise<void> {
@@ -263,6 +350,9 @@ async function fechar(venda: VendaDoFechamento, pedido: PedidoDeFechamento): Pro
 }
 
 export const fechamentoVendaService = {
+  opcoesDePagamento,
+  preparar,
+  fichaDoCliente,
   salvarRascunho,
 
   async lerRascunho(hibridoId: number): Promise<RascunhoFechamento | null> {
