@@ -1,0 +1,105 @@
+#!/usr/bin/env node
+// Cold start to an interactive login screen, in the real program under Xvfb, against the
+// simulator's seeded shop: a registered, released terminal whose first download is done,
+// so each start runs the whole boot (folder checks, update check, terminal status, access
+// and data downloads) and ends on the login form with its fields enabled. Measured from the
+// program's process start (its start time in /proc) to the page's clock when the form
+// first answers enabled (polled through WebDriver every few ms). The reference is a bare
+// WebKitGTK window painting a static page (bench/janela_nua), spawn to exit, in the same
+// run and display; both start with the web view's storage and caches emptied.
+//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5]      (not part of CI)
+import { spawn } from 'node:child_process'
+import { readdirSync, readFileSync, rmSync } from 'node:fs'
+import { join } from 'node:path'
+import { Ambiente, ate, build, esperar } from '../../tests/ambiente.mjs'
+
+const rodadas = Number(process.argv[2] ?? 5)
+const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
+
+// Epoch milliseconds at which a process started (clock ticks after boot, plus boot time).
+function inicioDoProcesso(pid) {
+  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8')
+  const ticks = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19])
+  const btime = Number(/^btime (\d+)$/m.exec(readFileSync('/proc/stat', 'utf8'))[1])
+  return btime * 1000 + (ticks * 1000) / 100
+}
+
+function processoDoPrograma(programa) {
+  for (const d of readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue
+    try {
+      if (readFileSync(`/proc/${d}/cmdline`, 'utf8').split('\0')[0] === programa) return Number(d)
+    } catch {}
+  }
+  return null
+}
+
+function esfriar(amb) {
+  rmSync(join(amb.pasta, 'xdg/data'), { recursive: true, force: true, maxRetries: 10 })
+  try {
+    for (const d of readdirSync(join(amb.pasta, 'xdg/cache')))
+      if (d !== 'fontconfig') rmSync(join(amb.pasta, 'xdg/cache', d), { recursive: true, force: true })
+  } catch {}
+}
+
+async function janelaNua(amb) {
+  const t0 = process.hrtime.bigint()
+  const filho = spawn(join(build, 'bench/janela_nua'), [], { env: amb.env, stdio: 'ignore' })
+  const codigo = await new Promise((ok) => filho.once('exit', ok))
+  if (codigo !== 0) throw new Error('janela_nua saiu com ' + codigo)
+  return Number(process.hrtime.bigint() - t0) / 1e6
+}
+
+const amb = new Ambiente()
+const fechar = async () => {
+  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
+  amb.idSessao = null
+  await esperar(500)
+}
+const formularioPronto = `const e = document.querySelector('#login-email:not([disabled])'); return e ? performance.timeOrigin + performance.now() : null`
+try {
+  await amb.display()
+  await amb.driver()
+  await amb.simulador()
+  const programa = amb.instalacao('pdv')
+  const sql = async (consulta, valores) => {
+    const db = (await amb.invocar('plugin:sql|load', { db: (await amb.invocar('database_url', {})).valor })).valor
+    const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
+    if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
+  }
+  // The first start creates the database and stops at the installation; the terminal is
+  // then registered and released, and the next start takes its first download.
+  await amb.sessao(programa)
+  await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 60000, 'instalação')
+  await sql('DELETE FROM pdv', [])
+  await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+  await fechar()
+  await amb.sessao(programa)
+  await ate(() => amb.script(formularioPronto), 120000, 'primeira carga e login')
+  await fechar()
+
+  await janelaNua(amb) // the font cache, once
+  const r = { nua: [], lumeno: [] }
+  for (let i = 0; i < rodadas; i++) {
+    esfriar(amb)
+    r.nua.push(await janelaNua(amb))
+    esfriar(amb)
+    await amb.sessao(programa)
+    const pid = processoDoPrograma(programa)
+    if (!pid) throw new Error('processo do programa não encontrado')
+    const inicio = inicioDoProcesso(pid)
+    let pronto = null
+    const fim = Date.now() + 60000
+    while (!(pronto = await amb.script(formularioPronto).catch(() => null))) {
+      if (Date.now() > fim) throw new Error('login não ficou pronto')
+    }
+    r.lumeno.push(pronto - inicio)
+    await fechar()
+  }
+  const a = mediana(r.lumeno), b = mediana(r.nua)
+  console.log(`início a frio até o login interativo (mediana de ${rodadas}): lumeno ${a.toFixed(0)} ms, janela nua ${b.toFixed(0)} ms, razão ${(a / b).toFixed(2)}`)
+  console.log(`  lumeno: ${r.lumeno.map((x) => x.toFixed(0)).join(', ')} ms; janela nua: ${r.nua.map((x) => x.toFixed(0)).join(', ')} ms`)
+} finally {
+  await amb.encerrar()
+}
