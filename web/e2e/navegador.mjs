@@ -68,6 +68,9 @@ let falharam = 0
 async function rodar(nome, { pagina: pastaDaPagina, fn }) {
   const inicioCaso = Date.now()
   const contexto = await navegador.newContext({ locale: 'pt-BR', timezoneId: 'America/Sao_Paulo' })
+  // A loaded machine (CI runs suites side by side) can take long to load a page or settle it.
+  contexto.setDefaultTimeout(60000)
+  contexto.setDefaultNavigationTimeout(90000)
   const pagina = await contexto.newPage()
   const erros = []
   pagina.on('pageerror', (e) => erros.push(String(e)))

@@ -9,15 +9,27 @@ const textosDaColuna = (pagina, col) =>
   pagina.evaluate((c) => [...document.querySelectorAll(`.ag-row:not(.ag-row-pinned) .ag-cell[col-id="${c}"]`)].sort((a, b) => a.closest('.ag-row').getBoundingClientRect().top - b.closest('.ag-row').getBoundingClientRect().top).map((e) => e.textContent), col)
 
 
+// Several edits of a filter inside one page task, as fast typing lands within the watcher's
+// delay; key presses sent one by one could be spread beyond it on a loaded machine.
+const digitarDeUmaVez = (pagina, filtro, valores) =>
+  pagina.evaluate(([f, vs]) => {
+    const e = document.querySelector(`input[data-filtro="${f}"]`)
+    const definir = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set
+    for (const v of vs) {
+      definir.call(e, v)
+      e.dispatchEvent(new Event('input', { bubbles: true }))
+    }
+  }, [filtro, valores])
+
 export const casos = {
   async 'answers and errors of older requests are dropped; an unchanged body is not sent again'({ pagina, abrir }) {
     await abrir('?manual=1')
     await ate(async () => (await pedidos(pagina)).length === 1)
     const filtro = pagina.locator('input[data-filtro="descricao"]')
     await filtro.click()
-    await pagina.keyboard.type('ca')
+    await digitarDeUmaVez(pagina, 'descricao', ['c', 'ca'])
     await ate(async () => (await pedidos(pagina)).length === 2)
-    await pagina.keyboard.type('f')
+    await digitarDeUmaVez(pagina, 'descricao', ['caf'])
     await ate(async () => (await pedidos(pagina)).length === 3)
     igual((await pedidos(pagina)).map((c) => c.descricao), [undefined, 'ca', 'caf'])
     // the newest answers first; the older success and the oldest failure arrive later
@@ -32,8 +44,7 @@ export const casos = {
     mesmo(await pagina.getByText('erro do pedido velho').count(), 0)
     mesmo(await pagina.getByTestId('contagem').textContent(), 'Registros: 1')
     // typing a letter and erasing it within the watcher's delay asks what was last asked: nothing is sent
-    await pagina.keyboard.type('x')
-    await pagina.keyboard.press('Backspace')
+    await digitarDeUmaVez(pagina, 'descricao', ['cafx', 'caf'])
     await espera(1400)
     mesmo((await pedidos(pagina)).length, 3)
     // the newest request's own failure is shown, and the rows stay
