@@ -11,10 +11,9 @@ import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
 import { pdvStore } from '../pdv'
-import { obterBanco } from '../sql'
+import { obterBanco, sqlInsert } from '../sql'
 import { decidir, emParalelo, imagem, nomeArquivoImagem } from './imagem'
 import { CHAVE_LOGO, logo } from './logo'
-import { inserir } from '../../testes/sementeDaVenda'
 
 describe('decisões por entrada', () => {
   it.each([
@@ -71,7 +70,10 @@ describe('imagens com o host e o simulador', () => {
     await ddl.sincronizarEstrutura()
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    await inserir('pdv', [pdv])
+    const db = await obterBanco()
+    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
+    const cmd = sqlInsert('pdv', pdv, colunas)!
+    await db.execute(cmd.sql, cmd.params)
   })
 
   let imagensOriginais: typeof sim.dados.imagens = []

@@ -55,6 +55,18 @@ export default {
         rodapeNavegar: 'para navegar e',
         rodapeSelecionar: 'para selecionar.',
       },
+      quantidadeInvalida: 'Quantidade inválida em "{{codigo}}".',
+      foraDaVenda: {
+        inativo: '{{produto}} está INATIVO no cadastro — não pode ser vendido.',
+        naoVende: '{{produto}} não está liberado para venda no cadastro ("Permitido para venda" desmarcado).',
+      },
+      bipagem: {
+        naoEncontrado: 'Produto não encontrado: {{codigo}}',
+        erroBuscar: 'Não foi possível buscar o produto',
+        etiquetaSemPreco: 'A etiqueta da balança traz o VALOR, e este produto está sem preço — não dá para calcular a quantidade.',
+        liberacaoNaoRegistrada: 'A liberação foi dada, mas não ficou registrada na venda — avise o suporte.',
+        semPreco: 'Produto sem preço na tabela deste terminal',
+      },
       erroAlterar: 'Não foi possível alterar a venda.',
       acoes: {
         abrirCaixa: 'Abrir Caixa',
@@ -154,6 +166,18 @@ export default {
         rodapeNavegar: 'para navegar y',
         rodapeSelecionar: 'para seleccionar.',
       },
+      quantidadeInvalida: 'Cantidad inválida en "{{codigo}}".',
+      foraDaVenda: {
+        inativo: '{{produto}} está INACTIVO en el registro — no se puede vender.',
+        naoVende: '{{produto}} no está habilitado para la venta en el registro ("Permitido para venta" desmarcado).',
+      },
+      bipagem: {
+        naoEncontrado: 'Producto no encontrado: {{codigo}}',
+        erroBuscar: 'No fue posible buscar el producto',
+        etiquetaSemPreco: 'La etiqueta de la balanza trae el VALOR y este producto no tiene precio — no se puede calcular la cantidad.',
+        liberacaoNaoRegistrada: 'La autorización fue dada, pero no quedó registrada en la venta — avise a soporte.',
+        semPreco: 'Producto sin precio en la tabla de este terminal',
+      },
       erroAlterar: 'No fue posible modificar la venta.',
       acoes: {
         abrirCaixa: 'Abrir Caja',
@@ -252,6 +276,18 @@ export default {
         rodapeUse: 'Use',
         rodapeNavegar: 'to move and',
         rodapeSelecionar: 'to select.',
+      },
+      quantidadeInvalida: 'Invalid quantity in "{{codigo}}".',
+      foraDaVenda: {
+        inativo: '{{produto}} is INACTIVE in the catalogue — it cannot be sold.',
+        naoVende: '{{produto}} is not released for sale in the catalogue ("Allowed for sale" unticked).',
+      },
+      bipagem: {
+        naoEncontrado: 'Product not found: {{codigo}}',
+        erroBuscar: 'The product could not be looked up',
+        etiquetaSemPreco: 'The scale label carries the AMOUNT, and this product has no price — the quantity cannot be worked out.',
+        liberacaoNaoRegistrada: 'The authorisation was given, but it was not recorded on the sale — tell support.',
+        semPreco: 'Product without a price in this terminal’s table',
       },
       erroAlterar: 'The sale could not be changed.',
       acoes: {

@@ -1,0 +1,350 @@
+// The scanner line of the sale screens: what the operator (or the scanner, typing as a
+// keyboard) types, the scan of that text into a line of the active sale, the choice of a
+// variation when a code matches several, the product search dialog, and the highlight of
+// the last product that entered. Every insert runs through the item queue, on the tab the
+// scan was made for, so quick scans enter in the order they were made.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
+import { textoDoErro } from '../../dados/sql'
+import { liberacaoVenda, useLiberacao, type RegistroLiberacao } from '../../seguranca/liberacao'
+import { t } from '../../shell/i18n'
+import { logger } from '../../shell/logger'
+import { toast } from '../../shell/ui/Toaster'
+import { balancaStore } from '../balanca'
+import type { ProdutoEncontrado } from '../checkoutHelper'
+import { comparar } from '../contas'
+import { filaDeItens } from '../itens/filaDeItens'
+import { itemService } from '../itens/itemService'
+import type { AbaVenda, LinhaVenda } from '../modeloVenda'
+import { interpretarCodigo } from '../regrasCarrinho'
+import { checkoutService, type Leitura } from './checkoutService'
+import type { ItemParaEscolha } from './EscolhaDeItem'
+import { useReferencia } from '../checkout/ReferenciaProvider'
+
+export interface OpcoesDaBipagem {
+  /** The active sale, or null when no tab is open (a scan reads its tab from `vendasRef`). */
+  venda: AbaVenda | null
+  /** The active tab's number. */
+  ativa: number | null
+  /** The tabs as they are now (kept current by `atualizar` itself): a queued insert finds its tab's latest state here. */
+  vendasRef: { readonly current: readonly AbaVenda[] }
+  /** Replaces a tab's sale by what the change makes of its latest state. */
+  atualizar: (numero: number, mudanca: (aba: AbaVenda) => AbaVenda) => void
+}
+
+export interface ItemDaEscolha extends ItemParaEscolha {
+  sequencia: number
+}
+
+export interface Destaque {
+  item: LinhaVenda
+  imagem: string | null
+}
+
+export interface Bipagem {
+  codigo: string
+  selecionado: boolean
+  digitar(caractere: string): void
+  apagar(): void
+  limpar(): void
+  buscando: boolean
+  bipar(): Promise<boolean>
+  biparTexto(texto: string): Promise<boolean>
+  destaque: Destaque | null
+  limparDestaque(): void
+  escolha: { itens: ItemDaEscolha[]; aberta: boolean; escolher(item: ItemDaEscolha): Promise<boolean>; cancelar(): void }
+  pesquisa: { aberta: boolean; abrir(): void; fechar(): void; escolher(produto: { id: number; gradeamento_id?: number | null }): Promise<boolean>; termo: string }
+}
+
+type Desfecho = 'entrou' | 'recusado' | 'escolha'
+
+interface EstadoDaEscolha {
+  produtos: ProdutoEncontrado[]
+  itens: ItemDaEscolha[]
+  leitura: Leitura
+  numero: number
+}
+
+const ehKit = (p: { tipo_produto?: string | null }) => (p.tipo_produto ?? '').trim().toUpperCase() === 'K'
+
+/** The rows of the variation choice, in the order the lookup found them. */
+export function itensDaEscolha(produtos: readonly ProdutoEncontrado[]): ItemDaEscolha[] {
+  return produtos.map((p, i) => {
+    const [grade_1 = null, grade_2 = null] = (p.grade ?? '').split(' · ').filter((g) => g !== '')
+    return {
+      id: p.grade_id ?? p.produto_id,
+      produto_id: p.produto_id,
+      descricao: p.descricao,
+      grade_id: p.grade_id ?? null,
+      grade_1,
+      grade_2,
+      gtin: p.gtin ?? null,
+      referencia: p.referencia ?? null,
+      n_marca: p.marca ?? null,
+      valor_venda: Number(p.valor_unitario),
+      saldo: null,
+      url_view: null,
+      sequencia: i + 1,
+    }
+  })
+}
+
+function mensagemForaDaVenda(fora: { motivo: 'inativo' | 'naoVende'; produto: string }): string {
+  return t(fora.motivo === 'inativo' ? 'checkout.foraDaVenda.inativo' : 'checkout.foraDaVenda.naoVende', { produto: fora.produto })
+}
+
+export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bipagem {
+  const liberacao = useLiberacao()
+  const pedirReferencia = useReferencia()
+  const atuais = useRef({ ativa, vendasRef, atualizar, liberacao, pedirReferencia })
+  atuais.current = { ativa, vendasRef, atualizar, liberacao, pedirReferencia }
+
+  // The line lives in a ref as well: a scanner types a whole code before React renders once.
+  const [linha, setLinha] = useState({ codigo: '', selecionado: false })
+  const linhaRef = useRef(linha)
+  // Grows with every edit of the line, so a scan can tell whether anything was typed meanwhile.
+  const edicoes = useRef(0)
+  const definirLinha = useCallback((nova: { codigo: string; selecionado: boolean }) => {
+    linhaRef.current = nova
+    edicoes.current++
+    setLinha(nova)
+  }, [])
+
+  const [emBusca, setEmBusca] = useState(0)
+  const [destaque, setDestaque] = useState<Destaque | null>(null)
+  const insercoes = useRef(0)
+  const ordem = useRef<Promise<void>>(Promise.resolve())
+  const [escolha, setEscolha] = useState<EstadoDaEscolha | null>(null)
+  const [pesquisa, setPesquisa] = useState<{ aberta: boolean; termo: string }>({ aberta: false, termo: '' })
+
+  useEffect(() => {
+    void balancaStore.garantirCarregada()
+  }, [])
+
+  useEffect(() => {
+    setDestaque(null)
+  }, [ativa])
+
+  /**
+   * The tab a scan is made for: the active one, else the first, read from the tab list
+   * itself: a sale opened for this very scan (Enter with no sale) is in the list before
+   * the screen has drawn it as active.
+   */
+  const abaDaVez = useCallback((): AbaVenda | null => {
+    const { ativa: numero, vendasRef: abas } = atuais.current
+    const lista = abas.current
+    return lista.find((v) => v.numero === numero) ?? lista[0] ?? null
+  }, [])
+
+  /** Inserts the product into the tab the scan was made for; answers whether a line entered. */
+  const lancar = useCallback(async (produto: ProdutoEncontrado, leitura: Leitura, numero: number): Promise<boolean> => {
+    const quantidade = checkoutService.quantidadeDoItem(leitura, produto)
+    if (quantidade === null) {
+      toast.error(t('checkout.bipagem.etiquetaSemPreco'))
+      return false
+    }
+    const minha = ++insercoes.current
+    const inserida = await filaDeItens.executar(async (): Promise<LinhaVenda | null> => {
+      const { vendasRef: abas, atualizar: mudar, liberacao: lib, pedirReferencia: pedirRef } = atuais.current
+      const aba = abas.current.find((v) => v.numero === numero)
+      if (!aba) return null
+      const impedimento = await itemService.impedimentoDoProduto(aba, produto, quantidade)
+      if (impedimento) {
+        toast.error(impedimento)
+        return null
+      }
+      const liberacoes: RegistroLiberacao[] = []
+      for (const pedido of await liberacaoVenda.pedidosDeSaldo(aba, produto, quantidade)) {
+        const r = await lib.pedir(pedido)
+        if (!r) return null
+        liberacoes.push(r)
+      }
+      let referencia: string | null = null
+      if (produto.requisitar_referencia && !ehKit(produto)) {
+        referencia = await pedirRef({ produto_id: produto.produto_id, descricao: produto.descricao, atual: produto.referencia ?? null })
+        if (referencia === null) return null
+      }
+      // The tab may have changed while the dialogs were open.
+      const agora = abas.current.find((v) => v.numero === numero)
+      if (!agora) return null
+      const depois = await itemService.registrar(agora, produto, quantidade, referencia)
+      mudar(numero, (a) => ({ ...a, itens: depois.itens }))
+      for (const r of liberacoes) {
+        try {
+          await liberacaoVenda.registrarNaVenda(agora.hibridoId, r)
+        } catch (erro) {
+          toast.warning(t('checkout.bipagem.liberacaoNaoRegistrada'))
+          void logger.general('bipagem.registrarLiberacao', textoDoErro(erro))
+        }
+      }
+      if (!ehKit(produto) && comparar(produto.valor_unitario, '0') <= 0) toast.warning(t('checkout.bipagem.semPreco'))
+      return depois.itens[depois.itens.length - 1] ?? null
+    })
+    if (!inserida) return false
+    const imagem = await checkoutService.imagem(produto.produto_id)
+    if (minha === insercoes.current) setDestaque({ item: inserida, imagem })
+    return true
+  }, [])
+
+  const escanear = useCallback(
+    async (texto: string): Promise<Desfecho> => {
+      if (texto.trim() === '') return 'recusado'
+      const aba = abaDaVez()
+      const numero = aba?.numero ?? null
+      const tabela = aba?.cabecalho.tabela_preco_id ?? null
+      try {
+        await balancaStore.garantirCarregada()
+        const leitura = checkoutService.interpretar(texto)
+        if (!leitura) {
+          toast.error(t('checkout.quantidadeInvalida', { codigo: texto.trim() }))
+          return 'recusado'
+        }
+        // Searches run side by side, but each scan takes its turn in the item queue only
+        // after the scan before it has taken its own: a quick second scan whose search
+        // ends first still enters second.
+        const vez = ordem.current
+        let passar!: () => void
+        ordem.current = new Promise<void>((ok) => (passar = ok))
+        let achado
+        try {
+          setEmBusca((n) => n + 1)
+          try {
+            achado = await checkoutService.buscar(leitura.codigo, tabela)
+          } finally {
+            setEmBusca((n) => n - 1)
+          }
+          await vez
+          if (achado.tipo === 'um' && numero !== null) {
+            const insercao = lancar(achado.produto, leitura, numero)
+            passar()
+            return (await insercao) ? 'entrou' : 'recusado'
+          }
+        } finally {
+          passar()
+        }
+        switch (achado.tipo) {
+          case 'foraDaVenda':
+            toast.error(mensagemForaDaVenda(achado))
+            return 'recusado'
+          case 'nenhum':
+            toast.error(t('checkout.bipagem.naoEncontrado', { codigo: leitura.codigo }))
+            return 'recusado'
+          case 'varios':
+            if (numero === null) return 'recusado'
+            setEscolha({ produtos: achado.produtos, itens: itensDaEscolha(achado.produtos), leitura, numero })
+            return 'escolha'
+          case 'um':
+            // no tab to insert into
+            return 'recusado'
+        }
+      } catch (erro) {
+        toast.error(textoDoErro(erro, t('checkout.bipagem.erroBuscar')))
+        return 'recusado'
+      }
+    },
+    [abaDaVez, lancar],
+  )
+
+  /** Puts a refused text back on the line, selected, unless something was typed meanwhile. */
+  const devolver = useCallback(
+    (texto: string, edicaoDaLimpeza: number) => {
+      if (edicoes.current === edicaoDaLimpeza) definirLinha({ codigo: texto, selecionado: true })
+    },
+    [definirLinha],
+  )
+
+  const bipar = useCallback(async () => {
+    const texto = linhaRef.current.codigo
+    definirLinha({ codigo: '', selecionado: false })
+    const limpeza = edicoes.current
+    const desfecho = await escanear(texto)
+    if (desfecho === 'recusado' && texto.trim() !== '') devolver(texto, limpeza)
+    return desfecho === 'entrou'
+  }, [definirLinha, devolver, escanear])
+
+  const biparTexto = useCallback(async (texto: string) => (await escanear(texto)) === 'entrou', [escanear])
+
+  const digitar = useCallback(
+    (c: string) => {
+      const l = linhaRef.current
+      definirLinha({ codigo: l.selecionado ? c : l.codigo + c, selecionado: false })
+    },
+    [definirLinha],
+  )
+  const apagar = useCallback(() => {
+    const l = linhaRef.current
+    definirLinha({ codigo: l.selecionado ? '' : l.codigo.slice(0, -1), selecionado: false })
+  }, [definirLinha])
+  const limpar = useCallback(() => definirLinha({ codigo: '', selecionado: false }), [definirLinha])
+
+  const escolher = useCallback(
+    async (item: ItemDaEscolha) => {
+      const atual = escolha
+      setEscolha(null)
+      if (!atual) return false
+      const produto = atual.produtos.find((p) => (p.grade_id ?? p.produto_id) === item.id)
+      if (!produto) return false
+      try {
+        return await lancar(produto, atual.leitura, atual.numero)
+      } catch (erro) {
+        toast.error(textoDoErro(erro, t('checkout.bipagem.erroBuscar')))
+        return false
+      }
+    },
+    [escolha, lancar],
+  )
+
+  const abrirPesquisa = useCallback(() => {
+    const texto = linhaRef.current.codigo
+    setPesquisa({ aberta: true, termo: interpretarCodigo(texto)?.codigo ?? texto.trim() })
+  }, [])
+  const fecharPesquisa = useCallback(() => setPesquisa((p) => ({ ...p, aberta: false })), [])
+
+  const escolherNaPesquisa = useCallback(
+    async (escolhido: { id: number; gradeamento_id?: number | null }) => {
+      setPesquisa((p) => ({ ...p, aberta: false }))
+      const texto = linhaRef.current.codigo
+      const quantidade = interpretarCodigo(texto)?.quantidade ?? '1'
+      definirLinha({ codigo: '', selecionado: false })
+      const limpeza = edicoes.current
+      const aba = abaDaVez()
+      const numero = aba?.numero ?? null
+      const tabela = aba?.cabecalho.tabela_preco_id ?? null
+      let entrou = false
+      try {
+        const produto = await checkoutService.escolhido(escolhido, tabela)
+        if (!produto) {
+          const fora = await checkoutService.porQueNaoVende(String(escolhido.id))
+          toast.error(fora ? mensagemForaDaVenda(fora) : t('checkout.bipagem.naoEncontrado', { codigo: String(escolhido.id) }))
+        } else if (numero !== null) {
+          entrou = await lancar(produto, { codigo: String(escolhido.id), quantidade, totalEtiqueta: null }, numero)
+        }
+      } catch (erro) {
+        toast.error(textoDoErro(erro, t('checkout.bipagem.erroBuscar')))
+      }
+      if (!entrou && texto.trim() !== '') devolver(texto, limpeza)
+      return entrou
+    },
+    [abaDaVez, definirLinha, devolver, lancar],
+  )
+
+  const limparDestaque = useCallback(() => setDestaque(null), [])
+  const cancelarEscolha = useCallback(() => setEscolha(null), [])
+
+  return useMemo(
+    () => ({
+      codigo: linha.codigo,
+      selecionado: linha.selecionado,
+      digitar,
+      apagar,
+      limpar,
+      buscando: emBusca > 0,
+      bipar,
+      biparTexto,
+      destaque,
+      limparDestaque,
+      escolha: { itens: escolha?.itens ?? [], aberta: escolha !== null, escolher, cancelar: cancelarEscolha },
+      pesquisa: { aberta: pesquisa.aberta, abrir: abrirPesquisa, fechar: fecharPesquisa, escolher: escolherNaPesquisa, termo: pesquisa.termo },
+    }),
+    [linha, digitar, apagar, limpar, emBusca, bipar, biparTexto, destaque, limparDestaque, escolha, escolher, cancelarEscolha, pesquisa, abrirPesquisa, fecharPesquisa, escolherNaPesquisa],
+  )
+}
