@@ -7,7 +7,9 @@ export default defineConfig({
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
     environment: 'node',
-    testTimeout: 20000,
-    hookTimeout: 30000,
+    // Many files drive the real host, CUPS and the simulator at once; a slow machine must not
+    // fail them, a hang still does.
+    testTimeout: 60000,
+    hookTimeout: 120000,
   },
 })

@@ -4,7 +4,7 @@
 //
 // Run: bench/pessoas/executar
 
-import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { carregarPessoasGeradas } from '../../web/testes/sementeDePessoas'
 import { obterBanco } from '../../web/dados/sql'
@@ -18,13 +18,7 @@ const percentil = (v: number[], p: number) => [...v].sort((a, b) => a - b)[Math.
 
 async function principal(): Promise<void> {
   const host = await iniciarHostDeTeste()
-  ;(globalThis as Record<string, unknown>).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await host.bruto(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
+  ligarCanal(host)
   try {
     const t0 = performance.now()
     await carregarSemente()

@@ -3,6 +3,7 @@
 import { spawn } from 'node:child_process'
 import { readFileSync, writeFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
+import { obterBanco, sqlInsert } from '../../web/dados/sql'
 
 const raiz = resolve(__dirname, '../..')
 
@@ -34,3 +35,14 @@ export async function iniciarSimulador(env: Record<string, string>): Promise<{ u
   return { url, parar: () => filho.kill('SIGTERM') }
 }
 
+
+/** The demo shop's terminal row, stored as a registered terminal holds it; returns the row. */
+export async function registrarPdvDaDemo(): Promise<Record<string, unknown>> {
+  const demo = JSON.parse(readFileSync(join(raiz, 'tools/simulador/demo.json'), 'utf8'))
+  const pdv = demo.linhas.pdv[0] as Record<string, unknown>
+  const db = await obterBanco()
+  const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
+  const cmd = sqlInsert('pdv', pdv, colunas)!
+  await db.execute(cmd.sql, cmd.params)
+  return pdv
+}

@@ -7,20 +7,19 @@
 // Run: bench/sync/executar-download [--produtos N]
 
 import { execFileSync, spawnSync } from 'node:child_process'
-import { iniciarSimulador, mb, picoKb, zerarPico } from './comum'
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+import { join } from 'node:path'
 import { ajustes } from '../../web/shell/ajustes'
-import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
 import { caminhoPdv } from '../../web/dados/caminhos'
 import { clienteHttp } from '../../web/dados/clienteHttp'
 import { ddl } from '../../web/dados/ddl'
-import { obterBanco, sqlInsert } from '../../web/dados/sql'
+import { obterBanco } from '../../web/dados/sql'
 import { download } from '../../web/dados/sync/download'
 import { estadoDdl } from '../../web/dados/sync/estadoDdl'
 
-const raiz = resolve(__dirname, '../..')
 const argumento = (nome: string, padrao: string) => {
   const i = process.argv.indexOf('--' + nome)
   return i > 0 ? process.argv[i + 1] : padrao
@@ -31,23 +30,13 @@ async function principal(): Promise<void> {
   const sim = await iniciarSimulador({ LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS) })
   const host = await iniciarHostDeTeste()
   const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-download-'))
-  ;(globalThis as Record<string, unknown>).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await host.bruto(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
+  ligarCanal(host)
   ajustes.baseApi = sim.url
   try {
     await ddl.sincronizarEstrutura()
     estadoDdl.marcarDdl(true)
-    const demo = JSON.parse(readFileSync(join(raiz, 'tools/simulador/demo.json'), 'utf8'))
-    const pdv = demo.linhas.pdv[0] as Record<string, unknown>
+    const pdv = await registrarPdvDaDemo()
     const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
 
     const tPreparo = performance.now()
     const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download'), { auth: { tipo: 'sha256' }, timeoutMs: 600000 })

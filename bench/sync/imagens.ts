@@ -5,20 +5,18 @@
 //
 // Run: bench/sync/executar-imagens [--produtos N]
 
-import { readFileSync, mkdtempSync, rmSync, writeFileSync, readdirSync } from 'node:fs'
+import { mkdtempSync, rmSync, writeFileSync, readdirSync } from 'node:fs'
 import { spawnSync } from 'node:child_process'
 import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+import { join } from 'node:path'
 import { ajustes } from '../../web/shell/ajustes'
-import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
 import { caminhoPdv } from '../../web/dados/caminhos'
 import { clienteHttp } from '../../web/dados/clienteHttp'
 import { ddl } from '../../web/dados/ddl'
-import { obterBanco, sqlInsert } from '../../web/dados/sql'
 import { imagem } from '../../web/dados/sync/imagem'
-import { iniciarSimulador, mb, picoKb, zerarPico } from './comum'
+import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
 
-const raiz = resolve(__dirname, '../..')
 const argumento = (nome: string, padrao: string) => {
   const i = process.argv.indexOf('--' + nome)
   return i > 0 ? process.argv[i + 1] : padrao
@@ -29,22 +27,11 @@ async function principal(): Promise<void> {
   const sim = await iniciarSimulador({ LUMENO_SIMULADOR_CATALOGO: String(PRODUTOS), LUMENO_SIMULADOR_IMAGENS: String(PRODUTOS) })
   const host = await iniciarHostDeTeste()
   const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-imagens-'))
-  ;(globalThis as Record<string, unknown>).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await host.bruto(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
+  ligarCanal(host)
   ajustes.baseApi = sim.url
   try {
     await ddl.sincronizarEstrutura()
-    const demo = JSON.parse(readFileSync(join(raiz, 'tools/simulador/demo.json'), 'utf8'))
-    const pdv = demo.linhas.pdv[0] as Record<string, unknown>
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    const pdv = await registrarPdvDaDemo()
 
     // The batch as the server offers it (the same one the measured run receives).
     const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download-img'), { auth: { tipo: 'sha256' } })

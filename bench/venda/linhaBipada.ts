@@ -5,7 +5,7 @@
 //
 // Run: bench/venda/executar-linha
 
-import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { obterBanco } from '../../web/dados/sql'
 import { anexarCampanhas } from '../../web/venda/checkoutHelper'
@@ -18,13 +18,7 @@ const BIPES = 300
 
 async function principal(): Promise<void> {
   const host = await iniciarHostDeTeste()
-  ;(globalThis as Record<string, unknown>).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await host.bruto(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
+  ligarCanal(host)
 
   try {
     const t0 = performance.now()

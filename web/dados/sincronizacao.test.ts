@@ -18,6 +18,7 @@ import {
   sincronizacao,
 } from './sincronizacao'
 import { executarEmTransacao, obterBanco } from './sql'
+import { ate } from '../testes/espera'
 
 describe('regras puras da fila', () => {
   it.each([
@@ -84,14 +85,6 @@ async function enfileirarSemDespachar(docs: unknown[], tipo = 'venda'): Promise<
   })
 }
 
-/** Waits for I/O without touching the (possibly fake) timers. */
-async function ate(cond: () => boolean | Promise<boolean>, ms = 5000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!(await cond())) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await new Promise((ok) => setImmediate(ok))
-  }
-}
 
 describe('sincronizacao com o host e o simulador', () => {
   const host = usarHostDeTeste()

@@ -9,19 +9,17 @@ import { download } from '../dados/sync/download'
 import { obterBanco, sqlInsert } from '../dados/sql'
 import { avatarUrl, localAuth, textosDoLogin as T } from './localAuth'
 import { usuarioHelper } from './usuarioHelper'
+import { inserir } from '../testes/sementeDaVenda'
 
 usarHostDeTeste()
 const sim = usarSimulador()
 beforeAll(async () => {
   // a registered terminal: the structure and its own row, then the access batch
   await ddl.sincronizarEstrutura()
-  const db = await obterBanco()
-  const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-  const cmd = sqlInsert('pdv', sim.dados.linhas.pdv[0], colunas)!
-  await db.execute(cmd.sql, cmd.params)
+  await inserir('pdv', [sim.dados.linhas.pdv[0]])
   expect(await acesso.sincronizar()).toMatchObject({ tipo: 'atualizado' })
   await download.sincronizar()
-  const [{ n }] = await db.select<{ n: number }>('SELECT COUNT(*) AS n FROM usuarios')
+  const [{ n }] = await (await obterBanco()).select<{ n: number }>('SELECT COUNT(*) AS n FROM usuarios')
   expect(n).toBe(sim.dados.linhas.usuarios.length)
 })
 

@@ -1,6 +1,7 @@
 // A DOM for a test file that also runs Node-side services (the simulator, the test
 // host): the jsdom environment would replace Node's URL and module loading under them,
 // so here jsdom only adds what Node lacks (window, document, elements, observers).
+import { act } from '@testing-library/react'
 import { JSDOM } from 'jsdom'
 import { afterAll, beforeAll } from 'vitest'
 
@@ -27,4 +28,14 @@ export function usarDom(): void {
     for (const chave of postos) delete global[chave]
     dom?.window.close()
   })
+}
+
+/** Polls inside React's `act`, so effects and state updates of rendered hooks are flushed;
+ * `setImmediate` lets real I/O run even while `setTimeout` is faked. */
+export async function ateComAct(cond: () => boolean, ms = 15000): Promise<void> {
+  const limite = performance.now() + ms
+  while (!cond()) {
+    if (performance.now() > limite) throw new Error('condição não chegou')
+    await act(() => new Promise<void>((ok) => setImmediate(ok)))
+  }
 }

@@ -60,6 +60,17 @@ export async function iniciarHostDeTeste(
   }
 }
 
+/** Points the web code's channel (`globalThis.__lumeno`) at a test host. */
+export function ligarCanal(h: Pick<HostDeTeste, 'bruto'>): void {
+  ;(globalThis as Record<string, unknown>).__lumeno = {
+    async invoke(nome: string, args?: unknown) {
+      const r = await h.bruto(nome, args ?? {})
+      if (!r.ok) throw r.valor
+      return r.valor
+    },
+  }
+}
+
 /** Installs `globalThis.__lumeno` against a fresh test host for the current file. */
 export function usarHostDeTeste(): HostDeTeste {
   const ref = {} as HostDeTeste
@@ -68,13 +79,7 @@ export function usarHostDeTeste(): HostDeTeste {
     const h = await iniciarHostDeTeste()
     Object.assign(ref, h)
     parar = h.parar
-    ;(globalThis as Record<string, unknown>).__lumeno = {
-      async invoke(nome: string, args?: unknown) {
-        const r = await h.bruto(nome, args ?? {})
-        if (!r.ok) throw r.valor
-        return r.valor
-      },
-    }
+    ligarCanal(h)
   })
   afterAll(async () => {
     delete (globalThis as Record<string, unknown>).__lumeno

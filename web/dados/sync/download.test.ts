@@ -14,13 +14,14 @@ import { diarioSync } from '../diarioSync'
 import { empresaStore } from '../empresa'
 import { moedaStore } from '../moeda'
 import { pdvHelper, pdvStore } from '../pdv'
-import { obterBanco, sqlInsert } from '../sql'
+import { obterBanco } from '../sql'
 import { acesso } from './acesso'
 import { download, FALHA_CONFIRMAR, SEM_TOKEN_DOWNLOAD } from './download'
 import { estadoDdl } from './estadoDdl'
 import { informeVersao } from './informeVersao'
 import { registrosDoLote } from './lote'
 import { loteDaTabela } from '../../../tools/simulador/lotes.mjs'
+import { inserir } from '../../testes/sementeDaVenda'
 
 describe('contagem do lote', () => {
   it.each([
@@ -59,9 +60,7 @@ describe('downloads com o host e o simulador', () => {
   async function terminalNovo(): Promise<void> {
     const db = await obterBanco()
     for (const t of [...tabelasDeDados(), ...tabelasDeAcesso()]) await db.execute(`DELETE FROM "${t}"`)
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', { ...pdvDoServidor, first_sinc: true }, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [{ ...pdvDoServidor, first_sinc: true }])
   }
 
   beforeAll(async () => {

@@ -11,9 +11,10 @@ import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
 import { pdvStore } from '../pdv'
-import { obterBanco, sqlInsert } from '../sql'
+import { obterBanco } from '../sql'
 import { decidir, emParalelo, imagem, nomeArquivoImagem } from './imagem'
 import { CHAVE_LOGO, logo } from './logo'
+import { inserir } from '../../testes/sementeDaVenda'
 
 describe('decisões por entrada', () => {
   it.each([
@@ -70,10 +71,7 @@ describe('imagens com o host e o simulador', () => {
     await ddl.sincronizarEstrutura()
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [pdv])
   })
 
   let imagensOriginais: typeof sim.dados.imagens = []

@@ -12,11 +12,13 @@ import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
 import { atrasoReconexao } from '../retentativa'
 import { reiniciarSincronizacao, sincronizacao } from '../sincronizacao'
-import { obterBanco, sqlInsert } from '../sql'
+import { obterBanco } from '../sql'
 import { estadoDdl } from './estadoDdl'
 import { ativarSyncDaSessao, desativarSyncDaSessao, ouvirRede } from './sessao'
 import { reiniciarSocket, resumoPayload, socket } from './socket'
 import { reiniciarSync, sync } from './sync'
+import { inserir } from '../../testes/sementeDaVenda'
+import { ate } from '../../testes/espera'
 
 describe('regras puras do socket', () => {
   it.each([
@@ -36,13 +38,6 @@ describe('regras puras do socket', () => {
   })
 })
 
-async function ate(cond: () => boolean, ms = 10000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await new Promise((ok) => setImmediate(ok))
-  }
-}
 
 usarDom()
 
@@ -64,10 +59,7 @@ describe('socket com o simulador', () => {
     estadoDdl.marcarDdl(true)
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [pdv])
     definirFonteDaSessao(() => ({ email: 'demo@zelvor.dev', senha: 'demo1234' }))
   })
 

@@ -8,9 +8,11 @@ import { dataDoLog } from '../../shell/logger'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
-import { obterBanco, sqlInsert } from '../sql'
+import { obterBanco } from '../sql'
 import { estadoDdl } from './estadoDdl'
 import { escopoDoEvento, reiniciarSync, sync } from './sync'
+import { inserir } from '../../testes/sementeDaVenda'
+import { ate } from '../../testes/espera'
 
 describe('escopo do pdv_sync', () => {
   it.each([
@@ -25,14 +27,6 @@ describe('escopo do pdv_sync', () => {
   ])('%o → %s', (carga, escopo) => expect(escopoDoEvento(carga)).toBe(escopo))
 })
 
-/** Lets real I/O run while the timers may be fake. */
-async function ate(cond: () => boolean, ms = 8000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await new Promise((ok) => setImmediate(ok))
-  }
-}
 
 describe('sync com o host e o simulador', () => {
   const host = usarHostDeTeste()
@@ -45,10 +39,7 @@ describe('sync com o host e o simulador', () => {
     estadoDdl.marcarDdl(true)
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [pdv])
   })
 
   beforeEach(async () => {

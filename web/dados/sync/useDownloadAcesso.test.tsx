@@ -4,22 +4,15 @@
 import { act, cleanup, render, renderHook } from '@testing-library/react'
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { usarDom } from '../../testes/domDeTeste'
+import { usarDom, ateComAct } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
-import { obterBanco, sqlInsert } from '../sql'
+import { obterBanco } from '../sql'
 import { FaixaAcesso } from './FaixaAcesso'
 import { useDownloadAcesso, type EstadoFaixaAcesso } from './useDownloadAcesso'
+import { inserir } from '../../testes/sementeDaVenda'
 
-/** Lets real I/O run while setTimeout stays fake. */
-async function ate(cond: () => boolean, ms = 5000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await act(() => new Promise<void>((ok) => setImmediate(ok)))
-  }
-}
 
 usarDom()
 
@@ -32,10 +25,7 @@ describe('useDownloadAcesso', () => {
     await ddl.sincronizarEstrutura()
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [pdv])
   })
 
   beforeEach(() => {
@@ -57,9 +47,9 @@ describe('useDownloadAcesso', () => {
     expect(result.current).toEqual({ visivel: true, fase: 'preparando', registros: 0 })
     await avancar(500)
     expect(result.current.fase).toBe('consultando')
-    await ate(() => result.current.fase === 'executou')
+    await ateComAct(() => result.current.fase === 'executou')
     expect(result.current.registros).toBeGreaterThan(0)
-    await ate(() => concluiu.mock.calls.length === 1)
+    await ateComAct(() => concluiu.mock.calls.length === 1)
     await avancar(1499)
     expect(result.current.visivel).toBe(true)
     await avancar(1)
@@ -69,12 +59,12 @@ describe('useDownloadAcesso', () => {
     await avancar(5000)
     expect(result.current.fase).toBe('preparando')
     await avancar(500)
-    await ate(() => result.current.fase === 'semConexao')
-    await ate(() => concluiu.mock.calls.length === 2)
+    await ateComAct(() => result.current.fase === 'semConexao')
+    await ateComAct(() => concluiu.mock.calls.length === 2)
     await avancar(1500)
     await avancar(5000)
     await avancar(500)
-    await ate(() => result.current.fase === 'semNovidade')
+    await ateComAct(() => result.current.fase === 'semNovidade')
   })
 
   it('sem token mostra sem novidade; desligar esconde e descarta o que chega depois', async () => {
@@ -82,18 +72,18 @@ describe('useDownloadAcesso', () => {
     await db.execute('UPDATE pdv SET token = NULL')
     const { result, rerender } = renderHook(({ ativo }) => useDownloadAcesso(ativo, undefined), { initialProps: { ativo: true } })
     await avancar(5500)
-    await ate(() => result.current.fase === 'semNovidade')
+    await ateComAct(() => result.current.fase === 'semNovidade')
     await db.execute('UPDATE pdv SET token = $1', [token])
 
     sim.controles.injetar({ caminho: `/general/pdv/${token}/download-acesso`, atrasoMs: 300 })
     await avancar(1500 + 5000 + 500)
     expect(result.current.fase).toBe('consultando')
     const pedidos = () => sim.diario.de(`/general/pdv/${token}/download-acesso`)
-    await ate(() => pedidos().length === 1)
+    await ateComAct(() => pedidos().length === 1)
     rerender({ ativo: false })
     expect(result.current.visivel).toBe(false)
     await avancar(300) // the simulator runs in this process: its stall waits on the fake clock
-    await ate(() => pedidos()[0].status !== null)
+    await ateComAct(() => pedidos()[0].status !== null)
     await act(() => new Promise<void>((ok) => setImmediate(ok)))
     expect(result.current.visivel).toBe(false)
     await avancar(60000)

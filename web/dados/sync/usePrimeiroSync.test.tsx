@@ -3,24 +3,17 @@
 // switched off.
 import { act, cleanup, renderHook } from '@testing-library/react'
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
-import { usarDom } from '../../testes/domDeTeste'
+import { usarDom, ateComAct } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { ddl } from '../ddl'
 import { diarioSync } from '../diarioSync'
 import { pdvStore } from '../pdv'
-import { obterBanco, sqlInsert } from '../sql'
 import { estadoDdl } from './estadoDdl'
 import { reiniciarSync } from './sync'
 import { usePrimeiroSync } from './usePrimeiroSync'
+import { inserir } from '../../testes/sementeDaVenda'
 
-async function ate(cond: () => boolean, ms = 8000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await act(() => new Promise<void>((ok) => setImmediate(ok)))
-  }
-}
 
 usarDom()
 
@@ -35,10 +28,7 @@ describe('usePrimeiroSync', () => {
     estadoDdl.marcarDdl(true)
     const pdv = sim.dados.linhas.pdv[0] as Record<string, unknown>
     token = String(pdv.token)
-    const db = await obterBanco()
-    const colunas = (await db.select<{ name: string }>('PRAGMA table_info("pdv")')).map((c) => c.name)
-    const cmd = sqlInsert('pdv', pdv, colunas)!
-    await db.execute(cmd.sql, cmd.params)
+    await inserir('pdv', [pdv])
   })
 
   beforeEach(async () => {
@@ -54,9 +44,9 @@ describe('usePrimeiroSync', () => {
 
   it('baixa enquanto pendente e para quando o primeiro download foi confirmado', async () => {
     const { result } = renderHook(() => usePrimeiroSync(true))
-    await ate(() => result.current.baixando)
+    await ateComAct(() => result.current.baixando)
     expect(result.current).toEqual({ pendente: true, baixando: true })
-    await ate(() => !result.current.baixando)
+    await ateComAct(() => !result.current.baixando)
     expect(result.current).toEqual({ pendente: false, baixando: false })
     expect(await pdvStore.precisaPrimeiroSync()).toBe(false)
     await act(() => vi.advanceTimersByTimeAsync(60000))
@@ -67,7 +57,7 @@ describe('usePrimeiroSync', () => {
     await pdvStore.marcarFirstSinc(false)
     const pergunta = vi.spyOn(pdvStore, 'precisaPrimeiroSync')
     const { result } = renderHook(() => usePrimeiroSync(true))
-    await ate(() => pergunta.mock.results.length === 1)
+    await ateComAct(() => pergunta.mock.results.length === 1)
     await act(async () => {
       await pergunta.mock.results[0].value
     })
@@ -81,14 +71,14 @@ describe('usePrimeiroSync', () => {
   it('falha: anota nova tentativa, tenta de novo em 15 s; desligar cancela', async () => {
     sim.controles.injetar({ caminho: `/general/pdv/${token}/confirm-download`, status: 500, corpo: {} })
     const { result, rerender } = renderHook(({ ativo }) => usePrimeiroSync(ativo), { initialProps: { ativo: true } })
-    await ate(() => downloads() === 1 && !result.current.baixando)
+    await ateComAct(() => downloads() === 1 && !result.current.baixando)
     expect(result.current).toEqual({ pendente: true, baixando: false })
     expect(diarioSync.snapshot().at(-1)).toEqual({ chave: 'db.novaTentativa', tipo: 'passo' })
     await act(() => vi.advanceTimersByTimeAsync(14999))
     expect(downloads()).toBe(1)
     sim.controles.injetar({ caminho: `/general/pdv/${token}/confirm-download`, status: 500, corpo: {} })
     await act(() => vi.advanceTimersByTimeAsync(1))
-    await ate(() => downloads() === 2 && !result.current.baixando)
+    await ateComAct(() => downloads() === 2 && !result.current.baixando)
     rerender({ ativo: false })
     await act(() => vi.advanceTimersByTimeAsync(60000))
     expect(downloads()).toBe(2)

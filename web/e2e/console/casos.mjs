@@ -1,57 +1,8 @@
 // The SQL console in Chromium over the program's real command table: each case starts
 // its own test host (a fresh database) and the page reaches it through `window.__hostInvocar`.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ateIgual, espera } from '../espera.mjs'
-
-const aqui = dirname(fileURLToPath(import.meta.url))
-const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-
-async function comHost(pagina, fn) {
-  const base = mkdtempSync(join(tmpdir(), 'console-e2e-'))
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
-  try {
-    const porta = await new Promise((ok, falha) => {
-      let saida = ''
-      filho.once('error', falha)
-      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-      filho.stdout.on('data', (d) => {
-        saida += d.toString()
-        const m = /PORTA (\d+)/.exec(saida)
-        if (m) ok(Number(m[1]))
-      })
-    })
-    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
-      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ cmd, args, bytes: false }),
-      })
-      return await r.json()
-    })
-    await fn()
-  } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
-    rmSync(base, { recursive: true, force: true })
-  }
-}
-
-const focado = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid'))
-
-async function fotos(pagina, nome) {
-  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
-    await pagina.setViewportSize({ width: w, height: h })
-    await espera(200)
-    await pagina.screenshot({ path: `/tmp/console-${nome}-${w}x${h}.png` })
-  }
-  await pagina.setViewportSize({ width: 1280, height: 800 })
-}
+import { comHost, focado, fotos } from '../hostDeTeste.mjs'
 
 async function destravar(pagina, abrir) {
   await abrir('')
@@ -89,7 +40,7 @@ export const casos = {
       mesmo(await celula(0, 'foto').innerText(), '[0,1,255]')
       mesmo(await celula(1, 'foto').innerText(), '∅')
       mesmo(await celula(0, 'descricao').innerText(), 'Camiseta básica')
-      await fotos(pagina, 'linhas')
+      await fotos(pagina, 'console-linhas')
       await celula(0, 'descricao').dblclick()
       await pagina.getByTestId('console-linha').waitFor()
       const linha = pagina.getByTestId('console-linha')
@@ -99,7 +50,7 @@ export const casos = {
       await linha.getByTestId('copiar-extra').click()
       await linha.getByText('Copiado!').waitFor()
       mesmo(await pagina.evaluate(() => navigator.clipboard.readText()), '{"cor":"azul","tam":["P","M"]}')
-      await fotos(pagina, 'linha')
+      await fotos(pagina, 'console-linha')
       await pagina.keyboard.press('Escape')
       await pagina.getByTestId('console-linha').waitFor({ state: 'detached' })
       await rodar(pagina, 'SELECT * FROM produto WHERE 0')
@@ -115,7 +66,7 @@ export const casos = {
       verdade(await pagina.getByText('Este comando altera/remove dados e é auto-commit — não dá pra desfazer depois.').isVisible())
       mesmo(await pagina.getByTestId('console-sem-where').innerText(), 'Sem WHERE — vai afetar TODAS as linhas da tabela!')
       mesmo(await pagina.getByTestId('console-comando').innerText(), 'UPDATE produto SET preco = 0')
-      await fotos(pagina, 'confirmar')
+      await fotos(pagina, 'console-confirmar')
       await pagina.keyboard.press('n')
       await pagina.getByText('Executar mesmo assim?').waitFor({ state: 'detached' })
       igual(await contar(pagina), { n: 3, p: '49.9,129.9,9.5' })
@@ -131,7 +82,7 @@ export const casos = {
       await rodar(pagina, "INSERT INTO produto(descricao, preco) VALUES ('Boné', 35)")
       await pagina.waitForFunction(() => document.querySelector('[data-testid="console-afetadas"]')?.textContent === '1 linha(s) afetada(s). · último id inserido: 3')
       mesmo(await pagina.getByText('Executar mesmo assim?').count(), 0)
-      await fotos(pagina, 'afetadas')
+      await fotos(pagina, 'console-afetadas')
     })
   },
 
@@ -141,7 +92,7 @@ export const casos = {
       await rodar(pagina, 'SELECT * FROM nada')
       await pagina.getByTestId('console-erro').waitFor()
       mesmo(await pagina.getByTestId('console-erro').innerText(), 'no such table: nada')
-      await fotos(pagina, 'erro')
+      await fotos(pagina, 'console-erro')
       await rodar(pagina, 'SELECT 1; DELETE FROM produto')
       await pagina.getByText('Executar mesmo assim?').waitFor()
       await pagina.keyboard.press('s')

@@ -1,58 +1,11 @@
 // The supervisor dialog and the acknowledgement in Chromium, over the program's real
 // command table: each case starts its own test host (a fresh database) and the page
 // reaches it through `window.__hostInvocar`.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ateIgual, espera } from '../espera.mjs'
-
-const aqui = dirname(fileURLToPath(import.meta.url))
-const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-
-async function comHost(pagina, fn) {
-  const base = mkdtempSync(join(tmpdir(), 'liberacao-e2e-'))
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
-  try {
-    const porta = await new Promise((ok, falha) => {
-      let saida = ''
-      filho.once('error', falha)
-      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-      filho.stdout.on('data', (d) => {
-        saida += d.toString()
-        const m = /PORTA (\d+)/.exec(saida)
-        if (m) ok(Number(m[1]))
-      })
-    })
-    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
-      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ cmd, args, bytes: false }),
-      })
-      return await r.json()
-    })
-    await fn()
-  } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
-    rmSync(base, { recursive: true, force: true })
-  }
-}
+import { comHost, focado, fotos } from '../hostDeTeste.mjs'
 
 const modal = (pagina) => pagina.getByTestId('modal-liberacao')
-const focado = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid'))
-
-async function fotos(pagina, nome) {
-  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
-    await pagina.setViewportSize({ width: w, height: h })
-    await espera(150)
-    await pagina.screenshot({ path: `/tmp/liberacao-${nome}-${w}x${h}.png` })
-  }
-}
 
 export const casos = {
   async 'password: Enter moves on, a refusal keeps the login and empties the password, then the release'({ pagina, abrir, eventos }) {
@@ -72,7 +25,7 @@ export const casos = {
       mesmo(await pagina.getByTestId('liberacao-senha').inputValue(), '')
       mesmo(await pagina.getByTestId('liberacao-usuario').inputValue(), 'supervisor@zelvor.dev')
       mesmo(await pagina.getByTestId('liberacao-senha').getAttribute('aria-invalid'), 'true')
-      await fotos(pagina, 'senha')
+      await fotos(pagina, 'liberacao-senha')
       await pagina.getByTestId('liberacao-senha').fill('super1234')
       await pagina.keyboard.press('Enter')
       await modal(pagina).waitFor({ state: 'detached' })
@@ -99,7 +52,7 @@ export const casos = {
       await pagina.keyboard.press('Enter')
       await pagina.getByText('Gil não tem permissão para liberar isto.').waitFor()
       mesmo(await pagina.getByTestId('liberacao-cartao').inputValue(), '')
-      await fotos(pagina, 'cartao')
+      await fotos(pagina, 'liberacao-cartao')
       await pagina.keyboard.type('SUP-0007')
       await pagina.keyboard.press('Enter')
       await modal(pagina).waitFor({ state: 'detached' })
@@ -141,13 +94,13 @@ export const casos = {
       await d.waitFor()
       verdade(await d.getByText('Sem estoque suficiente').isVisible())
       verdade(await d.getByText('estoque insuficiente').isVisible())
-      await fotos(pagina, 'ciencia-saldo')
+      await fotos(pagina, 'liberacao-ciencia-saldo')
       await pagina.keyboard.press('n')
       await d.waitFor({ state: 'detached' })
       await pagina.getByTestId('pedir-bloqueado').click()
       await d.waitFor()
       verdade(await d.getByText('2 títulos · há 40 dias').isVisible())
-      await fotos(pagina, 'ciencia-crediario')
+      await fotos(pagina, 'liberacao-ciencia-crediario')
       await d.getByRole('button', { name: /Sim, liberar/ }).click()
       await d.waitFor({ state: 'detached' })
       const [recusa, r] = await eventos()
@@ -172,7 +125,7 @@ export const casos = {
       await pagina.keyboard.press('Enter')
       await pagina.getByText('Senha incorreta.').waitFor()
       mesmo(await pagina.getByTestId('senha-suporte').getAttribute('aria-invalid'), 'true')
-      await fotos(pagina, 'suporte')
+      await fotos(pagina, 'liberacao-suporte')
       await pagina.keyboard.press('Backspace')
       verdade(!(await pagina.getByText('Senha incorreta.').isVisible()))
       await pagina.getByTestId('senha-suporte').fill('suporte-desenvolvimento')

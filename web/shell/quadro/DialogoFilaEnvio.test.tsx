@@ -1,12 +1,12 @@
 // The outbox dialog over the real outbox (test host's SQLite) and the simulator: a failed
 // row is listed ahead of the rows that wait behind it, with its error and attempts, and
 // "Tentar agora" sends the queue again.
-import { act, cleanup, fireEvent, render } from '@testing-library/react'
+import { cleanup, fireEvent, render } from '@testing-library/react'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { reiniciarSincronizacao, sincronizacao } from '../../dados/sincronizacao'
 import { executarEmTransacao, obterBanco } from '../../dados/sql'
 import { iniciarTraducoes } from '../i18n'
-import { usarDom } from '../../testes/domDeTeste'
+import { usarDom, ateComAct } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { carregarSemente, linhasDaSemente } from '../../testes/sementeDaVenda'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
@@ -16,13 +16,6 @@ const UPLOAD = `/general/pdv/${TOKEN}/upload/v2`
 
 const porId = (id: string) => document.querySelector<HTMLElement>(`[data-testid="${id}"]`)!
 
-async function ate(cond: () => boolean, ms = 20000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await act(() => new Promise<void>((ok) => setTimeout(ok, 20)))
-  }
-}
 
 describe('DialogoFilaEnvio', () => {
   usarDom()
@@ -65,7 +58,7 @@ describe('DialogoFilaEnvio', () => {
     // the UI kit's primitives decide at load whether there is a document: load them after the DOM is up
     const { DialogoFilaEnvio } = await import('./DialogoFilaEnvio')
     render(<DialogoFilaEnvio aberto aoFechar={() => {}} />)
-    await ate(() => document.querySelectorAll('[data-testid=item-fila]').length === 3)
+    await ateComAct(() => document.querySelectorAll('[data-testid=item-fila]').length === 3)
     const itens = [...document.querySelectorAll<HTMLElement>('[data-testid=item-fila]')]
     expect(itens.map((i) => i.dataset.status)).toEqual(['erro', 'pendente', 'pendente'])
     expect(itens[0].textContent).toContain('Login do operador')
@@ -80,7 +73,7 @@ describe('DialogoFilaEnvio', () => {
     expect(itens[2].textContent).not.toContain('registro')
 
     fireEvent.click(porId('tentar-agora'))
-    await ate(() => !!document.querySelector('[data-testid=fila-vazia]'))
+    await ateComAct(() => !!document.querySelector('[data-testid=fila-vazia]'))
     expect(porId('fila-vazia').textContent).toBe('Nada pendente: tudo já foi enviado.')
     expect((porId('tentar-agora') as HTMLButtonElement).disabled).toBe(true)
     expect(sim.diario.documentos().map((d) => d.tipo)).toEqual(['login', 'venda', 'financeiro_caixa'])

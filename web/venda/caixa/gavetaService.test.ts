@@ -3,6 +3,7 @@
 import { beforeAll, describe, expect, it } from 'vitest'
 import { esquecerBancoAberto } from '../../dados/sql'
 import { config } from '../../shell/config'
+import { invocar } from '../../shell/host'
 import { usarCupsDeTeste } from '../../testes/cupsDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { ajustarPdv, prepararLoja } from '../../testes/lojaDeTeste'
@@ -20,11 +21,19 @@ beforeAll(async () => {
   await config.save({ ...config.getSettings(), impressoraEscPos: cups.fila, impressoraModelo: 'epson', impressoraColunas: 48 })
 })
 
+// A marker job sent after the event's own: the queue keeps the order, so every job that
+// arrives before the marker is the event's, however slowly the machine runs.
+const MARCA = [0x1b, 0x40, 0x4d, 0x41, 0x52, 0x43, 0x41] // ESC @ "MARCA"
+
 async function abriu(evento: EventoGaveta): Promise<boolean> {
   await gavetaService.aoConcluir(evento)
-  // A job that is coming arrives within seconds on a busy machine; none means none came in 1.5 s.
-  const job = await cups.proximoTrabalho(1500).catch(() => null)
-  return job !== null && job.includes(Buffer.from(PULSO))
+  await invocar('imprimir_bytes', { impressora: cups.fila, bytes: MARCA })
+  let pulso = false
+  for (;;) {
+    const job = await cups.proximoTrabalho()
+    if (job.equals(Buffer.from(MARCA))) return pulso
+    pulso ||= job.includes(Buffer.from(PULSO))
+  }
 }
 
 describe('gavetaService', () => {

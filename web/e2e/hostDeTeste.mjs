@@ -1,0 +1,56 @@
+// A page over the program's real command table: `comHost` starts a test host with a fresh
+// database for one case and exposes `window.__hostInvocar(cmd, args)` to the page, which
+// the page's bridge calls instead of the web view's channel.
+import { spawn } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { espera } from './espera.mjs'
+
+const aqui = dirname(fileURLToPath(import.meta.url))
+const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../build/host/shell/lumeno-host-teste')
+
+export async function comHost(pagina, fn) {
+  const base = mkdtempSync(join(tmpdir(), 'host-e2e-'))
+  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  try {
+    const porta = await new Promise((ok, falha) => {
+      let saida = ''
+      filho.once('error', falha)
+      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
+      filho.stdout.on('data', (d) => {
+        saida += d.toString()
+        const m = /PORTA (\d+)/.exec(saida)
+        if (m) ok(Number(m[1]))
+      })
+    })
+    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
+      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ cmd, args, bytes: false }),
+      })
+      return await r.json()
+    })
+    await fn()
+  } finally {
+    const saiu = new Promise((ok) => filho.once('exit', ok))
+    filho.kill('SIGKILL')
+    await saiu
+    rmSync(base, { recursive: true, force: true })
+  }
+}
+
+/** The data-testid of the focused element. */
+export const focado = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid'))
+
+/** Screenshots at the two window sizes every screen is looked at in, as /tmp/<nome>-WxH.png. */
+export async function fotos(pagina, nome) {
+  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
+    await pagina.setViewportSize({ width: w, height: h })
+    await espera(200)
+    await pagina.screenshot({ path: `/tmp/${nome}-${w}x${h}.png` })
+  }
+  await pagina.setViewportSize({ width: 1280, height: 800 })
+}
