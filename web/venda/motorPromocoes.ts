@@ -3,6 +3,7 @@
 // whole sale is re-priced with one campaign assignment. Manual price changes, their undo
 // and quantity changes keep the line arithmetic of precoDaLinha. Pure functions.
 
+import { t } from '../shell/i18n'
 import { lerBooleano } from '../shell/textos'
 import { comparar, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, subtrair, iguais } from './contas'
 import { lerRegra, validadeDaCampanha, type CampanhaDoProduto, type Regra } from './campanhas'
@@ -11,9 +12,15 @@ import { precoDaLinha, valorDoCashback } from './precoDaLinha'
 import type { DadosLinha, DescontoAplicado, LinhaVenda, OrigemPreco, PrecoTabela } from './modeloVenda'
 
 export const mensagensDePreco = {
-  kit: 'O preço de um item de kit não pode ser alterado — o valor é o do cadastro do kit.',
-  regra: 'O preço deste item vem de uma regra (promoção, campanha, quantidade, clube ou atacado) e não pode ser alterado.',
-  valor: 'Informe um valor maior que zero.',
+  get kit() {
+    return t('checkout.itens.precoDeKit')
+  },
+  get regra() {
+    return t('checkout.itens.precoDeRegra')
+  },
+  get valor() {
+    return t('checkout.itens.valorInvalido')
+  },
 }
 
 export type CamposDePreco = Pick<LinhaVenda, 'valor_unitario' | 'valor_final' | 'sub_desconto' | 'total' | 'promocional' | 'dados'>

@@ -2,6 +2,7 @@
 // the scanner line, internal product codes, terminal layout flags, tab operations and the
 // exact totals of a sale. Pure functions over values.
 
+import { t } from '../shell/i18n'
 import { lerBooleano } from '../shell/textos'
 import { casasSignificativas, comparar, lerValor, somar } from './contas'
 import type { AbaVenda, CabecalhoVenda, LinhaVenda, OrigemPreco } from './modeloVenda'
@@ -12,22 +13,37 @@ export const casasDaQuantidade = 4
 export const casasDoUnitario = 7
 export const casasDoDinheiro = 2
 
-export const rotulosDeOrigem: Record<OrigemPreco, string> = {
-  'ctrl+a': 'Ctrl+A',
-  promocional: 'Promoção',
-  quantidade: 'Por quantidade',
-  clube: 'Clube',
-  promocao: 'Campanha',
-  atacarejo: 'Atacado',
+const chavesDeOrigem: Record<OrigemPreco, string> = {
+  'ctrl+a': 'ctrlA',
+  promocional: 'promocional',
+  quantidade: 'quantidade',
+  clube: 'clube',
+  promocao: 'promocao',
+  atacarejo: 'atacarejo',
 }
 
+/** The name of a price origin in the interface language. */
+export const rotuloDeOrigem = (origem: OrigemPreco): string => t('checkout.origem.' + chavesDeOrigem[origem])
+
+/** The names of the price origins, each read in the interface language when asked for. */
+export const rotulosDeOrigem = Object.defineProperties(
+  {},
+  Object.fromEntries((Object.keys(chavesDeOrigem) as OrigemPreco[]).map((o) => [o, { enumerable: true, get: () => rotuloDeOrigem(o) }])),
+) as Readonly<Record<OrigemPreco, string>>
+
+// Read at the moment of the refusal, so they follow the language switch.
 export const mensagens = {
-  casas: 'A quantidade aceita no máximo 4 casas decimais.',
-  invalida: 'Quantidade inválida — o máximo por item é 999.999.',
-  fracao: (unidade: string | null | undefined) =>
-    `${(unidade ?? '').trim() || 'Esta unidade'} não aceita fração — informe uma quantidade inteira.`,
-  limite: 'Esta venda já tem 950 itens, o máximo permitido — feche-a e abra outra.',
-  quantidadeInvalida: (codigo: string) => `Quantidade inválida em "${codigo}".`,
+  get casas() {
+    return t('checkout.quantidade.casas')
+  },
+  get invalida() {
+    return t('checkout.quantidade.invalida')
+  },
+  fracao: (unidade: string | null | undefined) => t('checkout.quantidade.fracao', { unidade: (unidade ?? '').trim() || t('checkout.quantidade.estaUnidade') }),
+  get limite() {
+    return t('checkout.quantidade.limite', { maximo: maximoDeItens })
+  },
+  quantidadeInvalida: (codigo: string) => t('checkout.quantidadeInvalida', { codigo }),
 }
 
 /** Rules 1 and 2: places, then a finite value above 0 and at most 999999. */

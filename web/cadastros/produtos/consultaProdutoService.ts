@@ -7,6 +7,7 @@ import { clienteErp } from '../../dados/clienteErp'
 import { pdvHelper } from '../../dados/pdv'
 import { sessao } from '../../seguranca/sessao'
 import { usuarioHelper } from '../../seguranca/usuarioHelper'
+import { t } from '../../shell/i18n'
 import { checkoutService } from '../../venda/busca/checkoutService'
 import { chaveSaldo, produtoHelper, type FiltrosBuscaLocal } from './produtoHelper'
 import { tabelaDaConsulta, textoDeHtml, type TabelaDaConsulta } from './regrasDaConsulta'
@@ -95,16 +96,16 @@ async function buscarInfoProduto(codigo: string): Promise<ConsultaProduto> {
   const pdv = await pdvHelper.obter()
   const armazem = pdv?.produtos_armazenamento_id
   if (armazem === null || armazem === undefined || armazem === '')
-    throw new Error('Este terminal não tem armazenamento configurado — ajuste o cadastro do PDV no ERP.')
+    throw new Error(t('consultarPreco.semArmazenamento'))
   const r = await clienteErp.get<Record<string, unknown>>(catalogoApi.INVENTORY.PRODUCT_INFO(encodeURIComponent(codigo), String(armazem)))
-  if (r.error || !r.data) throw new Error(r.msg || 'Produto não encontrado.')
+  if (r.error || !r.data) throw new Error(r.msg || t('consultarPreco.naoEncontrado'))
   return consultaDaInfo(r.data, (pdv?.tabela_preco_id as number | null | undefined) ?? null)
 }
 
 export const consultaProdutoService = {
   async consultar(codigo: string): Promise<ConsultaProduto> {
     const c = (codigo ?? '').trim()
-    if (c === '') throw new Error('Informe o código do produto.')
+    if (c === '') throw new Error(t('consultarPreco.informeCodigo'))
     const r = await checkoutService.buscar(c)
     const ids = r.tipo === 'um' ? [r.produto.produto_id] : r.tipo === 'varios' ? [...new Set(r.produtos.map((p) => p.produto_id))] : []
     return buscarInfoProduto(ids.length === 1 ? String(ids[0]) : c)
@@ -115,7 +116,7 @@ export const consultaProdutoService = {
   podeVerCusto: (): Promise<boolean> => usuarioHelper.permiteVerLucro(sessao.obter()?.nivelId ?? null),
 
   async custoNaConsulta(produtoId: number, empresaId?: number | null): Promise<string | null> {
-    if (!(await consultaProdutoService.podeVerCusto())) throw new Error('Sem permissão para ver o custo.')
+    if (!(await consultaProdutoService.podeVerCusto())) throw new Error(t('consultarPreco.semPermissaoCusto'))
     const empresa = empresaId ?? ((await pdvHelper.obter())?.empresa_id as number | null | undefined) ?? null
     if (empresa === null) return null
     return produtoHelper.custo(produtoId, empresa)
@@ -129,11 +130,11 @@ export const consultaProdutoService = {
   },
 
   async condicionaisDoProduto(produtoId: number, empresaId: number | null | undefined, gradeId?: number | null): Promise<CondicionalDaPeca[]> {
-    if (empresaId === null || empresaId === undefined) throw new Error('Sem a empresa do armazém não dá para consultar os condicionais.')
+    if (empresaId === null || empresaId === undefined) throw new Error(t('consultarPreco.semEmpresaCondicionais'))
     const corpo: Record<string, unknown> = { empresa_id: empresaId }
     if (gradeId !== null && gradeId !== undefined) corpo.grade_id = gradeId
     const r = await clienteErp.post<CondicionalDaPeca[]>(catalogoApi.INVENTORY.PRODUCT_CONDITIONAL(produtoId), corpo)
-    if (r.error) throw new Error(r.msg || 'Erro ' + r.statusCode)
+    if (r.error) throw new Error(r.msg || t('consultarPreco.erroStatus', { status: r.statusCode }))
     return r.data ?? []
   },
 

@@ -6,6 +6,7 @@
 import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
 import { colunasDaTabela, executarEmTransacao, obterBanco, sqlInsert, sqlUpdate, type ExecutorSql } from '../../dados/sql'
+import { t } from '../../shell/i18n'
 import { novoUuid } from '../../shell/textos'
 import { checkoutHelper, type ProdutoEncontrado } from '../checkoutHelper'
 import { comparar, curto, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, subtrair } from '../contas'
@@ -62,22 +63,47 @@ export type PedidoDeInsercao =
   | { origem: 'kit'; kit: ProdutoEncontrado; componentes: ComponenteDoKit[]; quantidade: string }
   | { origem: 'condicional'; item: PecaDeCondicional; quantidade: string }
 
+// Read at the moment of the refusal, so they follow the language switch.
+const texto = (chave: string) => t('checkout.itens.' + chave)
+
 export const mensagensDeItem = {
-  naoEstaNaVenda: (s: number) => `Item ${s} não está na venda.`,
-  naoGravado: 'Item ainda não gravado.',
-  duplicadoNoBalcao: (s: number, grade: string | null | undefined) =>
-    `Este produto já está lançado na linha ${s}${grade ? ` (${grade})` : ''} — altere a quantidade nela.`,
-  kitSemComponentes: 'Este kit não tem componentes com preço nesta tabela de preço e nesta loja.',
-  kitFracionado: 'Kit se vende por unidade inteira — informe uma quantidade sem fração.',
-  kitComponenteForaDeVenda: 'Um componente deste kit está inativo ou fora de venda.',
-  kitComponenteSemPreco: 'Um componente deste kit não tem preço nesta tabela de preço e nesta loja — o kit não pode entrar sem ele.',
-  kitComGrade: 'Este kit tem componente com grade, e a escolha da variação no kit ainda não existe no caixa.',
-  kitPassaDoLimite: `O kit passaria a venda de ${maximoDeItens} itens, o máximo permitido — feche-a e abra outra.`,
-  precoDeKit: 'O preço de um item de kit não pode ser alterado — o valor é o do cadastro do kit.',
-  precoDeRegra: 'O preço deste item vem de uma regra (promoção, campanha, quantidade, clube ou atacado) e não pode ser alterado.',
-  referenciaObrigatoria: 'A referência é obrigatória.',
-  pendenteNaCondicional: (descricao: string, pendente: string) => `${descricao}: só há ${pendente} pendente(s) na condicional.`,
-  semEstrutura: 'Estrutura de `venda_itens` não sincronizada.',
+  naoEstaNaVenda: (sequencia: number) => t('checkout.itens.naoEstaNaVenda', { sequencia }),
+  get naoGravado() {
+    return texto('naoGravado')
+  },
+  duplicadoNoBalcao: (sequencia: number, grade: string | null | undefined) =>
+    grade ? t('checkout.itens.duplicadoNoBalcaoGrade', { sequencia, grade }) : t('checkout.itens.duplicadoNoBalcao', { sequencia }),
+  get kitSemComponentes() {
+    return texto('kitSemComponentes')
+  },
+  get kitFracionado() {
+    return texto('kitFracionado')
+  },
+  get kitComponenteForaDeVenda() {
+    return texto('kitComponenteForaDeVenda')
+  },
+  get kitComponenteSemPreco() {
+    return texto('kitComponenteSemPreco')
+  },
+  get kitComGrade() {
+    return texto('kitComGrade')
+  },
+  get kitPassaDoLimite() {
+    return t('checkout.itens.kitPassaDoLimite', { maximo: maximoDeItens })
+  },
+  get precoDeKit() {
+    return texto('precoDeKit')
+  },
+  get precoDeRegra() {
+    return texto('precoDeRegra')
+  },
+  get referenciaObrigatoria() {
+    return texto('referenciaObrigatoria')
+  },
+  pendenteNaCondicional: (descricao: string, pendente: string) => t('checkout.itens.pendenteNaCondicional', { descricao, pendente }),
+  get semEstrutura() {
+    return texto('semEstrutura')
+  },
 }
 
 const ehKit = (p: { tipo_produto?: string | null }): boolean => (p.tipo_produto ?? '').trim().toUpperCase() === 'K'
