@@ -111,6 +111,20 @@ export interface Simulador {
     recusarPor(ms: number): void
     limpar(): void
   }
+  /** The operators' notices: `criar` adds the newest one and emits `notificacao_nova` {id}. */
+  notificacoes: {
+    lista(): Record<string, unknown>[]
+    criar(campos?: Record<string, unknown>): Record<string, unknown> & { id: number }
+    reiniciar(): void
+  }
+  /** Every terminal record saved through PUT /general/pdv/{id}, in order. */
+  configuracoesPdv(): { id: number; corpo: Record<string, unknown> }[]
+  /** The operators' profiles by user id (the token's subject); `codigos` the WhatsApp codes sent. */
+  perfis: {
+    de(usuarioId: number): Record<string, unknown>
+    codigos: { usuarioId: number; numero: string; codigo_pais: string; codigo: string }[]
+    reiniciar(): void
+  }
   /** Adds or replaces a product picture; announced with pdv_sync {imagem: true}. */
   alterarImagem(entrada: EntradaImagemSimulada): void
   removerImagem(produtoId: unknown, filename: unknown): void

@@ -245,6 +245,8 @@ export async function iniciarSimulador(opcoes = {}) {
     entrada.aceita = true
     seguir()
   })
+  // Areas announce their own events (a new notice) through the context.
+  contexto.emitir = (evento, carga) => tempoReal.emit(evento, carga)
   const controleTempoReal = {
     conexoes: () => [...conexoes],
     conectados: () => tempoReal.of('/').sockets.size,
@@ -314,6 +316,9 @@ export async function iniciarSimulador(opcoes = {}) {
     terminais,
     tempoReal,
     controleTempoReal,
+    notificacoes: contexto.notificacoes,
+    perfis: contexto.perfis,
+    configuracoesPdv: () => contexto.configuracoesSalvas ?? [],
     alterar,
     remover,
     alterarImagem,

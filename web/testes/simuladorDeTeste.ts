@@ -22,6 +22,8 @@ export function usarSimulador(): Simulador {
     ref.terminais?.reiniciar()
     ref.controleTempoReal?.limpar()
     ref.dados?.caixas?.limpar()
+    ref.notificacoes?.reiniciar()
+    ref.perfis?.reiniciar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

@@ -4,6 +4,8 @@ import { QueryClient } from '@tanstack/react-query'
 import { createRootRouteWithContext, createRoute, createRouter } from '@tanstack/react-router'
 import { definirPassosDaSessao } from '../../seguranca/abrirSessao'
 import { t } from '../i18n'
+// the bell's store and the session's notification steps, before anyone signs in
+import '../notificacoes/notificacaoStore'
 import { buscaConsultarPreco, buscaNotificacoes, buscaPessoa } from './busca'
 import { PaginaComFalha, PaginaNaoEncontrada } from './paginas'
 import { Raiz, type ContextoDoRoteador } from './raiz'

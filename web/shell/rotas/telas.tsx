@@ -25,7 +25,7 @@ export const telas = {
   inicio: carregar(() => import('../quadro/TelaInicio'), 'TelaInicio'),
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
   venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
-  notificacoes: provisoria('Notificações'),
+  notificacoes: carregar(() => import('../notificacoes/TelaNotificacoes'), 'TelaNotificacoes'),
   configuracaoPdv: provisoria('Configuração do PDV'),
   configuracao: carregar(() => import('../../impressao/configuracao/TelaConfiguracao'), 'TelaConfiguracao'),
   perfil: provisoria('Perfil'),
