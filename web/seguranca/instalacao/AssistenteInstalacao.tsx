@@ -3,11 +3,14 @@
 // registers it, already released.
 import { LoaderCircle } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
-import { listasCurtasDoPdv } from './listas'
 import { textoDoErro } from '../../dados/sql'
 import { acesso } from '../../dados/sync'
+import { configuracaoPdvService } from '../../shell/configuracaoPdv/configuracaoPdvService'
+import { SecaoAtacarejo, SecaoComportamento, SecaoDocumentos, SecaoOperacao } from '../../shell/configuracaoPdv/Secoes'
+import { gruposDeFlags, registroParaSalvar, type RegistroPdv } from '../../shell/configuracaoPdv/regras'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'
+import { Check, Minus } from 'lucide-react'
 import { Button, Input, Label, SearchableSelect, juntarClasses, toast } from '../../shell/ui'
 import { erpAuth, type EmpresaParaEscolha } from '../erpAuth'
 import { documentosDoPdv, escolhasPadraoPdv, novoPdvPadrao, rotuloEmpresa, type ListasPdv, type RegistroNovoPdv } from './escolhas'
@@ -17,6 +20,7 @@ export const passosInstalacao = ['credenciais', 'empresa', 'nome', 'operacao', '
 export type PassoInstalacao = (typeof passosInstalacao)[number]
 
 const positivo = (v: unknown) => Number(v) > 0
+const CAMPOS = 'input:not([disabled]), button[role=combobox]:not([disabled]), button[role=radio]:not([disabled]), button[role=switch]:not([disabled])'
 
 /** The first failing check of a step, as a translation key; null when the step may go on. */
 export function validarPassoInstalacao(
@@ -58,6 +62,23 @@ function Caixa({ titulo, linhas }: { titulo: string; linhas: [string, ReactNode]
   )
 }
 
+function CaixaDeFlags({ titulo, flags, registro, largo }: { titulo: string; flags: string[]; registro: RegistroNovoPdv; largo?: boolean }) {
+  const { t } = useTraducao()
+  return (
+    <section className="rounded-lg border p-3" data-testid={'resumo-flags-' + flags.length}>
+      <h3 className="mb-2 text-sm font-semibold">{titulo}</h3>
+      <ul className={juntarClasses('grid gap-x-4 gap-y-1 text-sm', largo && 'sm:grid-cols-2')}>
+        {flags.map((f) => (
+          <li key={f} className="flex items-center gap-2" data-flag={f} data-ligada={registro[f] === true ? '1' : '0'}>
+            {registro[f] === true ? <Check className="size-4 shrink-0 text-emerald-600" /> : <Minus className="size-4 shrink-0 text-muted-foreground" />}
+            <span className="min-w-0">{t('configuracaoPdv.flag.' + f)}</span>
+          </li>
+        ))}
+      </ul>
+    </section>
+  )
+}
+
 export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown }) {
   const { t } = useTraducao()
   const [passo, setPasso] = useState<PassoInstalacao>('credenciais')
@@ -71,17 +92,18 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
   const [registro, setRegistro] = useState<RegistroNovoPdv | null>(null)
   const [listas, setListas] = useState<ListasPdv | null>(null)
   const corpo = useRef<HTMLDivElement>(null)
+  const aoMudar = (muda: (r: RegistroPdv) => RegistroPdv) => setRegistro((r) => (r ? (muda(r as RegistroPdv) as RegistroNovoPdv) : r))
 
+  const primeiroCampo = () => corpo.current?.querySelector<HTMLElement>(CAMPOS)
   const indice = passosInstalacao.indexOf(passo)
   const ultimo = indice === passosInstalacao.length - 1
 
   useEffect(() => {
-    const primeiro = corpo.current?.querySelector<HTMLElement>('input, button[role=combobox]')
-    primeiro?.focus()
+    primeiroCampo()?.focus()
   }, [passo])
 
   async function preparar(empresa: number) {
-    const l = await listasCurtasDoPdv(empresa)
+    const l = await configuracaoPdvService.listas(empresa)
     setListas(l)
     if (registro) return
     const base = { ...novoPdvPadrao(empresa), documentos: documentosDoPdv(l.modelo_documento, erpAuth.paisDaEmpresa()) }
@@ -90,8 +112,8 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
 
   async function concluir() {
     if (!registro) return
-    const { documentos, tabelas, ...configuracao } = { ...registro, apelido: nome.trim() }
-    await registroPdv.registrarLiberado({ apelido: nome.trim(), configuracao, documentos, tabelas })
+    const { documentos, tabelas, ...configuracao } = registroParaSalvar({ ...registro, apelido: nome.trim() })
+    await registroPdv.registrarLiberado({ apelido: nome.trim(), configuracao, documentos: documentos ?? [], tabelas: tabelas ?? [] })
     toast.success(t('instalacao.registrado'))
     // The users arrive with the access batch: fetch it now, so someone can sign in
     // without a restart.
@@ -103,7 +125,7 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
     const erro = validarPassoInstalacao(passo, { usuario, senha, empresaId, nome, registro })
     if (erro) {
       setMensagem(t(erro))
-      corpo.current?.querySelector<HTMLElement>('input, button[role=combobox]')?.focus()
+      primeiroCampo()?.focus()
       return
     }
     setOcupado(true)
@@ -184,31 +206,26 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
         <p className="text-xs text-muted-foreground">{t('instalacao.nomeDica')}</p>
       </div>
     )
-  } else if (passo === 'operacao' && registro && listas) {
-    const permitidas = registro.tabelas.filter((x) => x.permissao).map((x) => descricao(listas.tabela_preco, x.tabela_id))
-    conteudo = (
-      <div className="flex flex-col gap-3">
-        <Caixa
-          titulo={t('instalacao.operacao')}
-          linhas={[
-            [t('instalacao.armazem'), descricao(listas.produto_armazenamento, registro.produtos_armazenamento_id)],
-            [t('instalacao.tabela'), descricao(listas.tabela_preco, registro.tabela_preco_id)],
-            [t('instalacao.tabelas'), permitidas.join(', ') || '—'],
-            [t('instalacao.canal'), descricao(listas.canal_venda, registro.canal_venda_id)],
-            [t('instalacao.conta'), descricao(listas.conta_corrente, registro.conta_corrente_id)],
-          ]}
-        />
-        <p className="text-xs text-muted-foreground">{t('instalacao.padroes')}</p>
-      </div>
-    )
-  } else if (passo === 'documentos' && registro) {
-    conteudo = (
-      <Caixa titulo={t('instalacao.modelos')} linhas={registro.documentos.map((d) => [d.n_modelo, d.ativo ? t('common.yes') : t('common.no')])} />
-    )
+  } else if (registro && listas && passo !== 'resumo') {
+    const props = { registro: registro as RegistroPdv, aoMudar, listas }
+    conteudo =
+      passo === 'operacao' ? (
+        <SecaoOperacao {...props} novoTerminal />
+      ) : passo === 'comportamento' ? (
+        <SecaoComportamento {...props} mostrar="comportamento" />
+      ) : passo === 'atacado' ? (
+        <SecaoAtacarejo {...props} />
+      ) : passo === 'expedicao' ? (
+        gruposDeFlags(registro).expedicao.length ? <SecaoComportamento {...props} mostrar="expedicao" /> : <p className="text-sm text-muted-foreground">{t('instalacao.semExpedicao')}</p>
+      ) : (
+        <SecaoDocumentos {...props} />
+      )
   } else if (passo === 'resumo' && registro && listas) {
     const permitidas = registro.tabelas.filter((x) => x.permissao).map((x) => descricao(listas.tabela_preco, x.tabela_id))
     const ativos = registro.documentos.filter((d) => d.ativo || d.modelo_documento_id === 3).map((d) => d.n_modelo)
     const empresa = empresas.find((e) => e.empresa_id === empresaId)
+    const grupos = gruposDeFlags(registro)
+    const tipoAtacarejo = String(registro.tipo_acima_de ?? '').toUpperCase()
     conteudo = (
       <div className="flex flex-col gap-3" data-testid="resumo-instalacao">
         <Caixa
@@ -219,14 +236,29 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
           ]}
         />
         <Caixa
-          titulo={t('instalacao.operacao')}
+          titulo={t('configuracaoPdv.operacao')}
           linhas={[
+            [t('configuracaoPdv.layout'), registro.layout === 'balcao' ? t('configuracaoPdv.balcao') : t('configuracaoPdv.frenteDeCaixa')],
             [t('instalacao.armazem'), descricao(listas.produto_armazenamento, registro.produtos_armazenamento_id)],
             [t('instalacao.tabela'), descricao(listas.tabela_preco, registro.tabela_preco_id)],
             [t('instalacao.tabelas'), permitidas.join(', ') || '—'],
             [t('instalacao.canal'), descricao(listas.canal_venda, registro.canal_venda_id)],
             [t('instalacao.conta'), descricao(listas.conta_corrente, registro.conta_corrente_id)],
           ]}
+        />
+        <CaixaDeFlags titulo={t('configuracaoPdv.comportamento')} flags={grupos.comportamento} registro={registro} largo />
+        {grupos.expedicao.length ? <CaixaDeFlags titulo={t('configuracaoPdv.expedicao')} flags={grupos.expedicao} registro={registro} /> : null}
+        <Caixa
+          titulo={t('configuracaoPdv.atacarejo')}
+          linhas={
+            tipoAtacarejo === 'P' || tipoAtacarejo === 'Q'
+              ? [
+                  [t('configuracaoPdv.condicao'), tipoAtacarejo === 'P' ? t('configuracaoPdv.acimaValor') : t('configuracaoPdv.acimaQuantidade')],
+                  [tipoAtacarejo === 'P' ? t('configuracaoPdv.valorMinimo') : t('configuracaoPdv.quantidadeMinima'), String(registro.acima_de ?? 0)],
+                  [t('configuracaoPdv.tabelaAplicada'), descricao(listas.tabela_preco, registro.tabela_acima_de)],
+                ]
+              : [[t('configuracaoPdv.condicao'), t('configuracaoPdv.semCondicao')]]
+          }
         />
         <Caixa titulo={t('instalacao.documentos')} linhas={[[t('instalacao.modelos'), ativos.join(', ')]]} />
         <p className="text-sm text-muted-foreground">{t('instalacao.aoConcluir')}</p>

@@ -4,7 +4,7 @@ import { clienteErp } from '../../dados/clienteErp'
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
 import { dadosOuErro } from '../../dados/respostaApi'
 import { tabelaExiste } from '../../dados/sql'
-import type { DocumentoPdv, TabelaPdv } from './escolhas'
+import type { DocumentoDoPdv, TabelaDoPdv } from '../../shell/configuracaoPdv/regras'
 
 export const CAMINHO_PDV_NOVO = '/general/pdv/new'
 
@@ -19,8 +19,9 @@ export const textosDoRegistro = {
 export interface PedidoDeRegistro {
   apelido: string
   configuracao: Record<string, unknown>
-  documentos: DocumentoPdv[]
-  tabelas: TabelaPdv[]
+  /** As the terminal settings send them: model id and whether it is issued. */
+  documentos: Pick<DocumentoDoPdv, 'modelo_documento_id' | 'ativo'>[]
+  tabelas: TabelaDoPdv[]
 }
 
 async function registrarLiberado({ apelido, configuracao, documentos, tabelas }: PedidoDeRegistro): Promise<RegistroPdv> {

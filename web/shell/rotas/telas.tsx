@@ -26,7 +26,7 @@ export const telas = {
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
   venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
   notificacoes: carregar(() => import('../notificacoes/TelaNotificacoes'), 'TelaNotificacoes'),
-  configuracaoPdv: provisoria('Configuração do PDV'),
+  configuracaoPdv: carregar(() => import('../configuracaoPdv/TelaConfiguracaoPdv'), 'TelaConfiguracaoPdv'),
   configuracao: carregar(() => import('../../impressao/configuracao/TelaConfiguracao'), 'TelaConfiguracao'),
   perfil: provisoria('Perfil'),
   checkout: provisoria('Frente de Caixa'),

@@ -42,6 +42,7 @@ const pt = {
   erroSemEmpresa: 'O servidor não informou a empresa deste operador. Tente novamente.',
   falhaCadastro: 'Falha no cadastro do PDV',
   registrado: 'Terminal registrado e liberado. Baixando a base…',
+  semExpedicao: 'Com um modelo de pré-venda, a entrega e a expedição ficam com a pré-venda.',
 }
 type Textos = typeof pt
 
@@ -86,6 +87,7 @@ const es: Textos = {
   erroSemEmpresa: 'El servidor no informó la empresa de este operador. Intente de nuevo.',
   falhaCadastro: 'Error en el registro del PDV',
   registrado: 'Terminal registrado y habilitado. Descargando la base…',
+  semExpedicao: 'Con un modelo de preventa, la entrega y el despacho quedan a cargo de la preventa.',
 }
 
 const en: Textos = {
@@ -129,6 +131,7 @@ const en: Textos = {
   erroSemEmpresa: 'The server did not say which company this operator belongs to. Try again.',
   falhaCadastro: 'Terminal registration failed',
   registrado: 'Terminal registered and released. Downloading its data…',
+  semExpedicao: 'With a pre-sale model, delivery is handled by the pre-sale.',
 }
 
 export default { 'pt-BR': { instalacao: pt }, es: { instalacao: es }, en: { instalacao: en } } satisfies GrupoDeTextos
