@@ -28,7 +28,7 @@ export const telas = {
   notificacoes: carregar(() => import('../notificacoes/TelaNotificacoes'), 'TelaNotificacoes'),
   configuracaoPdv: carregar(() => import('../configuracaoPdv/TelaConfiguracaoPdv'), 'TelaConfiguracaoPdv'),
   configuracao: carregar(() => import('../../impressao/configuracao/TelaConfiguracao'), 'TelaConfiguracao'),
-  perfil: provisoria('Perfil'),
+  perfil: carregar(() => import('../../seguranca/perfil/TelaPerfil'), 'TelaPerfil'),
   checkout: provisoria('Frente de Caixa'),
   balcao: provisoria('Balcão'),
   pendentes: provisoria('Pendentes'),

@@ -1,0 +1,3 @@
+// The signed-in operator's own profile: the back-office service and its screen.
+export * from './perfilService'
+export * from './TelaPerfil'
