@@ -14,6 +14,8 @@ export const CABECALHOS_PERMITIDOS = [
   'file-name',
   'kind-report',
   'modelo',
+  'serie-empresa',
+  'armazenamento-empresa',
 ]
 
 export const CABECALHOS_EXPOSTOS = ['X-Pdv-Registros']
