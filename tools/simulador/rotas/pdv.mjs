@@ -4,6 +4,7 @@
 // token the back office never issued is refused. A batch is served again, byte for byte,
 // until the terminal acknowledges it; only then does its cursor move.
 import { loteQuebrado, montarLote, vistaDoTerminal } from '../lotes.mjs'
+import { divergenciaDaVenda } from '../conferirVenda.mjs'
 
 const UPLOAD = /^\/general\/pdv\/([^/]+)\/upload\/v2$/
 const VERSAO = /^\/general\/pdv\/([^/]+)\/version$/
@@ -21,7 +22,8 @@ function identidade(membro, doc, usuarioId) {
   return typeof uuid === 'string' && uuid.trim() ? `${membro}:${uuid.trim()}` : null
 }
 
-export function registrar(roteador, { dados, terminais, diario, FalhaHttp }) {
+export function registrar(roteador, contexto) {
+  const { dados, terminais, diario, FalhaHttp } = contexto
   function terminal(token) {
     const pdv = (dados.linhas.pdv ?? []).find((p) => String(p.token ?? '') === token)
     if (!pdv) throw new FalhaHttp(404, 'PDV não encontrado.')
@@ -104,8 +106,14 @@ export function registrar(roteador, { dados, terminais, diario, FalhaHttp }) {
         diario.recusarRepetido(registro)
         return { status: 200, json: { error: false, msg: 'Documento já recebido.', data: { repetido: true } } }
       }
+      // A saved sale is taken only when its totals add up.
+      if (membro === 'venda' && doc.status === 'salva') {
+        const divergencia = divergenciaDaVenda(doc)
+        if (divergencia) throw new FalhaHttp(422, `Totais da venda não conferem: ${divergencia}.`)
+      }
       estado.recebidos.add(id)
       diario.aceitarDocumento(registro)
+      if (membro === 'venda' && doc.valeCredito) contexto.vales?.emitir({ ...doc.valeCredito, pessoa_id: doc.cliente_id ?? null, origem_id: doc.id ?? null })
       // An opening (or closing) becomes the back office's own register, with its id.
       if (membro === 'caixa') dados.caixas?.receber({ ...doc, pdv_id: doc.pdv_id ?? pdv.id }, corpo.usuario_id)
       return { status: 200, json: { error: false, msg: 'Documento recebido.', data: { repetido: false } } }
