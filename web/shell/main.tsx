@@ -9,6 +9,7 @@ import { logger } from './logger'
 import { criarRoteador } from './rotas'
 import { auth } from '../seguranca/useAuth'
 import { instalarPoliticaDeTeclas } from './teclas'
+import '../venda/vales/noInicio'
 
 function comPilha(mensagem: string, erro: unknown): string {
   const pilha = erro instanceof Error ? (erro.stack ?? '') : ''
