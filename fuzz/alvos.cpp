@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "host/core/argumentos.hpp"
 #include "host/core/comandos.hpp"
@@ -17,6 +21,13 @@
 #include "host/seguranca/minisign.hpp"
 #include "host/shell/atualizador.hpp"
 #include "host/shell/mensagem_do_canal.hpp"
+#if LUMENO_ALVO == 5
+#include <nlohmann/json.hpp>
+#include "sidecar/protocolo.hpp"
+#endif
+#if LUMENO_ALVO == 6
+#include "host/plataforma/caminhos.hpp"
+#endif
 
 namespace {
 
@@ -43,11 +54,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
     }
 #elif LUMENO_ALVO == 2
     // Batch input: inflate under a small cap, then split what came out.
+    (void)t;
     std::vector<std::uint8_t> gz(d, d + n);
     auto r = dados::descompactar_gzip(gz, 1 << 20);
     if (r.ok()) {
         if (r.valor().size() > (1u << 20)) quebrou("past the cap");
         if (!utf8_valido(r.valor())) quebrou("not UTF-8");
+        // The script is run statement by statement as SQLite splits it: every step
+        // must move forward inside the text, so nothing is run twice or skipped.
+        static sqlite3* db = [] {
+            sqlite3* d = nullptr;
+            sqlite3_open(":memory:", &d);
+            return d;
+        }();
+        const std::string& texto = r.valor();
+        const char* p = texto.c_str();
+        const char* fim = p + texto.size();
+        while (p < fim) {
+            sqlite3_stmt* st = nullptr;
+            const char* resto = nullptr;
+            const int rc = sqlite3_prepare_v2(db, p, int(fim - p), &st, &resto);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_OK) break;
+            if (resto == nullptr || resto < p || resto > fim) quebrou("statement tail outside the text");
+            if (resto == p) break;  // only blanks and comments were left
+            p = resto;
+        }
     }
 #elif LUMENO_ALVO == 3
     // Image and log names: an accepted image name is trimmed, has no separator, no dot
@@ -78,6 +110,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
         auto r = seguranca::conferir_minisign(chave.valor(), t, dados, sizeof dados);
         if (r.ok()) quebrou("a signature nobody made was accepted");
     }
+#elif LUMENO_ALVO == 5
+    // The companion's line reader: every trimmed, non-empty UTF-8 line gets exactly one
+    // answer, a single line of JSON whose first member is "ok"; a line that is not the
+    // command is answered as an invalid command with the reader's position.
+    std::string linha(t);
+    if (!utf8_valido(linha)) return 0;
+    const auto aparada = aparar_unicode(linha);
+    if (aparada.empty()) return 0;
+    const auto c = tarnel::desserializar_comando(aparada);
+    if (const auto* msg = std::get_if<std::string>(&c); msg && msg->find(" at line ") == std::string::npos)
+        quebrou("a refusal without its position");
+    const std::string resposta = tarnel::responder_linha(aparada);
+    if (resposta.empty() || resposta.find('\n') != std::string::npos || resposta.find('\r') != std::string::npos)
+        quebrou("not one line");
+    if (resposta.rfind("{\"ok\":", 0) != 0) quebrou("\"ok\" is not the first member");
+    const auto j = nlohmann::json::parse(resposta, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j["ok"].is_boolean()) quebrou("an answer that is not a JSON object");
+    if (std::holds_alternative<std::string>(c) &&
+        (j["ok"].get<bool>() || !j.contains("erro") || !j["erro"].is_string() ||
+         j["erro"].get<std::string>().rfind("comando inválido: ", 0) != 0))
+        quebrou("an invalid line not answered as an invalid command");
+#elif LUMENO_ALVO == 6
+    // conf.ini through the host's commands: what is written is read back byte for byte
+    // and the write leaves nothing else in the folder.
+    namespace fs = std::filesystem;
+    static const fs::path base = [] {
+        char modelo[] = "/tmp/lumeno-fuzz-conf-XXXXXX";
+        return fs::path(::mkdtemp(modelo));
+    }();
+    static Servicos servicos = [] {
+        Servicos s;
+        s.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(base, base, base));
+        return s;
+    }();
+    std::string texto(t);
+    if (!utf8_valido(texto)) return 0;  // the channel carries only valid UTF-8 text
+    Argumentos a;
+    a.por_texto("content", texto);
+    if (!arquivos::write_conf_ini(a, servicos).ok()) quebrou("writing conf.ini failed");
+    auto lido = arquivos::read_conf_ini(Argumentos{}, servicos);
+    if (!lido.ok() || !lido.valor().is_string() || lido.valor().get<std::string>() != texto)
+        quebrou("conf.ini did not read back as written");
+    arquivos::remover_temporarios_de_conf(base);
+    std::size_t arquivos_na_pasta = 0;
+    for (const auto& e : fs::directory_iterator(base)) {
+        ++arquivos_na_pasta;
+        if (e.path().filename() != "conf.ini") quebrou("a write left another file behind");
+    }
+    if (arquivos_na_pasta != 1) quebrou("conf.ini is gone");
 #else
 #error "LUMENO_ALVO"
 #endif

@@ -171,7 +171,9 @@ void ServidorTeste::aceitar() {
 }
 
 void ServidorTeste::atender(int fd) {
-    timeval limite{5, 0};
+    // Generous: a TLS handshake against the whole built-in root set takes seconds on a
+    // loaded machine or in the sanitizer build, and a cut handshake fails the case.
+    timeval limite{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
     SSL* ssl = nullptr;
