@@ -9,6 +9,8 @@ import { definirServicoImagens, servicoImagens } from '../../shell/ui'
 export const ajustesPessoas = {
   /** The bucket name sent as `bucketaws` with attachments. */
   bucketDocumentos: 'documents',
+  /** The chat service's address; the profile's chat link adds the country code and the phone. */
+  enderecoChat: 'https://wa.me/',
   placeholderEmail: 'cliente@exemplo.com.br',
   prefixosRedes: {
     INSTAGRAM: 'https://www.instagram.com/',

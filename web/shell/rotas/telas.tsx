@@ -40,7 +40,7 @@ export const telas = {
   condicionalDetalhe: provisoria('Condicional'),
   condicionalClientes: provisoria('Clientes com Condicional'),
   consultarPreco: provisoria('Consultar Preço'),
-  pessoas: provisoria('Pessoas'),
+  pessoas: carregar(() => import('../../cadastros/pessoas/lista/TelaPessoas'), 'TelaPessoas'),
   pessoa: carregar(() => import('../../cadastros/pessoas/TelaPessoa'), 'TelaPessoa'),
   agenda: provisoria('Agenda'),
   expediente: provisoria('Expediente'),

@@ -65,6 +65,7 @@ import { dominiosParaguai, opcoesDoDominio, type DominioParaguai } from '../para
 import { pessoasService, type TipoOpcao } from '../pessoasService'
 import { textoInscricao } from '../regrasPessoa'
 import { AbasPessoa, arquivoNovoVazio, arquivoPendente, type ArquivoNovo, type IdAba } from './AbasPessoa'
+import { PerfilClientePainel } from '../perfil/PerfilClientePainel'
 
 export interface FormularioPessoaProps {
   onBack: () => void
@@ -119,6 +120,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
   const [notasAbertas, setNotasAbertas] = useState(false)
   const [auditoria, setAuditoria] = useState(false)
   const [historico, setHistorico] = useState(false)
+  const [perfilAberto, setPerfilAberto] = useState(false)
   const [remocao, setRemocao] = useState<{ tipo: string; confirmar: () => void } | null>(null)
   const [novoArquivo, setNovoArquivo] = useState<ArquivoNovo>(arquivoNovoVazio)
   const tipoDoDocumentoFeito = useRef(false)
@@ -318,7 +320,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           ))}
         {id !== null && (
           <div className="ml-auto flex gap-2">
-            <Button type="button" variant="outline" size="sm" disabled title="Perfil do cliente">
+            <Button type="button" variant="outline" size="sm" title="Perfil do cliente" onClick={() => setPerfilAberto(true)} data-botao-perfil="">
               <UserRound className="size-4" /> Perfil
             </Button>
             <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
@@ -575,6 +577,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           carregar={async () => (await pessoasService.auditoria(id)) as never[]}
         />
       )}
+      <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
       {historico && id !== null && (
         <div role="dialog" aria-label="Histórico" className="absolute inset-0 z-20 flex items-start justify-end bg-black/20" data-camada-acima="">
           <div className="m-4 w-96 rounded-lg border bg-background p-4 shadow-lg">

@@ -2,7 +2,7 @@
 // for, the document, one large question at a time and all from the keyboard. Nothing is
 // sent here: the answers become the first values of the full person form.
 import { ArrowLeft, Check } from 'lucide-react'
-import { useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react'
+import { useLayoutEffect, useRef, useState, type KeyboardEvent, type MutableRefObject } from 'react'
 import { useSyncExternalStore } from 'react'
 import { empresaStore } from '../../../dados/empresa'
 import { mascararDocumentoDigitado, mascararTelefoneDigitado, somenteDigitos } from '../../../shell/documentos'
@@ -19,11 +19,13 @@ export interface CadastroRapidoProps {
   retomar?: DadosRapido
   onConfirmar: (dados: DadosRapido) => void
   onVoltar: () => void
+  /** Filled with the sequence's back action, for a dialog that takes the Escape key before the sequence sees it. */
+  voltarRef?: MutableRefObject<(() => void) | null>
 }
 
 const paisDaEmpresa = () => empresaStore.atual()?.pais ?? ''
 
-export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVoltar }: CadastroRapidoProps) {
+export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVoltar, voltarRef }: CadastroRapidoProps) {
   const { t } = useTraducao()
   const pais = useSyncExternalStore(empresaStore.subscribe, paisDaEmpresa, paisDaEmpresa)
   const paraguai = paisEhParaguai(pais)
@@ -74,6 +76,7 @@ export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVolt
     if (anterior) setPasso(anterior)
     else onVoltar()
   }
+  if (voltarRef) voltarRef.current = voltar
   const escolherSexo = (sexo: string) => {
     setDados((d) => ({ ...d, sexo }))
     setErro(null)

@@ -12,6 +12,8 @@ export default {
         fecharComVenda: 'Há venda em andamento — feche ou descarte as vendas antes de fechar o caixa.',
       },
       abertura: {
+        buscarVendedor: 'Código ou nome do vendedor',
+        vendedorSemResultado: 'Nenhum vendedor encontrado.',
         erro: 'Não foi possível iniciar a venda.',
         abraOCaixa: 'Abra o caixa antes de iniciar uma venda.',
       },
@@ -156,6 +158,8 @@ export default {
         fecharComVenda: 'Hay una venta en curso — cierre o descarte las ventas antes de cerrar la caja.',
       },
       abertura: {
+        buscarVendedor: 'Código o nombre del vendedor',
+        vendedorSemResultado: 'Ningún vendedor encontrado.',
         erro: 'No fue posible iniciar la venta.',
         abraOCaixa: 'Abra la caja antes de iniciar una venta.',
       },
@@ -300,6 +304,8 @@ export default {
         fecharComVenda: 'A sale is in progress — close or discard the sales before closing the cash register.',
       },
       abertura: {
+        buscarVendedor: 'Salesperson code or name',
+        vendedorSemResultado: 'No salesperson found.',
         erro: 'The sale could not be started.',
         abraOCaixa: 'Open the cash register before starting a sale.',
       },
