@@ -31,7 +31,7 @@ export function colunasPessoas(t: TFunction): ColunaLista<LinhaPessoa>[] {
     ...extra,
   })
   return [
-    col('id', 'ID', 80, true, { sort: 'asc' }),
+    col('id', 'ID', 90, true, { sort: 'asc' }),
     col('nome', t('common.name'), 200, true, {
       width: undefined,
       flex: 1,

@@ -238,10 +238,11 @@ function Barras({ fatias, formatar }: { fatias: FatiaRanking[]; formatar: (v: st
       {fatias.map((f, i) => (
         <li key={f.nome + i} className="flex flex-col gap-0.5">
           <span className="truncate font-medium">{f.nome}</span>
-          <div className="h-5 rounded bg-muted">
-            <div className="flex h-5 items-center whitespace-nowrap rounded px-1 text-white" style={{ width: `${f.largura}%`, background: CORES_GRAFICO[i % CORES_GRAFICO.length] }} data-fatia="">
+          <div className="relative h-5 overflow-hidden rounded bg-muted">
+            <div className="absolute inset-y-0 left-0 rounded" style={{ width: `${f.largura}%`, background: CORES_GRAFICO[i % CORES_GRAFICO.length] + '66' }} />
+            <span className="relative flex h-5 items-center whitespace-nowrap px-1 font-medium text-foreground" data-fatia="">
               {virgula(f.share)}% · {formatar(f.valor)}
-            </div>
+            </span>
           </div>
         </li>
       ))}
@@ -365,7 +366,7 @@ function CartaoLoja({ loja }: { loja: R }) {
         </Badge>
         {!!loja.desde && <span className="text-xs text-muted-foreground">desde {rotuloMes(String(loja.desde), true)}</span>}
       </div>
-      <div className="grid grid-cols-2 gap-1 text-xs sm:grid-cols-4">
+      <div className="grid grid-cols-2 gap-x-3 gap-y-1 text-xs">
         {figuras.map(([r, v]) => (
           <div key={r}>
             <p className="text-muted-foreground">{r}</p>

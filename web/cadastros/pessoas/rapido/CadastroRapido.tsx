@@ -138,13 +138,6 @@ export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVolt
   ]
   const atual = numeroDoPasso[passo]
 
-  const Opcao = ({ rotulo, tecla, onClick }: { rotulo: string; tecla: string; onClick: () => void }) => (
-    <Button type="button" variant="outline" className="h-20 min-w-40 flex-1 flex-col gap-1 text-lg" data-opcao-rapido="" onClick={onClick}>
-      {rotulo}
-      <Kbd>{tecla}</Kbd>
-    </Button>
-  )
-
   return (
     <div ref={raiz} className="mx-auto flex w-full max-w-2xl flex-col gap-6 p-6" onKeyDown={aoTeclar} data-cadastro-rapido="">
       <div role="progressbar" aria-label={t('pessoas.rapido.passo', { atual, total: TOTAL_DE_PASSOS })} aria-valuenow={atual} aria-valuemin={1} aria-valuemax={TOTAL_DE_PASSOS} className="grid grid-cols-4 gap-2">
@@ -187,15 +180,15 @@ export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVolt
       {passo === 'nome' && <UppercaseInput className="h-12 text-xl" data-campo-rapido="" placeholder={t('pessoas.rapido.nomePlaceholder')} value={dados.razao} onChange={(e) => mudar({ razao: e.target.value })} />}
       {passo === 'sexo' && (
         <div className="flex gap-3">
-          <Opcao rotulo={t('pessoas.rapido.masculino')} tecla="M" onClick={() => escolherSexo('M')} />
-          <Opcao rotulo={t('pessoas.rapido.feminino')} tecla="F" onClick={() => escolherSexo('F')} />
-          <Opcao rotulo={t('pessoas.rapido.naoInformar')} tecla="N" onClick={() => escolherSexo('N')} />
+          <OpcaoRapido rotulo={t('pessoas.rapido.masculino')} tecla="M" onClick={() => escolherSexo('M')} />
+          <OpcaoRapido rotulo={t('pessoas.rapido.feminino')} tecla="F" onClick={() => escolherSexo('F')} />
+          <OpcaoRapido rotulo={t('pessoas.rapido.naoInformar')} tecla="N" onClick={() => escolherSexo('N')} />
         </div>
       )}
       {passo === 'perguntaDocumento' && (
         <div className="flex gap-3">
-          <Opcao rotulo={t('pessoas.rapido.sim')} tecla="S" onClick={() => continuar(true)} />
-          <Opcao rotulo={t('pessoas.rapido.nao')} tecla="N" onClick={() => continuar(false)} />
+          <OpcaoRapido rotulo={t('pessoas.rapido.sim')} tecla="S" onClick={() => continuar(true)} />
+          <OpcaoRapido rotulo={t('pessoas.rapido.nao')} tecla="N" onClick={() => continuar(false)} />
         </div>
       )}
       {passo === 'documento' && (
@@ -224,5 +217,16 @@ export function CadastroRapido({ termoInicial = '', retomar, onConfirmar, onVolt
         )}
       </div>
     </div>
+  )
+}
+
+// Declared once, outside the sequence: a component made inside its render would be a new
+// type on every render, so React would replace the focused button and the focus would drop.
+function OpcaoRapido({ rotulo, tecla, onClick }: { rotulo: string; tecla: string; onClick: () => void }) {
+  return (
+    <Button type="button" variant="outline" className="h-20 min-w-40 flex-1 flex-col gap-1 text-lg" data-opcao-rapido="" onClick={onClick}>
+      {rotulo}
+      <Kbd>{tecla}</Kbd>
+    </Button>
   )
 }

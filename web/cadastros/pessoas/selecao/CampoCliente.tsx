@@ -335,3 +335,6 @@ export function CampoCliente({
     </div>
   )
 }
+
+/** The customer picker of the sale and after-sale screens is this field. */
+export const CampoPessoa = CampoCliente
