@@ -60,9 +60,12 @@ async function capturar(nome) {
 /** Screenshots at the display's size (maximised) and at 1280×800. */
 async function capturarNosDoisTamanhos(nome) {
   await capturar(`${nome}-1920`)
-  await amb.invocar('plugin:window|unmaximize', {})
-  await amb.invocar('plugin:window|set_size', { width: 1280, height: 800 })
-  await ate(async () => (await amb.script('return innerWidth')) <= 1280, 10000, 'janela em 1280')
+  await ate(async () => {
+    await amb.invocar('plugin:window|unmaximize', {})
+    await amb.invocar('plugin:window|set_size', { width: 1280, height: 800 })
+    await esperar(300)
+    return (await amb.script('return innerWidth')) <= 1280
+  }, 20000, 'janela em 1280')
   await capturar(`${nome}-1280`)
   await amb.invocar('plugin:window|maximize', {})
   await ate(async () => (await amb.script('return innerWidth')) > 1280, 10000, 'janela maximizada')
@@ -79,7 +82,7 @@ caso('F9 na tela inicial abre a lista de clientes: só clientes ativos, lidos da
     .map((p) => p.id)
     .sort((a, b) => a - b)
   let vistos = null
-  await ate(async () => JSON.stringify((vistos = await idsDaGrade())) === JSON.stringify(esperados), 20000, 'clientes ativos na grade: ' + esperados).catch((e) => {
+  await ate(async () => JSON.stringify((vistos = await idsDaGrade())) === JSON.stringify(esperados), 20000, 'clientes ativos na grade: ' + esperados).catch(async (e) => {
     await capturar('clientes-lista-falha')
     throw new Error(e.message + ' / vistos: ' + JSON.stringify(vistos))
   })
