@@ -67,6 +67,7 @@ describe('the upload of a saved sale', () => {
     const v = await vendaDeDoisItens(9)
     const r = await fechamentoVendaService.fechar(v, { pagamentos: [dinheiro('30')], ajustes: { desconto: '0', acrescimo: '0', frete: '0' }, trocoContraVale: true })
     const codigo = String(r.contraVale?.codigooff)
+    expect(r.cupom).toMatchObject({ n_cliente: 'LUCIA FERREIRA', cliente: { nome: 'LUCIA FERREIRA' } })
     await ate(async () => recebidos().length === 1 || (await erros()).length > 0)
     expect(await erros()).toEqual([])
     const vale = await valeCreditoService.porCodigo(codigo)

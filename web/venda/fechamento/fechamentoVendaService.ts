@@ -25,6 +25,7 @@ import { descontoOperadorPct, problemaDosAjustes, ratearAjustes, resumoDosTotais
 import { combinadoDe, montarFinanceiro } from './financeiro'
 import { lerOpcoes, lerPrazosDoCrediario, type OpcaoPrazo, type PrazoCrediario } from './crediario'
 import { boletoHelper, type ContaBoletoDaLoja } from './boletoHelper'
+import { cupomHelper } from './cupomHelper'
 import { fechamentoHelper, type Bandeira, type ContaPix } from './fechamentoHelper'
 import { numeroOuNulo } from './centavos'
 import { mensagensDoFechamento, problemaDoFechamento, type Pagamento } from './pagamentos'
@@ -213,24 +214,6 @@ function problema(
   return codigo ? mensagensDoFechamento[codigo] : null
 }
 
-async function nomesDaVenda(hibridoId: number, serieId: number | null, tx: ExecutorSql) {
-  const [l] = await tx.select<Linha>(
-    `SELECT c.nome AS clienteNome, c.cpf_cnpj AS clienteDocumento, s.nome AS vendedorNome
-       FROM vendas v LEFT JOIN pessoas c ON c.id = v.cliente_id LEFT JOIN pessoas s ON s.id = v.vendedor_id
-      WHERE v.hibrido_id = $1`,
-    [hibridoId],
-  ).catch(() => [] as Linha[])
-  const doc = await vendaLocalHelper.dadosDoRotulo(hibridoId, tx).catch(() => null)
-  const texto = (v: unknown) => (v === null || v === undefined || v === '' ? null : String(v))
-  return {
-    clienteNome: texto(l?.clienteNome),
-    clienteDocumento: texto(l?.clienteDocumento),
-    vendedorNome: texto(l?.vendedorNome),
-    serie: await fechamentoHelper.serieDaVenda(serieId, tx),
-    modeloAbreviado: doc?.abreviacao ?? null,
-  }
-}
-
 async function fechar(venda: VendaDoFechamento, pedido: PedidoDeFechamento): Promise<VendaFechada> {
   const { pagamentos, ajustes } = pedido
   const receberNaEntrega = pedido.receberNaEntrega ?? false
@@ -336,7 +319,8 @@ async function fechar(venda: VendaDoFechamento, pedido: PedidoDeFechamento): Pro
     const cupom = vendaParaCupom({
       venda: linha,
       itens,
-      nomes: await nomesDaVenda(hibridoId, venda.cabecalho.serie_id ?? null, tx),
+      nomes: await cupomHelper.nomes(hibridoId, tx),
+      grades: await cupomHelper.gradesDosItens(hibridoId, tx),
       pagamento: financeiro.pagamento as VendaCupom['pagamento'],
       desdobramento: financeiro.desdobramento as VendaCupom['desdobramento'],
       caixaBalcao: financeiro.caixaVenda,
