@@ -1,0 +1,188 @@
+// The closing panel in Chromium over the program's real command table: each case starts
+// its own test host (a fresh database with the seeded shop) and drives the panel by keys.
+import { spawn } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
+import { ate, ateIgual, espera } from '../espera.mjs'
+
+const aqui = dirname(fileURLToPath(import.meta.url))
+const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
+
+async function comHost(pagina, fn) {
+  const base = mkdtempSync(join(tmpdir(), 'fechamento-e2e-'))
+  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  try {
+    const porta = await new Promise((ok, falha) => {
+      let saida = ''
+      filho.once('error', falha)
+      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
+      filho.stdout.on('data', (d) => {
+        saida += d.toString()
+        const m = /PORTA (\d+)/.exec(saida)
+        if (m) ok(Number(m[1]))
+      })
+    })
+    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
+      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ cmd, args, bytes: false }),
+      })
+      return await r.json()
+    })
+    await fn()
+  } finally {
+    const saiu = new Promise((ok) => filho.once('exit', ok))
+    filho.kill('SIGKILL')
+    await saiu
+    rmSync(base, { recursive: true, force: true })
+  }
+}
+
+const focado = (pagina) =>
+  pagina.evaluate(() => {
+    const el = document.activeElement
+    return el?.getAttribute('data-item-menu') ?? el?.getAttribute('data-testid') ?? el?.id ?? el?.tagName ?? null
+  })
+const texto = (pagina, id) => pagina.getByTestId(id).innerText()
+const visivel = (pagina, id) => pagina.getByTestId(id).isVisible()
+const ler = (pagina, q) => pagina.evaluate((q) => window.__ler(q), q)
+
+async function abrirPainel(pagina, abrir, consulta = '') {
+  await abrir(consulta)
+  try {
+    await ate(() => pagina.evaluate(() => window.__pronto), 90000)
+  } catch (e) {
+    throw new Error('a página não ficou pronta: ' + JSON.stringify(await pagina.evaluate(() => window.__eventos)))
+  }
+  await pagina.focus('[data-testid="abrir-fechamento"]')
+  await pagina.keyboard.press('Enter')
+  await ate(() => visivel(pagina, 'painel-fechamento'))
+  await ateIgual(() => focado(pagina), 'dinheiro')
+}
+
+async function fotos(pagina, nome) {
+  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
+    await pagina.setViewportSize({ width: w, height: h })
+    await espera(200)
+    await pagina.screenshot({ path: `/tmp/fechamento-${nome}-${w}x${h}.png` })
+  }
+}
+
+export const casos = {
+  async 'cash with change: Enter opens the cash panel on the value, Enter registers, F6 saves the sale once with its payment'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      await ateIgual(() => texto(pagina, 'cartao-total'), 'Total a pagar\nR$ 47,80')
+      await fotos(pagina, 'menu')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'dinheiro-valor')
+      await ateIgual(() => pagina.inputValue('#dinheiro-valor'), '47,8')
+      await fotos(pagina, 'dinheiro')
+      await pagina.keyboard.type('50')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+      await ateIgual(() => texto(pagina, 'saldo'), 'TROCO\nR$ 2,20')
+      await ateIgual(() => focado(pagina), 'dinheiro')
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await eventos()).some((e) => e[0] === 'fechada'))
+      await ate(async () => !(await visivel(pagina, 'painel-fechamento')))
+      await ateIgual(() => focado(pagina), 'abrir-fechamento')
+      const fila = await ler(pagina, "SELECT referencia, json FROM sincronizacao WHERE tipo = 'venda'")
+      igual(fila.length, 1)
+      const doc = JSON.parse(fila[0].json)
+      igual(doc.itens.length, 3)
+      igual(doc.pagamento.map((p) => [p.tipo_liquidacao, p.valor]), [['efetivo', '50.00'], ['troco', '-2.20']])
+      igual(await ler(pagina, 'SELECT count(*) AS n FROM vendas'), [{ n: 0 }])
+    })
+  },
+
+  async 'Esc in a sub-panel goes back to the menu on its first item; Esc on the menu closes and reopening restores the draft'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      await pagina.keyboard.press('ArrowDown')
+      await ateIgual(() => focado(pagina), 'pix')
+      await pagina.keyboard.press('ArrowUp')
+      await pagina.keyboard.press('ArrowUp')
+      await ateIgual(() => focado(pagina), 'dinheiro')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'dinheiro-valor')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => !(await pagina.locator('#dinheiro-valor').count()))
+      await ateIgual(() => focado(pagina), 'dinheiro')
+      verdade(await visivel(pagina, 'painel-fechamento'))
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'dinheiro-valor')
+      await pagina.keyboard.type('20')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+      await ateIgual(() => focado(pagina), 'dinheiro')
+      // "Receber na entrega" is a toggle: Enter flips it and the menu keeps the focus
+      for (let i = 0; i < 9; i++) await pagina.keyboard.press('ArrowDown')
+      await ateIgual(() => focado(pagina), 'receberNaEntrega')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.locator('[data-item-menu="receberNaEntrega"]').getAttribute('aria-pressed'), 'true')
+      await ateIgual(() => focado(pagina), 'receberNaEntrega')
+      await ateIgual(() => texto(pagina, 'saldo'), 'A RECEBER NA ENTREGA\nR$ 27,80')
+      await ate(async () => {
+        const [l] = await ler(pagina, "SELECT json_extract(dados, '$.fechamento') AS r FROM vendas")
+        return l?.r && JSON.parse(l.r).receberNaEntrega === true
+      })
+      await pagina.keyboard.press('Escape')
+      await ate(async () => !(await visivel(pagina, 'painel-fechamento')))
+      await ateIgual(() => focado(pagina), 'abrir-fechamento')
+      await pagina.keyboard.press('Enter')
+      await ate(() => visivel(pagina, 'painel-fechamento'))
+      await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+      await ateIgual(() => pagina.locator('[data-item-menu="receberNaEntrega"]').getAttribute('aria-pressed'), 'true')
+      // F7 closes from inside a sub-panel too
+      await pagina.keyboard.press('Enter')
+      await ate(() => visivel(pagina, 'painel-dinheiro'))
+      await pagina.keyboard.press('F7')
+      await ate(async () => !(await visivel(pagina, 'painel-fechamento')))
+    })
+  },
+
+  async 'F6 with nothing paid shows the problem in the bottom bar and saves nothing; a removed entry asks first'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      await pagina.keyboard.press('F6')
+      await ateIgual(() => texto(pagina, 'impedimento'), 'Informe a forma de pagamento.')
+      igual(await ler(pagina, "SELECT count(*) AS n FROM sincronizacao WHERE tipo = 'venda'"), [{ n: 0 }])
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'dinheiro-valor')
+      await pagina.keyboard.type('10')
+      await pagina.keyboard.press('Enter')
+      await ate(async () => !(await pagina.getByTestId('impedimento').count()))
+      await pagina.keyboard.press('F6')
+      await ateIgual(() => texto(pagina, 'impedimento'), 'Os pagamentos não cobrem o total da venda.')
+      await pagina.getByRole('button', { name: 'Remover' }).focus()
+      await pagina.keyboard.press('Enter')
+      await ate(() => pagina.getByRole('alertdialog').isVisible())
+      await ateIgual(() => pagina.getByRole('alertdialog').innerText().then((t) => t.includes('Remover Dinheiro de R$ 10,00 do pagamento?')), true)
+      await pagina.keyboard.press('s')
+      await ateIgual(() => pagina.getByTestId('pagamento').count(), 0)
+      verdade(await visivel(pagina, 'painel-fechamento'))
+    })
+  },
+
+  async 'cash in a foreign currency: the missing 100.00 shows as 20.00 at rate 5, 30.00 registers 150.00 and leaves 50.00 change'({ pagina, abrir, eventos }) {
+    await abrir('?cena=dinheiro')
+    await ateIgual(() => focado(pagina), 'dinheiro-valor')
+    await ateIgual(() => pagina.inputValue('#dinheiro-valor'), '100')
+    await pagina.keyboard.press('Shift+Tab')
+    await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-opcao')), '1')
+    await pagina.keyboard.press('Enter')
+    await ateIgual(() => focado(pagina), 'dinheiro-valor')
+    await ateIgual(() => pagina.inputValue('#dinheiro-valor'), '20')
+    await ateIgual(() => texto(pagina, 'conversao'), '× 5 = R$ 100,00')
+    await pagina.keyboard.type('30')
+    await pagina.keyboard.press('Enter')
+    await ateIgual(eventos, [{ tipo: 'dinheiro', valor: '150.00', moedaId: 2, valorEfetivo: '30.00', complemento: 'Dólar (US$ 30.00 × 5)' }])
+    await ateIgual(() => texto(pagina, 'troco'), '50.00')
+    await fotos(pagina, 'moeda')
+  },
+}
