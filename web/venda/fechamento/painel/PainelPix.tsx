@@ -6,7 +6,7 @@ import { dois } from '../centavos'
 import type { Pagamento } from '../pagamentos'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
 import { Moldura } from './moldura'
-import type { ContaPix } from './servicosDoFechamento'
+import type { ContaPix } from '../fechamentoHelper'
 
 export interface PropsPainelPix {
   contas: readonly ContaPix[]

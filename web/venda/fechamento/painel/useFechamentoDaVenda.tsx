@@ -16,12 +16,12 @@ import { gavetaService } from '../../caixa/gavetaService'
 import { modeloOrcamento, type AbaVenda, type LinhaVenda } from '../../modeloVenda'
 import { descontoOperadorPct as pctDoOperador, resumoDosTotais, type Ajustes, type LinhaFechamento, type Totais } from '../ajustes'
 import { tetoDoCheque as tetoDoChequeDe } from '../crediario'
-import { fechamentoVendaService, type RascunhoFechamento } from '../fechamentoVendaService'
+import { fechamentoVendaService, type OpcoesDePagamento, type RascunhoFechamento } from '../fechamentoVendaService'
 import { CONSUMIDOR_FINAL, saldoDosPagamentos, type ModoDeFechamento, type Pagamento, type Saldo } from '../pagamentos'
 import { DialogoComprovantesTroca } from './DialogoComprovantesTroca'
 import { coberturaDoDesconto, pedidoDeDescontoNoFechamento, type DescontoLiberado } from './descontoNoFechamento'
-import { fichaDoCliente, opcoesVazias, preparar, type OpcoesDoFechamento } from './servicosDoFechamento'
-import { useCreditoDoFechamento } from './creditoDoFechamento'
+import { useCreditoDoFechamento } from '../useCreditoDoFechamento'
+import { situacaoCrediario } from '../situacaoCrediario'
 import { useImpressaoDoContraVale, valesDoClienteDisponiveis, type ValeDoCliente } from './valesDoFechamento'
 
 export type TipoDoMenu =
@@ -72,6 +72,7 @@ export interface UsoFechamento {
 
 type Rascunho = RascunhoFechamento & { descontoLiberado?: DescontoLiberado | null }
 
+const opcoesVazias: OpcoesDePagamento = { prazos: [], contasPix: [], bandeiras: [], clienteCashback: false, contasBoleto: [], moedas: [], parcelasCartao: [] }
 const semAjustes: Ajustes = { desconto: '0', acrescimo: '0', frete: '0' }
 const linhas = (itens: readonly LinhaVenda[]) => itens as unknown as readonly LinhaFechamento[]
 const hojeMais = (dias: number) => {
@@ -88,6 +89,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
   const [pagamentos, setPagamentos] = useState<Pagamento[]>([])
   const [ajustes, setAjustes] = useState<Ajustes>(semAjustes)
   const [descontoLiberado, setDescontoLiberado] = useState<DescontoLiberado | null>(null)
+  const [registrosDeCredito, setRegistrosDeCredito] = useState<RegistroLiberacao[]>([])
   const [receberNaEntrega, setReceberNaEntrega] = useState(false)
   const [observacao, setObservacao] = useState('')
   const [trocoContraVale, setTrocoContraValeBruto] = useState(false)
@@ -95,7 +97,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
   const [painel, setPainelBruto] = useState<TipoDoMenu | null>(null)
   const [impedimento, setImpedimento] = useState<string | null>(null)
   const [finalizando, setFinalizando] = useState(false)
-  const [opcoes, setOpcoes] = useState<OpcoesDoFechamento>(opcoesVazias)
+  const [opcoes, setOpcoes] = useState<OpcoesDePagamento>(opcoesVazias)
   const [combinadoDoOrcamento, setCombinado] = useState<{ descricao: string; valor: number }[]>([])
   const [valesDoCliente, setVales] = useState<ValeDoCliente[]>([])
   const [ficha, setFicha] = useState<{ diaVencimento: number | null; formas: number[] | null; nParcelas: number | null }>({ diaVencimento: null, formas: null, nParcelas: null })
@@ -144,6 +146,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
     setPagamentos([])
     setAjustes(semAjustes)
     setDescontoLiberado(null)
+    setRegistrosDeCredito([])
     credito.reiniciar()
     setReceberNaEntrega(false)
     setTrocoContraValeBruto(false)
@@ -176,7 +179,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
         (v) => vivo() && setVales(v),
         (e) => void logger.general('fechamento.vales', textoDoErro(e)),
       )
-      fichaDoCliente(cliente).then(
+      fechamentoVendaService.fichaDoCliente(cliente).then(
         (f) => vivo() && setFicha(f),
         () => undefined,
       )
@@ -184,7 +187,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
     void (async () => {
       try {
         const [o, r, c] = await Promise.all([
-          preparar(venda),
+          fechamentoVendaService.preparar(venda),
           fechamentoVendaService.lerRascunho(venda.hibridoId),
           fechamentoVendaService.combinadoDoOrcamento(venda.hibridoId),
         ])
@@ -238,8 +241,8 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
   const lancar = useCallback(
     (entrada: Pagamento, manterPainel = false) => {
       if (!(Number(entrada.valor) > 0)) return
-      if (entrada.tipo === 'crediario' && clienteId && !credito.liberado && credito.bloqueadoNaMemoria(clienteId)) {
-        setImpedimento(t('fechamento.crediarioNaoLiberado'))
+      if (entrada.tipo === 'crediario' && clienteId && !credito.liberado && situacaoCrediario.daMemoria(clienteId)?.permitido === false) {
+        setImpedimento(t('crediario.naoLiberado'))
         return
       }
       setPagamentos((atual) => [...atual, entrada])
@@ -279,6 +282,8 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
       if (p === 'crediario' || p === 'cheque') {
         const r = await credito.podeAbrir(p)
         if (!r.ok) return
+        const autorizacao = r.autorizacao
+        if (autorizacao) setRegistrosDeCredito((a) => [...a, autorizacao])
       }
       setPainelBruto(p)
     },
@@ -367,7 +372,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
           else {
             const registro = await liberacao.pedir(pedido)
             if (!registro) {
-              setImpedimento(t('fechamento.descontoNaoLiberado'))
+              setImpedimento(t('liberacao.naoLiberado'))
               return
             }
             setDescontoLiberado({ valor: String(ajustes.desconto), base: totais.baseDesconto, percentual: pedido.percentual, registro })
@@ -383,7 +388,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
           trocoContraVale,
           presente: eraPresente,
           validadeOrcamento: validade,
-          liberacoes: [...registrosDesconto, ...registrosCredito],
+          liberacoes: [...registrosDesconto, ...registrosDeCredito, ...registrosCredito],
         })
         toast.success(t('fechamento.finalizada'))
         setAberto(false)
@@ -397,7 +402,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
         setFinalizando(false)
       }
     },
-    [venda, problema, pagamentos, credito, ajustes, totais.baseDesconto, descontoLiberado, liberacao, presente, receberNaEntrega, observacao, trocoContraVale, aoFechar, depoisDeSalvar, t],
+    [venda, problema, pagamentos, credito, registrosDeCredito, ajustes, totais.baseDesconto, descontoLiberado, liberacao, presente, receberNaEntrega, observacao, trocoContraVale, aoFechar, depoisDeSalvar, t],
   )
 
   const validadeOrcamento = pedindoValidade
