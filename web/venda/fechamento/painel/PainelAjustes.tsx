@@ -3,12 +3,13 @@
 // promotional lines.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, CurrencyInputTotal, Kbd, Label, PercentInput, ReadOnlyField } from '../../../shell/ui'
+import { Button, Kbd, Label, ReadOnlyField } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { somarDecimais } from '../../../shell/decimais'
 import { dois } from '../centavos'
 import type { Ajustes, Totais } from '../ajustes'
 import { percentualDoValor, totalDosAjustes, valorDoPercentual } from './contasDoPainel'
+import { CampoPercentual, CampoValor } from './CampoValor'
 import { Moldura } from './moldura'
 
 type Linha = 'desconto' | 'acrescimo' | 'frete'
@@ -76,14 +77,14 @@ export function PainelAjustes({ totais, ajustes, aoAplicar }: PropsPainelAjustes
         {linhasDoPainel.map((l) => (
           <div key={l} className="grid grid-cols-[8rem_1fr_1fr] items-end gap-3" data-testid={`ajuste-${l}`}>
             <Label className="pb-2.5">{t(`fechamento.ajustes.${l}`)}</Label>
-            <PercentInput
+            <CampoPercentual
               id={`ajuste-${l}-pct`}
               aria-label={t(`fechamento.ajustes.${l}`) + ' %'}
               disabled={!ativa(l)}
               value={digitados[l] ?? percentualDoValor(valores[l] || '0', baseDe(l))}
               onChange={(n) => mudarPct(l, n)}
             />
-            <CurrencyInputTotal id={`ajuste-${l}-valor`} aria-label={t(`fechamento.ajustes.${l}`)} disabled={!ativa(l)} value={valores[l]} onChange={(n) => mudarValor(l, n)} />
+            <CampoValor id={`ajuste-${l}-valor`} aria-label={t(`fechamento.ajustes.${l}`)} disabled={!ativa(l)} value={valores[l]} onChange={(n) => mudarValor(l, n)} />
           </div>
         ))}
         {!ativa('desconto') ? <p className="text-sm text-muted-foreground">{t('fechamento.ajustes.nadaAceitaDesconto')}</p> : null}

@@ -3,13 +3,14 @@
 // their step; Esc steps back one.
 import { useEffect, useRef, useState } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, CurrencyInputTotal, Input, Kbd, Label } from '../../../shell/ui'
+import { Button, Input, Kbd, Label } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { checarTetoDeDesconto } from '../ajustes'
 import { dois } from '../centavos'
 import { opcoesDoCartao, type OpcaoPrazo } from '../crediario'
 import type { Pagamento } from '../pagamentos'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
+import { CampoValor } from './CampoValor'
 import { Moldura, Recusa, useEscDoPainel } from './moldura'
 import type { Bandeira as BandeiraCartao } from '../fechamentoHelper'
 
@@ -143,7 +144,7 @@ export function PainelCartao({ bandeiras, parcelasCartao, sugerido, totalDaCompr
         {etapa === 'valor' ? (
           <div className="grid gap-1.5">
             <Label htmlFor="cartao-valor">{t('fechamento.valor')}</Label>
-            <CurrencyInputTotal
+            <CampoValor
               id="cartao-valor"
               ref={campoValor}
               value={valor}

@@ -3,9 +3,10 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { dataParaDigitar, hojeIso, lerDataDigitada, mascararDataDigitada } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, ConfirmDialog, CurrencyInputTotal, Input, Kbd, Label } from '../../../shell/ui'
+import { Button, ConfirmDialog, Input, Kbd, Label } from '../../../shell/ui'
 import { dois } from '../centavos'
 import type { Cheque, Pagamento } from '../pagamentos'
+import { CampoValor } from './CampoValor'
 import { Moldura } from './moldura'
 
 export interface PropsPainelCheque {
@@ -95,7 +96,7 @@ export function PainelCheque({ sugerido, aoLancar, aoConcluir }: PropsPainelCheq
           </div>
           <div className="grid gap-1.5">
             <Label htmlFor="cheque-valor">{t('fechamento.valor')}</Label>
-            <CurrencyInputTotal id="cheque-valor" value={valor} onChange={(n) => setValor(n === null ? '' : String(n))} />
+            <CampoValor id="cheque-valor" value={valor} onChange={(n) => setValor(n === null ? '' : String(n))} />
           </div>
         </div>
         <div className="flex justify-end">

@@ -5,7 +5,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react'
 import { formatarData } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { Badge, Button, CurrencyInputTotal, Kbd, Label, toast } from '../../../shell/ui'
+import { Badge, Button, Kbd, Label, toast } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { checarTetoDeDesconto } from '../ajustes'
 import { dois } from '../centavos'
@@ -28,6 +28,7 @@ import {
 } from '../crediario'
 import type { ContaBoletoDaLoja } from '../boletoHelper'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
+import { CampoValor } from './CampoValor'
 import { Moldura, Recusa, useEscDoPainel } from './moldura'
 
 export type EtapaCrediario = 'valor' | 'condicao' | 'opcao' | 'dia' | 'meio' | 'conta' | 'parcelas'
@@ -224,7 +225,7 @@ export function PainelCrediario(p: PropsPainelCrediario) {
         {etapa === 'valor' ? (
           <div className="grid gap-1.5">
             <Label htmlFor="crediario-valor">{t('fechamento.valor')}</Label>
-            <CurrencyInputTotal
+            <CampoValor
               id="crediario-valor"
               ref={campoValor}
               value={valor}
@@ -372,7 +373,7 @@ export function PainelCrediario(p: PropsPainelCrediario) {
                     <td className="py-1 tabular-nums">{String(x.parcela).padStart(3, '0')}</td>
                     <td className="py-1 tabular-nums">{formatarData(x.vencimento)}</td>
                     <td className="w-44 py-1">
-                      <CurrencyInputTotal
+                      <CampoValor
                         aria-label={`${t('fechamento.crediario.parcela')} ${x.parcela}`}
                         value={x.valor}
                         onChange={(n) => {

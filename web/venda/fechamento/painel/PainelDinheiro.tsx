@@ -3,11 +3,12 @@
 // the base-currency amount.
 import { useRef, useState } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, CurrencyInputTotal, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
+import { Button, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import type { Pagamento, Saldo } from '../pagamentos'
 import { daBase, ehMoedaBase, entradaDeDinheiro, paraBase, sinalDoCambio, type MoedaDoCaixa } from './contasDoPainel'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
+import { CampoValor } from './CampoValor'
 import { Moldura } from './moldura'
 import { TabelaDasMoedas } from './TabelaDasMoedas'
 
@@ -64,7 +65,7 @@ export function PainelDinheiro({ moedas, pagamentos, saldo, sugerido, aoLancar }
         ) : null}
         <div className="grid gap-1.5">
           <Label htmlFor="dinheiro-valor">{t('fechamento.valor')}</Label>
-          <CurrencyInputTotal
+          <CampoValor
             id="dinheiro-valor"
             ref={campo}
             {...{ [marcaFocoInicial]: '' }}

@@ -3,11 +3,12 @@
 // cheque the number of instalments within the cap.
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, CurrencyInputTotal, Input, Kbd, Label, juntarClasses } from '../../../shell/ui'
+import { Button, Input, Kbd, Label, juntarClasses } from '../../../shell/ui'
 import { dois } from '../centavos'
 import type { OpcaoPrazo } from '../crediario'
 import type { FormaCombinada } from '../pagamentos'
 import { parcelasDoCombinado, tetoDoCombinado } from './contasDoPainel'
+import { CampoValor } from './CampoValor'
 import { Moldura } from './moldura'
 
 export interface PropsPainelIntencao {
@@ -94,7 +95,7 @@ export function PainelIntencao({ sugerido, parcelasCartao, tetoDoCheque, formas,
         <div className="grid grid-cols-2 gap-3">
           <div className="grid gap-1.5">
             <Label htmlFor="intencao-valor">{t('fechamento.valor')}</Label>
-            <CurrencyInputTotal
+            <CampoValor
               id="intencao-valor"
               ref={campoValor}
               value={valor}

@@ -1,10 +1,11 @@
 // PIX received by hand into one of the company's accounts.
 import { useRef, useState } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, CurrencyInputTotal, Kbd, Label } from '../../../shell/ui'
+import { Button, Kbd, Label } from '../../../shell/ui'
 import { dois } from '../centavos'
 import type { Pagamento } from '../pagamentos'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
+import { CampoValor } from './CampoValor'
 import { Moldura } from './moldura'
 import type { ContaPix } from '../fechamentoHelper'
 
@@ -46,7 +47,7 @@ export function PainelPix({ contas, sugerido, aoLancar }: PropsPainelPix) {
         </div>
         <div className="grid gap-1.5">
           <Label htmlFor="pix-valor">{t('fechamento.valor')}</Label>
-          <CurrencyInputTotal
+          <CampoValor
             id="pix-valor"
             ref={campo}
             value={valor}
