@@ -28,7 +28,7 @@ import { boletoHelper, type ContaBoletoDaLoja } from './boletoHelper'
 import { cupomHelper } from './cupomHelper'
 import { fechamentoHelper, type Bandeira, type ContaPix } from './fechamentoHelper'
 import { numeroOuNulo } from './centavos'
-import { mensagensDoFechamento, problemaDoFechamento, type Pagamento } from './pagamentos'
+import { formasDoCombinado, mensagensDoFechamento, problemaDoFechamento, type ModoDeFechamento, type Pagamento } from './pagamentos'
 
 export type VendaDoFechamento = Pick<AbaVenda, 'hibridoId' | 'cabecalho' | 'modelo' | 'itens'>
 
@@ -124,6 +124,37 @@ function mesmasLinhas(conferidas: readonly LinhaVenda[], guardadas: readonly Lin
     const g = c.hibridoId === null ? undefined : porChave.get(c.hibridoId)
     return !!g && comparar(g.total, c.total) === 0 && comparar(g.quantidade, c.quantidade) === 0 && g.produto_id === c.produto_id
   })
+}
+
+/** The payment kinds each closing mode offers. */
+const TIPOS_DO_MODO: Record<ModoDeFechamento, readonly Pagamento['tipo'][]> = {
+  recebimento: ['dinheiro', 'pix', 'cartao', 'cheque', 'vale', 'valePresente', 'crediario'],
+  intencao: ['intencao', 'crediario'],
+  orcamento: ['intencao'],
+}
+
+export interface RascunhoNoModo {
+  rascunho: RascunhoFechamento
+  /** Entries of the stored draft this mode does not offer; the operator is told. */
+  descartados: Pagamento[]
+  /** "Receive on delivery" was marked, and this mode does not offer it. */
+  semReceberNaEntrega: boolean
+}
+
+/**
+ * A draft stored in one mode and read in another (the register closed meanwhile, a sale
+ * turned into a quote) keeps only what this mode offers.
+ */
+export function rascunhoNoModo(rascunho: RascunhoFechamento, modo: ModoDeFechamento): RascunhoNoModo {
+  const tipos = TIPOS_DO_MODO[modo]
+  const formas = formasDoCombinado(modo)
+  const oferecido = (p: Pagamento) => tipos.includes(p.tipo) && (p.tipo !== 'intencao' || formas.includes(p.forma))
+  const semReceberNaEntrega = modo !== 'recebimento' && rascunho.receberNaEntrega === true
+  return {
+    rascunho: { ...rascunho, pagamentos: rascunho.pagamentos.filter(oferecido), ...(semReceberNaEntrega ? { receberNaEntrega: false } : {}) },
+    descartados: rascunho.pagamentos.filter((p) => !oferecido(p)),
+    semReceberNaEntrega,
+  }
 }
 
 async function opcoesDePagamento(empresaId: number | null | undefined): Promise<OpcoesDePagamento> {
@@ -342,6 +373,12 @@ export const fechamentoVendaService = {
   async lerRascunho(hibridoId: number): Promise<RascunhoFechamento | null> {
     const r = (await fechamentoHelper.dadosDaVenda(hibridoId)).fechamento as Partial<RascunhoFechamento> | undefined
     return r && typeof r === 'object' && Array.isArray(r.pagamentos) && r.ajustes ? (r as RascunhoFechamento) : null
+  },
+
+  /** The stored draft as the given mode may restore it, or null without one. */
+  async lerRascunhoNoModo(hibridoId: number, modo: ModoDeFechamento): Promise<RascunhoNoModo | null> {
+    const r = await fechamentoVendaService.lerRascunho(hibridoId)
+    return r ? rascunhoNoModo(r, modo) : null
   },
 
   async combinadoDoOrcamento(hibridoId: number) {
