@@ -9,6 +9,7 @@
 import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { obterBanco } from '../../web/dados/sql'
+import { pdvStore } from '../../web/dados/pdv'
 import { sessao } from '../../web/seguranca/sessao'
 import { checkoutService } from '../../web/venda/busca/checkoutService'
 import { vendaService } from '../../web/venda/ciclo'
@@ -44,6 +45,8 @@ async function principal(): Promise<void> {
     await db.execute(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo) SELECT i, CASE WHEN i % 25 = 0 THEN 102 ELSE 101 END, i, NULL, 1 FROM n WHERE i % 10 = 0 OR i % 25 = 0`)
     await db.execute('ANALYZE')
     await db.execute('UPDATE pdv SET active_checkout = 0')
+    // as at start-up: the terminal row is held by its store
+    await pdvStore.carregar()
     sessao.definir({ email: 'demo@zelvor.dev', senha: 'x', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 1, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
 
     let venda: AbaVenda = criarAba(1, await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null }))

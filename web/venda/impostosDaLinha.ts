@@ -14,6 +14,26 @@ export interface Preparado {
 
 /** The tax context of a sale: the four sources read in parallel. */
 export async function preparar(coiId: number | null, empresaId: number | null): Promise<Preparado> {
+  const chave = `${coiId ?? ''}|${empresaId ?? ''}`
+  let p = preparados.get(chave)
+  if (!p) {
+    p = lerFontes(coiId, empresaId)
+    preparados.set(chave, p)
+    // a failed read is not kept: the next line reads again
+    p.catch(() => preparados.get(chave) === p && preparados.delete(chave))
+  }
+  return p
+}
+
+// The fiscal sources change only with a data download: read once per operation code and
+// company, and dropped when a download is confirmed.
+const preparados = new Map<string, Promise<Preparado>>()
+
+export function esquecerFontesFiscais(): void {
+  preparados.clear()
+}
+
+async function lerFontes(coiId: number | null, empresaId: number | null): Promise<Preparado> {
   const [coi, regrasNcm, excecoesFederais, padrao] = await Promise.all([
     impostoHelper.coi(coiId),
     impostoHelper.regrasNcm(),
@@ -32,6 +52,11 @@ export interface VendaFiscal {
 
 export interface LinhaParaImposto {
   produto_id: number
+  /** The product's fiscal data and cost as the lookup brought them; read again when absent. */
+  ncm?: string | null
+  origem_mercadoria?: unknown
+  cest?: unknown
+  custo_unitario?: unknown
   quantidade: unknown
   valor_unitario: unknown
   valor_final: unknown
@@ -43,10 +68,12 @@ export interface LinhaParaImposto {
 /** The stored tax and amount fields of a line, as text. */
 export async function impostosDaLinha(venda: VendaFiscal, linha: LinhaParaImposto): Promise<Record<string, string>> {
   const empresa = venda.empresa_id ?? null
+  const trazFiscal = linha.ncm !== undefined && linha.origem_mercadoria !== undefined
+  const trazCusto = linha.custo_unitario !== undefined
   const [prep, fiscal, custo] = await Promise.all([
     preparar(venda.coi_id ?? null, empresa),
-    impostoHelper.fiscalDoProduto(linha.produto_id),
-    produtoHelper.custo(linha.produto_id, empresa),
+    trazFiscal ? { ncm: linha.ncm ?? null, origem_mercadoria: linha.origem_mercadoria, cest: linha.cest ?? null } : impostoHelper.fiscalDoProduto(linha.produto_id),
+    trazCusto ? (linha.custo_unitario === null ? null : String(linha.custo_unitario)) : produtoHelper.custo(linha.produto_id, empresa),
   ])
   const t = prep.aplicar({
     produto_id: linha.produto_id,

@@ -322,11 +322,13 @@ export function decisaoDoPreco(l: LinhaVenda, valor: unknown): 'nada' | 'remover
   return 'alterar'
 }
 
+/** Whether the re-pricing moved a line: amounts by value ("12" and "12.0000000" are the same price). */
 export function linhaMudou(a: LinhaVenda, b: LinhaVenda): boolean {
+  const mesmo = (x: unknown, y: unknown) => x === y || (lerValor(x) !== null && lerValor(y) !== null && iguais(lerValor(x)!, lerValor(y)!))
   return (
-    a.valor_unitario !== b.valor_unitario ||
-    a.valor_final !== b.valor_final ||
-    a.sub_desconto !== b.sub_desconto ||
+    !mesmo(a.valor_unitario, b.valor_unitario) ||
+    !mesmo(a.valor_final, b.valor_final) ||
+    !mesmo(a.sub_desconto, b.sub_desconto) ||
     a.promocional !== b.promocional ||
     JSON.stringify(a.dados ?? null) !== JSON.stringify(b.dados ?? null)
   )

@@ -4,6 +4,7 @@
 // stays set and the same records come again.
 import { logger } from '../../shell/logger'
 import { balancaStore } from '../../venda/balanca'
+import { esquecerFontesFiscais } from '../../venda/impostosDaLinha'
 import { caminhoPdv } from '../caminhos'
 import { clienteHttp, tempoLimiteDownload } from '../clienteHttp'
 import { ddl } from '../ddl'
@@ -25,6 +26,7 @@ export const lojasRecarregadas = [
   () => pdvStore.carregar(),
   () => moedaStore.carregar(),
   () => balancaStore.carregar(),
+  () => esquecerFontesFiscais(),
 ]
 
 async function confirmar(token: string): Promise<void> {

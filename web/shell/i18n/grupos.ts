@@ -8,7 +8,16 @@ import type { TabelaDeTextos } from './pt-BR'
 
 export type GrupoDeTextos = { 'pt-BR': TabelaDeTextos; es: TabelaDeTextos; en: TabelaDeTextos }
 
-const arquivos = import.meta.glob<{ default: GrupoDeTextos }>('./grupos/*.ts', { eager: true })
+// The build lists the group files; a plain Node run of a module (the benchmarks) has no
+// such listing and gets the base tables alone.
+function listarGrupos(): Record<string, { default: GrupoDeTextos }> {
+  try {
+    return import.meta.glob<{ default: GrupoDeTextos }>('./grupos/*.ts', { eager: true })
+  } catch {
+    return {}
+  }
+}
+const arquivos = listarGrupos()
 
 export function juntarGrupos(
   base: Record<keyof GrupoDeTextos, TabelaDeTextos>,

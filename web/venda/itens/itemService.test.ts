@@ -75,6 +75,18 @@ describe('insert', () => {
     expect(await guardadas()).toEqual([[1, 200, '1', '10', '10']])
   })
 
+  it('an insert that moves no price leaves the stored lines alone', async () => {
+    venda = await itemService.registrar(venda, await produto('2000000000001'))
+    await sql("CREATE TRIGGER vizinho_recusado BEFORE UPDATE ON venda_itens WHEN old.sequencia = 1 BEGIN SELECT RAISE(ABORT, 'vizinho reescrito'); END")
+    venda = await itemService.registrar(venda, await produto('2000000000002'))
+    expect(await guardadas()).toEqual([
+      [1, 200, '1', '10', '10'],
+      [2, 201, '1', '4', '4'],
+    ])
+    // the tab keeps the stored form of the untouched line
+    expect(venda.itens[0].valor_final).toBe('10')
+  })
+
   it('the quantity rules refuse before anything is written', async () => {
     await expect(itemService.registrar(venda, await produto('2000000000001'), '1.5')).rejects.toThrow('UN não aceita fração — informe uma quantidade inteira.')
     await expect(itemService.registrar(venda, await produto('2'), '1.12345')).rejects.toThrow('A quantidade aceita no máximo 4 casas decimais.')

@@ -292,7 +292,9 @@ export const itemService = {
       novas = pedido.origem === 'kit' ? kitLinhas(venda, pedido) : [linhaDaPeca(venda, pedido.item, pedido.quantidade)]
       todas = [...venda.itens, ...novas]
     }
-    const mudadas = todas.slice(0, venda.itens.length).filter((l, i) => l.hibridoId !== null && linhaMudou(venda.itens[i], l))
+    // A line the re-pricing left as it was keeps its stored form (taxes merged in).
+    todas = todas.map((l, i) => (i < venda.itens.length && !linhaMudou(venda.itens[i], l) ? venda.itens[i] : l))
+    const mudadas = todas.slice(0, venda.itens.length).filter((l, i) => l.hibridoId !== null && l !== venda.itens[i])
     const colunas = await colunasDaTabela('venda_itens')
     // Taxes before the transaction opens: a failure there leaves nothing to undo.
     const [novasTributadas, mudadasTributadas] = await Promise.all([
@@ -407,10 +409,12 @@ export const itemService = {
   },
 
   async gravarAlteradas<V extends VendaDoItem>(venda: V, linhasAntes: readonly LinhaVenda[], tx: ExecutorSql): Promise<V> {
-    let atual = venda
-    for (const l of venda.itens) {
-      const antes = linhasAntes.find((x) => x.hibridoId !== null && x.hibridoId === l.hibridoId)
-      if (antes && linhaMudou(antes, l)) atual = await itemService.gravarPreco(atual, l, tx)
+    const antesPorChave = new Map(linhasAntes.filter((x) => x.hibridoId !== null).map((x) => [x.hibridoId, x]))
+    // A line the re-pricing left as it was keeps its stored form (taxes merged in).
+    let atual = { ...venda, itens: venda.itens.map((l) => { const antes = antesPorChave.get(l.hibridoId); return antes && !linhaMudou(antes, l) ? antes : l }) }
+    for (const l of atual.itens) {
+      const antes = antesPorChave.get(l.hibridoId)
+      if (antes && antes !== l) atual = await itemService.gravarPreco(atual, l, tx)
     }
     return atual
   },
