@@ -94,6 +94,11 @@ caso('um aviso criado no servidor chega ao sino e abre, lido, na tela de notific
   const bandas = await amb.script(`return [...document.querySelectorAll('[data-testid=banda-dia]')].map((b) => b.innerText)`)
   if (!/ · Hoje$/.test(bandas[0]) || !bandas.some((b) => / · Ontem$/.test(b))) throw new Error('faixas: ' + bandas.join(' | '))
   await capturar('notificacoes')
+  // scrolling to the end of the list brings the second page, and then the end mark
+  igual(await existe('[data-testid=fim-lista]'), false, 'fim antes da segunda página')
+  await amb.script(`const l = document.querySelector('[data-testid=lista-notificacoes]'); l.scrollTop = l.scrollHeight; return 1`)
+  await ate(() => existe('[data-testid=fim-lista]'), 15000, 'segunda página e o fim')
+  igual(await amb.script(`return document.querySelectorAll('[data-notificacao]').length`), 61, 'avisos das duas páginas')
   // a cancelled sale of another company of this product shows the line in place of the button
   await clicar('[data-notificacao="4"]')
   await ate(async () => (await texto('[data-testid=linha-estrangeira]')) === 'Este aviso é da empresa Loja Norte — entre nela para ver os detalhes.', 10000, 'linha de outra empresa')
@@ -108,6 +113,16 @@ caso('um aviso criado no servidor chega ao sino e abre, lido, na tela de notific
   await ate(async () => (await caminho()) === '/notificacoes', 10000, 'de volta às notificações')
   await amb.teclas('Escape')
   await ate(async () => (await caminho()) === '/', 10000, 'tela inicial')
+  // a notice of the home preview opens itself in the screen, marked read
+  await ate(
+    () => amb.script(`const b = [...document.querySelectorAll('button')].find((e) => e.innerText.includes('Liberação de desconto')); if (!b) return false; b.click(); return true`),
+    10000,
+    'aviso na prévia da tela inicial',
+  )
+  await ate(async () => (await amb.script(`return document.querySelector('[data-testid=detalhe-notificacao]')?.dataset.id`)) === '3', 15000, 'aviso da prévia aberto')
+  await ate(async () => (await texto('[data-testid=contagem-sino]')) === '3', 10000, 'sino com 3')
+  await amb.teclas('Escape')
+  await ate(async () => (await caminho()) === '/', 10000, 'tela inicial de novo')
 })
 
 caso('a configuração do PDV salva na tela chega ao servidor', async () => {
