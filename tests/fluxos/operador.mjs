@@ -69,6 +69,16 @@ async function itemDoMenu(rotulo) {
   if (!ok) throw new Error('sem o item ' + rotulo)
 }
 
+// Back (Esc) screen by screen until the home screen.
+async function paraCasa() {
+  for (let i = 0; i < 5 && (await caminho()) !== '/'; i++) {
+    const antes = await caminho()
+    await amb.teclas('Escape')
+    await ate(async () => (await caminho()) !== antes, 10000, 'Esc deixa ' + antes)
+  }
+  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 10000, 'tela inicial')
+}
+
 // A picture of the whole screen, named by the screen's size.
 async function capturar(base) {
   await esperar(800)
@@ -109,10 +119,11 @@ caso('um aviso criado no servidor chega ao sino e abre, lido, na tela de notific
   await capturar('notificacoes-detalhe')
   await clicar('[data-testid=abrir-destino]')
   await ate(async () => (await caminho()) === '/pessoas/1', 10000, 'cadastro do cliente')
+  // the record's own leave goes to the people list once its form is showing
+  await ate(() => amb.script(`return document.querySelectorAll('input').length > 3`), 20000, 'formulário da pessoa')
   await amb.teclas('Escape')
-  await ate(async () => (await caminho()) === '/notificacoes', 10000, 'de volta às notificações')
-  await amb.teclas('Escape')
-  await ate(async () => (await caminho()) === '/', 10000, 'tela inicial')
+  await ate(async () => (await caminho()) === '/pessoas', 10000, 'lista de pessoas')
+  await paraCasa()
   // a notice of the home preview opens itself in the screen, marked read
   await ate(
     () => amb.script(`const b = [...document.querySelectorAll('button')].find((e) => e.innerText.includes('Liberação de desconto')); if (!b) return false; b.click(); return true`),
@@ -121,8 +132,7 @@ caso('um aviso criado no servidor chega ao sino e abre, lido, na tela de notific
   )
   await ate(async () => (await amb.script(`return document.querySelector('[data-testid=detalhe-notificacao]')?.dataset.id`)) === '3', 15000, 'aviso da prévia aberto')
   await ate(async () => (await texto('[data-testid=contagem-sino]')) === '3', 10000, 'sino com 3')
-  await amb.teclas('Escape')
-  await ate(async () => (await caminho()) === '/', 10000, 'tela inicial de novo')
+  await paraCasa()
 })
 
 caso('a configuração do PDV salva na tela chega ao servidor', async () => {
