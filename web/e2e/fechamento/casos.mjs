@@ -186,3 +186,174 @@ export const casos = {
     await fotos(pagina, 'moeda')
   },
 }
+
+const etapa = (pagina, painel) => pagina.getByTestId(painel).locator('[data-etapa]').getAttribute('data-etapa')
+const opcaoFocada = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-opcao'))
+async function menu(pagina, item) {
+  for (let i = 0; i < 16; i++) {
+    if ((await focado(pagina)) === item) return
+    await pagina.keyboard.press('ArrowDown')
+  }
+  await ateIgual(() => focado(pagina), item)
+}
+
+Object.assign(casos, {
+  async 'card: debit skips the instalments and Esc on the NSU goes back to the brand; credit in 3x registers with its brand and NSU'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      await menu(pagina, 'cartao')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => opcaoFocada(pagina), 'credito')
+      await pagina.keyboard.press('ArrowDown')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'cartao-valor')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'bandeira')
+      await ateIgual(() => pagina.getByTestId('painel-cartao').locator('[data-opcao]').allInnerTexts(), ['Elo Débito', 'Mastercard', 'Visa'])
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'nsu')
+      await ateIgual(() => focado(pagina), 'cartao-nsu')
+      await pagina.keyboard.press('Escape')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'bandeira')
+      await pagina.keyboard.press('Escape')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'valor')
+      await pagina.keyboard.press('Escape')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'modalidade')
+      await ateIgual(() => opcaoFocada(pagina), 'debito')
+      await pagina.keyboard.press('ArrowUp')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'cartao-valor')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('painel-cartao').locator('[data-opcao]').allInnerTexts(), ['Amex', 'Mastercard', 'Visa'])
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-cartao'), 'parcelas')
+      // 6x asks for a purchase of at least 60.00, 10x of 200.00: a 47.80 sale gets 1x to 3x
+      await ateIgual(() => pagina.getByTestId('parcelas-cartao').locator('[data-opcao]').evaluateAll((l) => l.map((b) => b.getAttribute('data-opcao'))), ['1', '2', '3'])
+      await fotos(pagina, 'cartao')
+      await pagina.keyboard.press('End')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'cartao-nsu')
+      await pagina.keyboard.type('778899')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('pagamento').innerText(), 'Cartão\nAmex Crédito 3x R$ 15,93\nR$ 47,80')
+      await ateIgual(() => focado(pagina), 'dinheiro')
+      await ate(async () => {
+        const [l] = await ler(pagina, "SELECT json_extract(dados, '$.fechamento.pagamentos') AS p FROM vendas")
+        const [p] = l?.p ? JSON.parse(l.p) : []
+        return p && p.nsu === '778899' && p.parcelas === 3 && p.bandeira === 'Amex' && p.tetoDesconto === 10
+      })
+    })
+  },
+
+  async 'crediário: term, option and means by keys; lowering the first instalment raises the last, raising it past the amount is refused'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir, '?cliente=3')
+      await menu(pagina, 'crediario')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'crediario-valor')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-crediario'), 'condicao')
+      await ateIgual(() => opcaoFocada(pagina), '5')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-crediario'), 'opcao')
+      // the customer's file allows 2 instalments: 3x is tagged and refused with the limit
+      await ateIgual(() => pagina.getByTestId('painel-crediario').innerText().then((t) => t.includes('Este cliente parcela em até 2x')), true)
+      await pagina.keyboard.press('End')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => texto(pagina, 'recusa'), '3x está acima do limite deste cliente: ele parcela em até 2x.')
+      await pagina.keyboard.press('ArrowUp')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-crediario'), 'meio')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => etapa(pagina, 'painel-crediario'), 'parcelas')
+      const valores = () => pagina.getByTestId('grade-parcelas').locator('input').evaluateAll((l) => l.map((i) => i.value))
+      await ateIgual(valores, ['23,90', '23,9'])
+      await fotos(pagina, 'crediario')
+      await pagina.keyboard.press('Shift+Tab')
+      await pagina.keyboard.type('20')
+      await pagina.keyboard.press('Tab')
+      await ateIgual(valores, ['20,00', '27,8'])
+      await ateIgual(() => texto(pagina, 'soma-parcelas'), 'As parcelas fecham R$ 47,80.')
+      await pagina.keyboard.press('Shift+Tab')
+      await pagina.keyboard.type('60')
+      await pagina.keyboard.press('Tab')
+      await ate(() => pagina.getByText('A parcela não pode passar do valor financiado.').isVisible())
+      await ateIgual(valores, ['20,00', '27,8'])
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+      await ateIgual(() => pagina.getByTestId('pagamento').innerText(), 'Crediário\nCrediário 30/60/90\nR$ 47,80')
+    })
+  },
+
+  async 'agreed payment without an open register: 3 picks the credit card, the count is capped at 12, F6 saves without a register'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?modo=intencao&caixa=0')
+      await ate(() => pagina.evaluate(() => window.__pronto), 90000)
+      await pagina.focus('[data-testid="abrir-fechamento"]')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'intencao')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-forma')), 'dinheiro')
+      await pagina.keyboard.press('ArrowUp')
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-forma')), 'vale')
+      await fotos(pagina, 'intencao')
+      await pagina.keyboard.press('3')
+      await ateIgual(() => focado(pagina), 'intencao-valor')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'intencao-vezes')
+      await pagina.keyboard.type('30')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('pagamento').innerText(), 'Cartão Crédito 12x\nR$ 47,80')
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await eventos()).some((e) => e[0] === 'fechada'))
+      const [linha] = await ler(pagina, "SELECT json FROM sincronizacao WHERE tipo = 'venda'")
+      igual(JSON.parse(linha.json).caixa_pdv_uuid, null)
+    })
+  },
+
+  async 'NFC-e: Space turns it on, an 11-digit document that fails the check blocks applying, an empty one applies'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir, '?nfce=1')
+      await menu(pagina, 'nfce')
+      await pagina.keyboard.press('Enter')
+      await ate(() => visivel(pagina, 'painel-nfce'))
+      await pagina.keyboard.press('Space')
+      await ate(() => pagina.locator('#nfce-cpf').isVisible())
+      await pagina.keyboard.press('Tab')
+      await ateIgual(() => focado(pagina), 'nfce-cpf')
+      await pagina.keyboard.type('52998224724')
+      await ateIgual(() => pagina.inputValue('#nfce-cpf'), '529.982.247-24')
+      await ate(() => pagina.getByText('CPF/CNPJ inválido.').isVisible())
+      await ateIgual(() => pagina.getByRole('button', { name: /Aplicar/ }).isDisabled(), true)
+      await pagina.keyboard.press('Enter')
+      await fotos(pagina, 'nfce')
+      igual(await eventos(), [])
+      await pagina.fill('#nfce-cpf', '')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(eventos, [['nfce', true, '']])
+      await ateIgual(() => focado(pagina), 'dinheiro')
+    })
+  },
+
+  async 'footer adjustments: Enter walks the fields, a percentage sets the amount, Enter on the last applies and the totals follow'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      await menu(pagina, 'ajustes')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'ajuste-desconto-pct')
+      await pagina.keyboard.press('Enter')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'ajuste-acrescimo-pct')
+      await pagina.keyboard.type('10')
+      await ateIgual(() => texto(pagina, 'total-ajustes'), 'R$ 52,58')
+      await fotos(pagina, 'ajustes')
+      for (let i = 0; i < 3; i++) await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'ajuste-frete-valor')
+      await pagina.keyboard.type('5')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => texto(pagina, 'cartao-total'), 'Total a pagar\nR$ 57,58')
+      await ateIgual(() => texto(pagina, 'cartao-acrescimo'), 'Acréscimo\nR$ 4,78')
+      await ateIgual(() => focado(pagina), 'dinheiro')
+    })
+  },
+})

@@ -95,6 +95,16 @@ async function semear(): Promise<AbaVenda> {
     if (r.tipo !== 'um') throw new Error('produto ' + id + ': ' + r.tipo)
     venda = await itemService.registrar(venda, r.produto)
   }
+  const cliente = params.get('cliente')
+  if (cliente) {
+    await db.execute('UPDATE vendas SET cliente_id = $1 WHERE hibrido_id = $2', [Number(cliente), venda.hibridoId])
+    venda = { ...venda, cabecalho: { ...venda.cabecalho, cliente_id: Number(cliente) } }
+    await db.execute('DELETE FROM crediario_cliente WHERE pessoa_id = $1', [Number(cliente)])
+    await db.execute(
+      "INSERT INTO crediario_cliente (id, pessoa_id, status, limite_bruto, limite_disponivel, dia_vencimento, dados, ativo) VALUES (99, $1, 'liberado', '1000', '1000', 10, $2, 1)",
+      [Number(cliente), JSON.stringify({ formaPagamentos: [1, 2, 3], nParcelas: 2 })],
+    )
+  }
   window.__sql = (q, p = []) => db.execute(q, p)
   window.__ler = (q, p = []) => db.select(q, p)
   return venda
@@ -105,6 +115,10 @@ function Cena({ venda: inicial }: { venda: AbaVenda }) {
   const f = useFechamentoDaVenda({
     venda,
     modo: (params.get('modo') as ModoDeFechamento | null) ?? 'recebimento',
+    nfce:
+      params.get('nfce') === '1'
+        ? { ativo: false, cpf: '', travado: false, aoAplicar: (ativo, cpf) => window.__eventos.push(['nfce', ativo, cpf]) }
+        : undefined,
     aoFechar: (id) => {
       window.__eventos.push(['fechada', id])
       setVenda(null)

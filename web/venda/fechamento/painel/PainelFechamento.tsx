@@ -56,7 +56,7 @@ function Menu({ f }: { f: Fechamento }) {
 
   const primeiroNaoPagamento = f.itens.findIndex((i) => !formasDePagamento.includes(i))
   return (
-    <div ref={lista} className="grid gap-1" inert={inerte} onKeyDown={aoTeclar} data-testid="menu-fechamento" aria-label={t('fechamento.opcoesDePagamento')} role="group">
+    <div ref={lista} className="grid gap-0.5" inert={inerte} onKeyDown={aoTeclar} data-testid="menu-fechamento" aria-label={t('fechamento.opcoesDePagamento')} role="group">
       {f.itens.map((item, i) => {
         const alterna = alternancias.includes(item)
         const ligado = marcado(f, item)
@@ -68,7 +68,7 @@ function Menu({ f }: { f: Fechamento }) {
             data-item-menu={item}
             onClick={() => escolher(item)}
             className={juntarClasses(
-              'flex h-10 items-center gap-2 rounded-md px-3 text-left text-sm transition-colors hover:bg-accent',
+              'flex h-9 shrink-0 items-center gap-2 rounded-md px-3 text-left text-sm transition-colors hover:bg-accent',
               'focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring focus:bg-accent',
               f.painel === item && 'bg-primary/10 font-medium',
               i === primeiroNaoPagamento && i > 0 && 'mt-1 border-t pt-1',
