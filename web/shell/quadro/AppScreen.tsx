@@ -43,9 +43,11 @@ export interface AppScreenProps {
   children?: ReactNode
   /** Without a back button and without Esc (the home). */
   semVoltar?: boolean
+  /** Replaces the user menu at the header's right end. */
+  menu?: ReactNode
 }
 
-export function AppScreen({ title, subtitle, icon, children, semVoltar = false }: AppScreenProps) {
+export function AppScreen({ title, subtitle, icon, children, semVoltar = false, menu }: AppScreenProps) {
   const { t } = useTraducao()
   const { isAuthenticated } = useAuth()
   const router = useRouter()
@@ -103,7 +105,7 @@ export function AppScreen({ title, subtitle, icon, children, semVoltar = false }
   return (
     <Quadro.Provider value={contexto.current}>
       <div className="flex h-screen flex-col bg-background" data-app-screen>
-        <AppHeader titulo={title} rotulo={subtitle} icone={icon} aoVoltar={semVoltar ? undefined : voltar} />
+        <AppHeader titulo={title} rotulo={subtitle} icone={icon} aoVoltar={semVoltar ? undefined : voltar} menu={menu} />
         <main className="min-h-0 flex-1 overflow-auto">{children}</main>
       </div>
       <ConfirmDialog

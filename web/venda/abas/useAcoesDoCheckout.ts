@@ -81,6 +81,15 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const [saindo, setSaindo] = useState(false)
   const ref = useRef(o)
   ref.current = o
+  // A code typed before any sale existed waits for its new tab to be the active one.
+  const aBipar = useRef<{ numero: number; texto: string } | null>(null)
+  const ativaAgora = o.abas.venda?.numero ?? null
+  useEffect(() => {
+    const p = aBipar.current
+    if (!p || p.numero !== ativaAgora) return
+    aBipar.current = null
+    void ref.current.bipagem.biparTexto(p.texto)
+  }, [ativaAgora])
 
   const sair = useCallback(() => {
     if (algumaComItens(ref.current.abas.vendasRef.current)) return setSaindo(true)
@@ -188,7 +197,9 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
           const texto = bipagem.codigo
           bipagem.limpar()
           return void abas.novaAba().then((aba) => {
-            if (aba) void ref.current.bipagem.biparTexto(texto)
+            if (!aba) return
+            if (ref.current.abas.venda?.numero === aba.numero) void ref.current.bipagem.biparTexto(texto)
+            else aBipar.current = { numero: aba.numero, texto }
           })
         }
         case 'digitar':

@@ -8,6 +8,8 @@ import { pessoasService, type Crediario, type Endereco, type ResumoLocal } from 
 import { t } from '../../shell/i18n'
 import { toast } from '../../shell/ui'
 import { vendaService } from '../ciclo'
+import { cashbackService, type SaldoCashback } from '../vales/valesService'
+import { situacaoCrediario, type SituacaoDoCrediario } from '../fechamento/situacaoCrediario'
 import { consumidorFinal, documentoDoCliente, type AbaVenda, type CabecalhoVenda } from '../modeloVenda'
 import { podeTrocarTabela } from '../regrasCarrinho'
 
@@ -37,6 +39,8 @@ export interface CabecalhoDaVenda {
   }
   endereco: { opcoes: Endereco[]; trocarFaturamento(aba: AbaVenda, id: number | null): Promise<boolean>; trocarEntrega(aba: AbaVenda, id: number | null): Promise<boolean> }
   crediario: Crediario | null
+  situacaoCredito: SituacaoDoCrediario | null
+  cashback: SaldoCashback | null
   cpf: {
     ref: { current: HTMLInputElement | null }
     paraguai: boolean
@@ -76,6 +80,7 @@ export function useCabecalhoDaVenda(
   const [resumos, setResumos] = useState<Record<number, ClienteDaVenda | null>>({})
   const [enderecos, setEnderecos] = useState<Record<number, Endereco[]>>({})
   const [crediarios, setCrediarios] = useState<Record<number, Crediario | null>>({})
+  const [cashbacks, setCashbacks] = useState<Record<number, SaldoCashback | null>>({})
   const [trocando, setTrocando] = useState<number | null>(null)
   const [edicao, setEdicao] = useState<string | null>(null)
   const vendedorRef = useRef<HTMLElement | null>(null)
@@ -138,6 +143,7 @@ export function useCabecalhoDaVenda(
       .enderecos(clienteId)
       .catch(() => [])
       .then((e) => setEnderecos((m) => ({ ...m, [clienteId]: e })))
+    void cashbackService.saldoNaVenda(clienteId).then((c) => setCashbacks((m) => ({ ...m, [clienteId]: c })))
     void pessoasService
       .crediario(clienteId)
       .catch(() => null)
@@ -157,6 +163,21 @@ export function useCabecalhoDaVenda(
   }, [venda?.hibridoId, venda?.cabecalho.cliente_endereco_id, clienteId, enderecos])
 
   const atual = clienteId === consumidorFinal ? null : (resumos[clienteId] ?? null)
+
+  // The credit situation is asked again whenever the active sale's customer changes; a
+  // failed answer keeps the one shown.
+  const [situacao, setSituacao] = useState<{ cliente: number; valor: SituacaoDoCrediario } | null>(null)
+  useEffect(() => {
+    if (clienteId === consumidorFinal) return
+    let vivo = true
+    situacaoCrediario
+      .situacao(clienteId)
+      .then((valor) => vivo && setSituacao({ cliente: clienteId, valor }))
+      .catch(() => {})
+    return () => {
+      vivo = false
+    }
+  }, [clienteId])
 
   const cpf = venda?.cabecalho.cpf ?? null
   const visivel = edicao !== null || !!cpf || !!venda?.cabecalho.modelo_conversao_id
@@ -221,6 +242,8 @@ export function useCabecalhoDaVenda(
       trocarEntrega: (aba, id) => gravar(aba, () => vendaService.alterarEnderecos(aba.hibridoId, { cliente_endereco_entrega_id: id })),
     },
     crediario: clienteId === consumidorFinal ? null : (crediarios[clienteId] ?? null),
+    cashback: clienteId === consumidorFinal ? null : (cashbacks[clienteId] ?? null),
+    situacaoCredito: situacao && situacao.cliente === clienteId ? situacao.valor : null,
     cpf: {
       ref: cpfRef,
       paraguai,

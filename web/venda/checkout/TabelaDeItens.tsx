@@ -1,0 +1,195 @@
+// The lines of the active sale on the checkout screen: the last scanned one highlighted
+// and kept in view, the struck-through original price of a discounted line, and the
+// badges that tell where a line's price came from.
+import { Trash2 } from 'lucide-react'
+import { useEffect, useRef, type ReactNode } from 'react'
+import { useTraducao } from '../../shell/i18n'
+import { Badge, Button, Tooltip, TooltipContent, TooltipTrigger } from '../../shell/ui'
+import { juntarClasses } from '../../shell/ui/juntarClasses'
+import { useCurrency } from '../../shell/useCurrency'
+import { formatarData } from '../../shell/datas'
+import { campanhaDaLinha, type LinhaVenda, type Validade } from '../modeloVenda'
+import { comparar } from '../contas'
+
+function Dica({ texto, children }: { texto: string; children: ReactNode }) {
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>{children}</TooltipTrigger>
+      <TooltipContent className="max-w-xs">{texto}</TooltipContent>
+    </Tooltip>
+  )
+}
+
+export function textoDaValidade(v: Validade | null | undefined, t: (k: string, o?: Record<string, unknown>) => string): string {
+  if (!v) return ''
+  if (v.tipo === 'estoque') return t('venda.item.enquantoDurar')
+  if (v.tipo === 'ate' && v.data) return v.hora ? t('venda.item.validaAteHora', { data: formatarData(v.data), hora: v.hora }) : t('venda.item.validaAte', { data: formatarData(v.data) })
+  return ''
+}
+
+/** The description, the typed reference as a button that changes it, and the campaign or quote notes. */
+export function DescricaoDoItem({ item, aoAlterarReferencia }: { item: LinhaVenda; aoAlterarReferencia?: () => void }) {
+  const { t } = useTraducao()
+  const moeda = useCurrency()
+  const ref = item.dados?.referenciaInformada
+  const campanha = campanhaDaLinha(item.dados)
+  const orc = item.dados?.orcamento as { valor?: string; campanha?: string | null } | undefined
+  const validade = campanha ? textoDaValidade(campanha.validade, t) : ''
+  return (
+    <div className="min-w-0">
+      <div className="flex min-w-0 items-baseline gap-1">
+        <span className="truncate font-medium" title={item.descricao}>
+          {item.descricao}
+        </span>
+        {ref ? (
+          <button type="button" tabIndex={-1} className="shrink-0 text-xs text-primary underline-offset-2 hover:underline" title={t('venda.item.alterarReferencia')} onClick={aoAlterarReferencia}>
+            ({ref})
+          </button>
+        ) : null}
+      </div>
+      {campanha ? (
+        <div className="truncate text-2xs text-warning">
+          {t('venda.item.emCampanha', { descricao: campanha.descricao })}
+          {validade ? ' — ' + validade : ''}
+        </div>
+      ) : null}
+      {orc?.valor ? (
+        <div className="truncate text-2xs text-muted-foreground">
+          {t('venda.item.noOrcamento', { valor: moeda.formatCurrency(orc.valor) })} — {orc.campanha ? t('venda.item.campanhaNaoVale', { campanha: orc.campanha }) : t('venda.item.precoMudou')}
+        </div>
+      ) : null}
+    </div>
+  )
+}
+
+/** The badges of a line: identity, consignment, kit, campaign, fixed price, discount origin, cashback and club. */
+export function SelosDoItem({ item, aoRemoverAjuste }: { item: LinhaVenda; aoRemoverAjuste?: () => void }) {
+  const { t } = useTraducao()
+  const moeda = useCurrency()
+  const d = item.dados ?? {}
+  const origem = d.descontoAplicado?.origem
+  const campanha = campanhaDaLinha(d)
+  const identidade = ['#' + item.produto_id, item.grade ? item.grade : null, item.referencia ? 'Ref ' + item.referencia : null].filter(Boolean).join(' · ')
+  return (
+    <div className="mt-0.5 flex flex-wrap items-center gap-1 text-2xs">
+      <span className="text-muted-foreground">{identidade}</span>
+      {d.condicional ? (
+        <Dica texto={t('venda.item.dicaCondicional')}>
+          <Badge variant="secondary">{t('venda.item.condicional', { n: d.condicional.id })}</Badge>
+        </Dica>
+      ) : null}
+      {d.kit ? (
+        <Dica texto={t('venda.item.dicaKit')}>
+          <Badge variant="secondary">{t('venda.item.kit', { kit: `${d.kit.id} ${d.kit.descricao}` })}</Badge>
+        </Dica>
+      ) : null}
+      {campanha ? (
+        <Dica texto={t('venda.item.dicaCampanha')}>
+          <Badge variant="secondary">{t('venda.item.campanha', { nome: campanha.descricao })}</Badge>
+        </Dica>
+      ) : null}
+      {d.descontoBloqueado && !origem ? (
+        <Dica texto={t('venda.item.dicaPromocional')}>
+          <Badge variant="secondary">{t('venda.item.promocional')}</Badge>
+        </Dica>
+      ) : null}
+      {origem === 'ctrl+a' ? (
+        <button
+          type="button"
+          tabIndex={-1}
+          className="rounded border border-primary px-1 font-medium text-primary hover:bg-primary/10"
+          title={t('venda.item.removerAlteracao', { valor: moeda.formatCurrencyUnit(item.valor_unitario) })}
+          onClick={aoRemoverAjuste}
+          data-testid={`selo-ajuste-${item.sequencia}`}
+        >
+          {t('checkout.origemDesconto.ctrl+a')}
+        </button>
+      ) : origem ? (
+        <Badge variant="outline">{t(`checkout.origemDesconto.${origem}`)}</Badge>
+      ) : null}
+      {d.cashback && comparar(d.cashback.valor, '0') > 0 ? <Badge variant="outline">{t('venda.item.cashback', { valor: moeda.formatCurrency(d.cashback.valor) })}</Badge> : null}
+      {d.clube && !d.clube.aplicado ? <Badge variant="outline">{t('venda.item.clube', { valor: moeda.formatCurrencyUnit(d.clube.valor) })}</Badge> : null}
+    </div>
+  )
+}
+
+export function UnitarioDoItem({ item }: { item: LinhaVenda }) {
+  const moeda = useCurrency()
+  const comDesconto = !!item.dados?.descontoAplicado && comparar(item.valor_unitario, item.valor_final) !== 0
+  return (
+    <div className="text-right tabular-nums">
+      {comDesconto ? <div className="text-2xs text-muted-foreground line-through">{moeda.formatCurrencyUnit(item.valor_unitario)}</div> : null}
+      <div>{moeda.formatCurrencyUnit(item.valor_final)}</div>
+    </div>
+  )
+}
+
+export interface PropsTabelaDeItens {
+  itens: readonly LinhaVenda[]
+  destacada: number | null
+  aoRemover(sequencia: number): void
+  aoRemoverAjuste(sequencia: number): void
+  aoAlterarReferencia(sequencia: number): void
+}
+
+export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
+  const { t } = useTraducao()
+  const moeda = useCurrency()
+  const corpo = useRef<HTMLTableSectionElement>(null)
+  const alvo = destacada ?? itens[itens.length - 1]?.sequencia ?? null
+
+  useEffect(() => {
+    if (alvo === null) return
+    corpo.current?.querySelector(`[data-sequencia="${alvo}"]`)?.scrollIntoView({ block: 'nearest' })
+  }, [alvo, itens.length])
+
+  if (itens.length === 0)
+    return (
+      <div className="flex h-full items-center justify-center p-8 text-muted-foreground" data-testid="tabela-vazia">
+        {t('venda.tabela.vazia')}
+      </div>
+    )
+  return (
+    <table className="w-full table-fixed text-sm" data-testid="tabela-itens">
+      <thead className="sticky top-0 z-10 bg-muted text-xs uppercase text-muted-foreground">
+        <tr>
+          <th className="w-10 px-2 py-1.5 text-right">#</th>
+          <th className="px-2 py-1.5 text-left">{t('venda.tabela.item')}</th>
+          <th className="w-20 px-2 py-1.5 text-right">{t('venda.tabela.qtd')}</th>
+          <th className="w-28 px-2 py-1.5 text-right">{t('venda.tabela.unitario')}</th>
+          <th className="w-28 px-2 py-1.5 text-right">{t('venda.tabela.total')}</th>
+          <th className="w-10" />
+        </tr>
+      </thead>
+      <tbody ref={corpo}>
+        {itens.map((l) => (
+          <tr
+            key={l.pdvUuid || l.sequencia}
+            data-sequencia={l.sequencia}
+            data-testid="linha-item"
+            className={juntarClasses('border-b align-top', l.sequencia === destacada && 'bg-primary/10')}
+          >
+            <td className="px-2 py-1.5 text-right tabular-nums text-muted-foreground">{l.sequencia}</td>
+            <td className="px-2 py-1.5">
+              <DescricaoDoItem item={l} aoAlterarReferencia={() => aoAlterarReferencia(l.sequencia)} />
+              <SelosDoItem item={l} aoRemoverAjuste={() => aoRemoverAjuste(l.sequencia)} />
+            </td>
+            <td className="px-2 py-1.5 text-right tabular-nums">
+              {moeda.formatQuantidade(l.quantidade)}
+              {l.unidade ? <span className="ml-0.5 text-2xs text-muted-foreground">{l.unidade}</span> : null}
+            </td>
+            <td className="px-2 py-1.5">
+              <UnitarioDoItem item={l} />
+            </td>
+            <td className="px-2 py-1.5 text-right font-semibold tabular-nums">{moeda.formatCurrency(l.total)}</td>
+            <td className="px-1 py-1">
+              <Button variant="ghost" size="icon" tabIndex={-1} className="size-7" aria-label={t('venda.tabela.remover')} title={t('venda.tabela.remover')} onClick={() => aoRemover(l.sequencia)}>
+                <Trash2 className="size-4" />
+              </Button>
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  )
+}
