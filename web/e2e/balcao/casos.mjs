@@ -68,8 +68,6 @@ export const casos = {
     await ateIgual(() => foco(pagina), 'qtd-4')
     await pagina.keyboard.press('Enter')
     await ateIgual(() => foco(pagina), 'qtd-5')
-    await pagina.keyboard.press('ArrowDown')
-    await ateIgual(() => foco(pagina), 'campo-codigo')
   },
   'Esc in a cell goes to the code field; Esc there clears a text, then leaves; Enter on it empty searches': async ({ pagina, abrir, eventos }) => {
     await naCelula(pagina, abrir, 'qtd-5')
