@@ -140,6 +140,20 @@ caso('Esc num diálogo fecha só o diálogo; o próximo Esc volta à tela inicia
   await emCasa()
 })
 
+caso('F6 abre o extrato do vale-presente: o cartão lido mostra o saldo e os movimentos, o campo volta vazio', async () => {
+  await amb.teclas('F6')
+  await ate(() => existe('[data-dialogo=vale-presente] [data-campo=codigoValePresente]'), 10000, 'extrato do vale-presente')
+  await ate(async () => (await amb.script('return document.activeElement?.dataset?.campo ?? null')) === 'codigoValePresente', 5000, 'campo focado')
+  for (const c of 'VP-1000') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-estado-extrato=movimentos]'), 15000, 'movimentos do cartão')
+  igual(await amb.script('return document.querySelectorAll("[data-movimento]").length'), 4, 'movimentos')
+  igual(await amb.script('return document.querySelector("[data-campo=codigoValePresente]").value'), '', 'campo vazio')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-dialogo=vale-presente]')), 5000, 'extrato fechado')
+  await emCasa()
+})
+
 caso('a fila de envio mostra a linha recusada antes das que esperam e "Tentar agora" envia todas', async () => {
   await ate(async () => (await consultar('SELECT COUNT(*) AS n FROM sincronizacao'))[0].n === 0, 15000, 'fila vazia antes')
   // The back office refuses every upload for now: the next sign-in's record fails on its
