@@ -357,3 +357,48 @@ Object.assign(casos, {
     })
   },
 })
+
+Object.assign(casos, {
+  async 'cheque: Enter walks the fields, registers from the value; reusing keeps the bank and drawer and empties the number'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir, '?cliente=3')
+      await menu(pagina, 'cheque')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'cheque-banco')
+      for (const [campo, valor] of [['banco', '001'], ['agencia', '1234'], ['agencia_digito', '5'], ['conta', '99887'], ['conta_digito', '0'], ['emitente', 'Ana Paula'], ['cpf_cnpj', '39053344705'], ['numero', '000123']]) {
+        await ateIgual(() => focado(pagina), `cheque-${campo}`)
+        await pagina.keyboard.type(valor)
+        await pagina.keyboard.press('Enter')
+      }
+      await ateIgual(() => focado(pagina), 'cheque-vencimento')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'cheque-valor')
+      await pagina.keyboard.type('20')
+      await fotos(pagina, 'cheque')
+      await pagina.keyboard.press('Enter')
+      await ate(() => pagina.getByRole('alertdialog').isVisible())
+      await pagina.keyboard.press('s')
+      await ateIgual(() => focado(pagina), 'cheque-numero')
+      await ateIgual(() => pagina.inputValue('#cheque-numero'), '')
+      igual(await pagina.inputValue('#cheque-banco'), '001')
+      igual(await pagina.inputValue('#cheque-emitente'), 'Ana Paula')
+      await ateIgual(() => pagina.inputValue('#cheque-valor'), '27,80')
+    })
+  },
+
+  async 'PIX, vouchers, gift card and observation open on their first field; screenshots'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirPainel(pagina, abrir)
+      for (const [item, foco, nome] of [['pix', null, 'pix'], ['vale', 'vale-codigo', 'vale'], ['valePresente', 'presente-codigo', 'vale-presente'], ['observacao', 'observacao', 'observacao']]) {
+        await menu(pagina, item)
+        await pagina.keyboard.press('Enter')
+        if (foco) await ateIgual(() => focado(pagina), foco)
+        else await ateIgual(() => opcaoFocada(pagina), '2')
+        await fotos(pagina, nome)
+        await pagina.setViewportSize({ width: 1280, height: 800 })
+        await pagina.keyboard.press('Escape')
+        await ateIgual(() => focado(pagina), 'dinheiro')
+      }
+    })
+  },
+})
