@@ -51,6 +51,15 @@ export function criarCaixas({ usuarios = () => [] } = {}) {
       }
     },
 
+    /** A register by the back office's id, whichever terminal it belongs to. */
+    obter(id) {
+      for (const lista of porPdv.values()) {
+        const c = lista.find((x) => Number(x.id) === Number(id))
+        if (c) return c
+      }
+      return null
+    },
+
     /** The rows the terminal's next data download carries for `financeiro_caixa`. */
     linhasDoPdv(pdvId) {
       return doPdv(pdvId).map((c) => ({ ...c }))

@@ -66,8 +66,17 @@ export interface CaixasDoServidor {
     nuncaOperou: boolean
   }
   linhasDoPdv(pdvId: number): Record<string, unknown>[]
+  obter(id: number): Record<string, unknown> | null
   definir(pdvId: number, caixa: Record<string, unknown>): Record<string, unknown>
   marcarNuncaOperou(pdvId: number, valor: boolean): void
+  limpar(): void
+}
+/** Movements, drafts, closings and summaries of the registers (financeiroCaixa.mjs). */
+export interface FinanceiroCaixaDoServidor {
+  estado(caixaId: number): { sangria: Record<string, unknown>[]; suprimento: Record<string, unknown>[]; rascunho: Record<string, unknown> | null }
+  resumo(caixa: Record<string, unknown>): Record<string, unknown>
+  listar(caixaId: number, tipo: 'sangria' | 'suprimento'): Record<string, unknown>[]
+  alterarMovimento(caixaId: number, tipo: 'sangria' | 'suprimento', id: number, campos: Record<string, unknown>): Record<string, unknown> | null
   limpar(): void
 }
 export interface Simulador {
@@ -101,6 +110,7 @@ export interface Simulador {
     /** The product pictures the image batches are computed from. */
     imagens: EntradaImagemSimulada[]
     caixas: CaixasDoServidor
+    financeiroCaixa: FinanceiroCaixaDoServidor
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

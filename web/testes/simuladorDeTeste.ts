@@ -24,6 +24,7 @@ export function usarSimulador(): Simulador {
     ref.dados?.caixas?.limpar()
     ref.notificacoes?.reiniciar()
     ref.perfis?.reiniciar()
+    ref.dados?.financeiroCaixa?.limpar()
   })
   afterAll(async () => {
     ajustes.baseApi = original
