@@ -6,3 +6,8 @@ export { caixaService, planoDaResposta, type DisponibilidadeCaixa } from './caix
 export { avisarMudancaCaixa, observarMudancaCaixa } from './mudancaCaixa'
 export { caixaStore, useSituacaoCaixa, type EstadoDoStore } from './caixaStore'
 export { gavetaService } from './gavetaService'
+export { useMenuDoCaixa, type MenuDoCaixa, type TipoMovimento, type ModoMovimento } from './useMenuDoCaixa'
+export { PainelDoCaixa } from './PainelDoCaixa'
+export { DialogoAbrirCaixa } from './DialogoAbrirCaixa'
+export * from './movimentos'
+export * from './fechamento'

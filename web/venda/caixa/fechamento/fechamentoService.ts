@@ -131,6 +131,17 @@ export const fechamentoService = {
     return baixarPdf(F.CASHIER_SUMMARY(caixaId), { 'kind-report': formato })
   },
 
+  /** The company's own currency, which the counted cash is sent in; null when not known. */
+  async moedaBaseId(): Promise<number | null> {
+    try {
+      const [l] = await (await obterBanco()).select<{ m: unknown }>('SELECT moeda_padrao_id AS m FROM empresa LIMIT 1')
+      return numeroOuNulo(l?.m)
+    } catch (erro) {
+      void logger.general('fechamentoService.moedaBaseId', textoDoErro(erro))
+      return null
+    }
+  },
+
   /** The server's closed copy replaces the local row with the next data download. */
   baixarFechamento(): Promise<void> {
     return sincronizarDados()

@@ -89,7 +89,7 @@ describe('the receipt', () => {
   const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
   const doc = (r: Partial<MovimentoCaixa>, tipo: 'sangria' | 'suprimento' = 'sangria', sessao: string | null = 'Operador Sessao') =>
     cupomMovimento({ tipo, registro: { ...registro, ...r }, em: new Date(2026, 11, 16, 9, 5), operadorDaSessao: sessao, loja, formato, colunas: 48 })
-  const pares = (d: ReturnType<typeof doc>) => d.blocos.filter((b) => b.tipo === 'par').map((b) => b.tipo === 'par' && [b.rotulo, b.valor, b.destaque])
+  const pares = (d: ReturnType<typeof doc>) => d.blocos.flatMap((b) => (b.tipo === 'par' ? [[b.rotulo, b.valor, b.destaque] as const] : []))
   const textos = (d: ReturnType<typeof doc>) => d.blocos.flatMap((b) => (b.tipo === 'texto' ? [b.texto] : []))
 
   it('title, rows, value and two signature lines in order', () => {
@@ -115,12 +115,12 @@ describe('the receipt', () => {
     ['the list’s n_operador next', { n_usuario: null }, 'Maria Santos'],
     ['the session’s operator last', { n_usuario: null, n_operador: '  ' }, 'Operador Sessao'],
   ])('operator: %s', (_n, r, nome) => {
-    expect(pares(doc(r)).find((p) => p && p[0] === 'OPERADOR')?.[1]).toBe(nome)
+    expect(pares(doc(r)).find((p) => p[0] === 'OPERADOR')?.[1]).toBe(nome)
   })
 
   it('no operator, no person and no reason drop their rows; a suprimento has its title', () => {
     const d = doc({ n_operador: null, n_pessoa: null, obs: '' }, 'suprimento', null)
-    expect(pares(d).map((p) => p && p[0])).toEqual(['DOCUMENTO', 'DATA / HORA', 'CAIXA', 'VALOR'])
+    expect(pares(d).map((p) => p[0])).toEqual(['DOCUMENTO', 'DATA / HORA', 'CAIXA', 'VALOR'])
     expect(textos(d)).toContain('SUPRIMENTO DE CAIXA')
     expect(textos(d)).not.toContain('OBSERVAÇÃO')
   })
