@@ -21,11 +21,13 @@ export interface CampoPessoaProps {
   /** The person kinds offered; customers by default. */
   tipoPessoa?: string[]
   id?: string
+  /** After a person is chosen, once the list has closed (the next field takes the focus). */
+  aposEscolher?: () => void
 }
 
 const LIMITE = 2000
 
-export function CampoPessoa({ value, onChange, label, placeholder, required, disabled, tipoPessoa = ['cliente'], id }: CampoPessoaProps) {
+export function CampoPessoa({ value, onChange, label, placeholder, required, disabled, tipoPessoa = ['cliente'], id, aposEscolher }: CampoPessoaProps) {
   const [pessoas, setPessoas] = useState<PessoaResumo[]>([])
   const tipos = tipoPessoa.join(',')
   useEffect(() => {
@@ -61,7 +63,7 @@ export function CampoPessoa({ value, onChange, label, placeholder, required, dis
         {label}
         {required ? <span className="text-destructive"> *</span> : null}
       </Label>
-      <SearchableSelect id={id} options={opcoes} value={value ? String(value.id) : null} onValueChange={escolher} placeholder={placeholder} disabled={disabled} />
+      <SearchableSelect id={id} options={opcoes} value={value ? String(value.id) : null} onValueChange={escolher} placeholder={placeholder} disabled={disabled} aposEscolher={aposEscolher} />
     </div>
   )
 }

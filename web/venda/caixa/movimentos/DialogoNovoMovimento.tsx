@@ -128,10 +128,8 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
               disabled={salvando}
               tipoPessoa={['cliente', 'fornecedor']}
               value={pessoa}
-              onChange={(p) => {
-                setPessoa(p)
-                if (p) setTimeout(() => valorRef.current?.focus(), 0)
-              }}
+              onChange={setPessoa}
+              aposEscolher={() => valorRef.current?.focus()}
             />
             <div className="flex flex-col gap-1.5">
               <Label htmlFor="movimento-valor">{t('caixa.movimento.valor')}</Label>

@@ -73,7 +73,6 @@ export function ListaMovimentos({ aberto, tipo, caixaId, fechar, aoPdf }: PropsL
   }, [aberto, carregar])
 
   const aoTeclarCartao = (e: KeyboardEvent<HTMLDivElement>, id: number) => {
-    if (navegarSetas(e, '[data-cartao-movimento]')) return
     if ((e.key === 'Enter' || e.key === ' ') && e.target === e.currentTarget) {
       e.preventDefault()
       setDetalhe(id)
@@ -99,7 +98,7 @@ export function ListaMovimentos({ aberto, tipo, caixaId, fechar, aoPdf }: PropsL
                 <p className="text-sm text-muted-foreground">{t('caixa.lista.vazioDica')}</p>
               </div>
             ) : (
-              <div className="flex flex-col gap-2">
+              <div className="flex flex-col gap-2" onKeyDown={(e) => void navegarSetas(e, '[data-cartao-movimento]')}>
                 {registros.map((r, i) => {
                   const cancelada = r.ativo === false
                   return (

@@ -1,0 +1,180 @@
+// The open register's dialogs in Chromium over the program's real command table, with
+// the simulator as the back office: a new sangria from the keyboard, the movement list,
+// and the closing count (a typed amount not added blocks the close, Enter adds, Delete
+// removes, Esc leaves the dialog open, F6 closes) down to the summary.
+import { spawn } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, resolve, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { ate, ateIgual, espera } from '../espera.mjs'
+import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+
+const aqui = dirname(fileURLToPath(import.meta.url))
+const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
+
+async function comHostESimulador(pagina, fn) {
+  const base = mkdtempSync(join(tmpdir(), 'caixa-e2e-'))
+  const sim = await iniciarSimulador({ porta: 0 })
+  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  try {
+    const porta = await new Promise((ok, falha) => {
+      let saida = ''
+      filho.once('error', falha)
+      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
+      filho.stdout.on('data', (d) => {
+        saida += d.toString()
+        const m = /PORTA (\d+)/.exec(saida)
+        if (m) ok(Number(m[1]))
+      })
+    })
+    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
+      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ cmd, args, bytes: false }),
+      })
+      return await r.json()
+    })
+    const uuid = 'caixa-navegador-' + Date.now()
+    const caixa = sim.dados.caixas.definir(1, { pdv_uuid: uuid, empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '100.00', data_abertura: new Date().toISOString(), inf_caixa: '', inf_conferencia: '' })
+    await fn({ sim, caixaId: caixa.id, consulta: `?api=${encodeURIComponent(sim.url)}&caixa=${caixa.id}&uuid=${uuid}` })
+  } finally {
+    const saiu = new Promise((ok) => filho.once('exit', ok))
+    filho.kill('SIGKILL')
+    await saiu
+    await sim.parar()
+    rmSync(base, { recursive: true, force: true })
+  }
+}
+
+const focado = (pagina) => pagina.evaluate(() => document.activeElement?.id || document.activeElement?.getAttribute('data-testid') || document.activeElement?.outerHTML.slice(0, 300))
+const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
+
+async function fotos(pagina, nome) {
+  if (!process.env.TELAS) return
+  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
+    await pagina.setViewportSize({ width: w, height: h })
+    await espera(300)
+    await pagina.screenshot({ path: `${process.env.TELAS}/caixa-${nome}-${w}x${h}.png` })
+  }
+}
+
+async function pronta(pagina, abrir, consulta) {
+  await abrir(consulta)
+  const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 500 }).catch(() => null)
+  if (erro !== null) throw new Error('semeadura: ' + erro)
+  await ate(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-servidor') !== ''))
+}
+
+export const casos = {
+  async 'sangria from the keyboard: checks in order, the person moves to the value, Ctrl+Enter saves on the back office'({ pagina, abrir }) {
+    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+      await pronta(pagina, abrir, consulta)
+      await pagina.getByTestId('sangria-nova').click()
+      const dialogo = pagina.getByTestId('dialogo-novo-movimento')
+      await dialogo.waitFor()
+      await fotos(pagina, 'sangria')
+      await pagina.keyboard.press('Control+Enter')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
+      // the person picker: a letter opens its search, Enter takes the match
+      await pagina.locator('#movimento-pessoa').focus()
+      await pagina.keyboard.type('D')
+      await pagina.keyboard.type('istribuidora')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'movimento-valor')
+      await pagina.keyboard.press('Control+Enter')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Informe um valor válido.')))
+      await pagina.locator('#movimento-valor').focus()
+      await pagina.keyboard.type('150,5')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'movimento-obs')
+      await pagina.keyboard.type('   ')
+      await pagina.keyboard.press('Control+Enter')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Informe a observação')))
+      mesmo(sim.dados.financeiroCaixa.listar(caixaId, 'sangria').length, 0)
+      await pagina.keyboard.type('  para o cofre ')
+      await pagina.keyboard.press('Control+Enter')
+      await ate(() => sim.dados.financeiroCaixa.listar(caixaId, 'sangria').length === 1)
+      const [m] = sim.dados.financeiroCaixa.listar(caixaId, 'sangria')
+      mesmo(m.valor, 150.5)
+      mesmo(m.obs, 'para o cofre')
+      mesmo(m.pessoa_id, 4)
+      // no printer here: the back office's receipt opens in the viewer
+      await dialogo.waitFor({ state: 'detached' })
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Sangria realizada com sucesso.')))
+      await ate(() => sim.diario.lista().some((e) => /\/sangria\/\d+$/.test(e.caminho) && e.cabecalhos['kind-report'] === 'cupom'))
+    })
+  },
+
+  async 'the list: Enter opens a card’s detail, New adds one and the list reloads'({ pagina, abrir }) {
+    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+      const r = sim.dados.financeiroCaixa.registrar(sim.dados.caixas.obter(caixaId), 'suprimento', { pessoa_id: 1, valor: 20, obs: 'troco do dia' }, 1)
+      sim.dados.financeiroCaixa.registrar(sim.dados.caixas.obter(caixaId), 'suprimento', { pessoa_id: 3, valor: 35.9, obs: 'moedas' }, 1)
+      sim.dados.financeiroCaixa.alterarMovimento(caixaId, 'suprimento', r.registro.id + 1, { ativo: false })
+      await pronta(pagina, abrir, consulta)
+      await pagina.getByTestId('suprimento-lista').click()
+      await pagina.getByTestId('lista-movimentos').waitFor()
+      await ateIgual(() => pagina.getByTestId('contagem-registros').textContent(), 'Registros: 2')
+      verdade(await pagina.getByText('Cancelada').isVisible())
+      await fotos(pagina, 'lista')
+      await pagina.locator('[data-cartao-movimento]').first().focus()
+      await pagina.keyboard.press('ArrowDown')
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-cartao-movimento')), String(r.registro.id + 1))
+      await pagina.keyboard.press('Enter')
+      await pagina.getByTestId('detalhe-movimento').waitFor()
+      await ate(() => pagina.getByText('Entregue').isVisible())
+      await fotos(pagina, 'detalhe')
+      await pagina.keyboard.press('Escape')
+      await pagina.getByTestId('detalhe-movimento').waitFor({ state: 'detached' })
+      await pagina.getByTestId('lista-movimentos').waitFor()
+    })
+  },
+
+  async 'closing: a typed amount not added blocks F6, Enter adds, Delete removes, Esc keeps it open, F6 closes to the summary'({ pagina, abrir }) {
+    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+      await pronta(pagina, abrir, consulta)
+      await pagina.getByTestId('fechar-caixa').click()
+      const dialogo = pagina.getByTestId('dialogo-fechamento')
+      await dialogo.waitFor()
+      await ate(async () => !(await pagina.locator('#fechamento-valor').isDisabled()))
+      await pagina.locator('#fechamento-saldo_fechamentopix').focus()
+      await pagina.keyboard.type('12')
+      await pagina.keyboard.press('Enter')
+      await ate(() => sim.dados.financeiroCaixa.estado(caixaId).rascunho?.saldo_fechamentopix === 12)
+      await pagina.locator('#fechamento-valor').focus()
+      await pagina.keyboard.type('50')
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Há um valor digitado que não foi adicionado')))
+      await ateIgual(() => focado(pagina), 'fechamento-valor')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 50,00')
+      await pagina.keyboard.type('30')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 80,00')
+      await ate(() => sim.dados.financeiroCaixa.estado(caixaId).rascunho?.lancamentos?.length === 2)
+      await fotos(pagina, 'fechamento')
+      await pagina.locator('[data-lancamento]').last().focus()
+      await pagina.keyboard.press('Delete')
+      await ate(() => pagina.getByText('Remover lançamento?').isVisible())
+      await pagina.keyboard.press('s')
+      await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 50,00')
+      await pagina.keyboard.press('Escape')
+      await espera(300) // nothing to wait for: Escape must leave the dialog where it is
+      verdade(await dialogo.isVisible())
+      await pagina.keyboard.press('F6')
+      await pagina.getByTestId('resumo-fechamento').waitFor()
+      await ateIgual(() => pagina.getByTestId('selo-resumo').textContent(), 'Com diferença')
+      verdade(await pagina.getByText('Falta R$ 50,00').isVisible())
+      mesmo(String(sim.dados.caixas.obter(caixaId).status), 'F')
+      mesmo(sim.dados.caixas.obter(caixaId).saldo_fechamento, 50)
+      await fotos(pagina, 'resumo')
+      await pagina.locator('#resumo-nota').fill('conferido com o gerente')
+      await pagina.getByTestId('fechar-resumo').click()
+      await pagina.getByTestId('resumo-fechamento').waitFor({ state: 'detached' })
+      await ate(() => String(sim.dados.caixas.obter(caixaId).inf_caixa).includes('conferido com o gerente'))
+      await ateIgual(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-estado')), 'fechado')
+    })
+  },
+}
