@@ -2,64 +2,26 @@
 // the simulator as the back office: a new sangria from the keyboard, the movement list,
 // and the closing count (a typed amount not added blocks the close, Enter adds, Delete
 // removes, Esc leaves the dialog open, F6 closes) down to the summary.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ate, ateIgual, espera } from '../espera.mjs'
+import { comHost, fotos } from '../hostDeTeste.mjs'
 import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 
-const aqui = dirname(fileURLToPath(import.meta.url))
-const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-
 async function comHostESimulador(pagina, fn) {
-  const base = mkdtempSync(join(tmpdir(), 'caixa-e2e-'))
   const sim = await iniciarSimulador({ porta: 0 })
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
   try {
-    const porta = await new Promise((ok, falha) => {
-      let saida = ''
-      filho.once('error', falha)
-      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-      filho.stdout.on('data', (d) => {
-        saida += d.toString()
-        const m = /PORTA (\d+)/.exec(saida)
-        if (m) ok(Number(m[1]))
-      })
+    await comHost(pagina, async () => {
+      const uuid = 'caixa-navegador-' + Date.now()
+      const caixa = sim.dados.caixas.definir(1, { pdv_uuid: uuid, empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '100.00', data_abertura: new Date().toISOString(), inf_caixa: '', inf_conferencia: '' })
+      await fn({ sim, caixaId: caixa.id, consulta: `?api=${encodeURIComponent(sim.url)}&caixa=${caixa.id}&uuid=${uuid}` })
     })
-    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
-      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ cmd, args, bytes: false }),
-      })
-      return await r.json()
-    })
-    const uuid = 'caixa-navegador-' + Date.now()
-    const caixa = sim.dados.caixas.definir(1, { pdv_uuid: uuid, empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '100.00', data_abertura: new Date().toISOString(), inf_caixa: '', inf_conferencia: '' })
-    await fn({ sim, caixaId: caixa.id, consulta: `?api=${encodeURIComponent(sim.url)}&caixa=${caixa.id}&uuid=${uuid}` })
   } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
     await sim.parar()
-    rmSync(base, { recursive: true, force: true })
   }
 }
 
 const focado = (pagina) => pagina.evaluate(() => document.activeElement?.id || document.activeElement?.getAttribute('data-testid') || document.activeElement?.outerHTML.slice(0, 300))
 const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
-
-async function fotos(pagina, nome) {
-  if (!process.env.TELAS) return
-  for (const [w, h] of [[1280, 800], [1920, 1080]]) {
-    await pagina.setViewportSize({ width: w, height: h })
-    await espera(300)
-    await pagina.screenshot({ path: `${process.env.TELAS}/caixa-${nome}-${w}x${h}.png` })
-  }
-}
 
 async function pronta(pagina, abrir, consulta) {
   await abrir(consulta)
@@ -75,13 +37,15 @@ export const casos = {
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
       await dialogo.waitFor()
-      await fotos(pagina, 'sangria')
+      await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
       // the person picker: a letter opens its search, Enter takes the match
       await pagina.locator('#movimento-pessoa').focus()
       await pagina.keyboard.type('D')
+      await ate(() => pagina.evaluate(() => Boolean(document.activeElement?.closest('[data-radix-popper-content-wrapper]'))))
       await pagina.keyboard.type('istribuidora')
+      await ate(async () => (await pagina.locator('[data-radix-popper-content-wrapper] [role=listbox]').textContent())?.trim().startsWith('DISTRIBUIDORA'))
       await pagina.keyboard.press('Enter')
       await ateIgual(() => focado(pagina), 'movimento-valor')
       await pagina.keyboard.press('Control+Enter')
@@ -118,14 +82,14 @@ export const casos = {
       await pagina.getByTestId('lista-movimentos').waitFor()
       await ateIgual(() => pagina.getByTestId('contagem-registros').textContent(), 'Registros: 2')
       verdade(await pagina.getByText('Cancelada').isVisible())
-      await fotos(pagina, 'lista')
+      await fotos(pagina, 'caixa-lista')
       await pagina.locator('[data-cartao-movimento]').first().focus()
       await pagina.keyboard.press('ArrowDown')
       await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-cartao-movimento')), String(r.registro.id + 1))
       await pagina.keyboard.press('Enter')
       await pagina.getByTestId('detalhe-movimento').waitFor()
       await ate(() => pagina.getByText('Entregue').isVisible())
-      await fotos(pagina, 'detalhe')
+      await fotos(pagina, 'caixa-detalhe')
       await pagina.keyboard.press('Escape')
       await pagina.getByTestId('detalhe-movimento').waitFor({ state: 'detached' })
       await pagina.getByTestId('lista-movimentos').waitFor()
@@ -154,7 +118,7 @@ export const casos = {
       await pagina.keyboard.press('Enter')
       await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 80,00')
       await ate(() => sim.dados.financeiroCaixa.estado(caixaId).rascunho?.lancamentos?.length === 2)
-      await fotos(pagina, 'fechamento')
+      await fotos(pagina, 'caixa-fechamento')
       await pagina.locator('[data-lancamento]').last().focus()
       await pagina.keyboard.press('Delete')
       await ate(() => pagina.getByText('Remover lançamento?').isVisible())
@@ -169,7 +133,7 @@ export const casos = {
       verdade(await pagina.getByText('Falta R$ 50,00').isVisible())
       mesmo(String(sim.dados.caixas.obter(caixaId).status), 'F')
       mesmo(sim.dados.caixas.obter(caixaId).saldo_fechamento, 50)
-      await fotos(pagina, 'resumo')
+      await fotos(pagina, 'caixa-resumo')
       await pagina.locator('#resumo-nota').fill('conferido com o gerente')
       await pagina.getByTestId('fechar-resumo').click()
       await pagina.getByTestId('resumo-fechamento').waitFor({ state: 'detached' })

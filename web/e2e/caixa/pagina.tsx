@@ -54,9 +54,12 @@ const linhas: Record<string, Record<string, unknown>[]> = {
   pessoas,
 }
 
+// tables the screens read besides the seeded rows: created empty
+const ESTRUTURA = ['financeiro_caixa', 'vendas', 'pessoas_fone', 'pessoas_email', 'pessoas_endereco', 'pessoas_segmentos', 'pessoas_carteira']
+
 async function semear(): Promise<void> {
   const tabelas = [
-    ...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas || t.item === 'financeiro_caixa' || t.item === 'vendas'),
+    ...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas || ESTRUTURA.includes(t.item)),
     ...(demo as { tabelas: ItemDdl[] }).tabelas.filter((t) => t.item === 'pdv' || t.item === 'empresa'),
   ]
   await aplicar(tabelas)

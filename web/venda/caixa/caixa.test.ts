@@ -287,6 +287,8 @@ describe('on the seeded shop', () => {
 
     it('two openings at once end with one register', async () => {
       sessao.definir(OPERADOR)
+      // the queued row is read below: the first send is refused so the sender keeps it
+      reterEnvio()
       const r = await Promise.allSettled([caixaService.abrir('1'), caixaService.abrir('2')])
       expect(r.filter((x) => x.status === 'fulfilled')).toHaveLength(1)
       expect(await linhasDoCaixa()).toHaveLength(1)

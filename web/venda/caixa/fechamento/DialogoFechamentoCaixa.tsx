@@ -182,7 +182,7 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
   }
 
   const rotuloMoeda = (m: MoedaContagem | null) =>
-    m ? `${m.descricao}${m.simbolo ? ` (${m.simbolo})` : ''}` : `${cambio?.n_moeda_base || moeda.simbolo}${moeda.simbolo ? ` (${moeda.simbolo})` : ''}`
+    m ? `${m.descricao}${m.simbolo ? ` (${m.simbolo})` : ''}` : cambio?.n_moeda_base ? `${cambio.n_moeda_base} (${moeda.simbolo})` : moeda.simbolo
   const subtotais = subtotaisPorMoeda(lancamentos)
   const simboloEscolhido = moedaDaEscolha()?.simbolo ?? moeda.simbolo
 
@@ -191,7 +191,7 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
       <Dialog open={aberto} onOpenChange={(v) => !v && !enviando && fechar()}>
         <DialogContent
           ref={conteudo}
-          className="flex max-h-[calc(100vh-2rem)] w-[min(56rem,calc(100vw-2rem))] flex-col"
+          className="flex max-h-[calc(100vh-2rem)] w-[min(56rem,calc(100vw-2rem))] max-w-none flex-col"
           data-testid="dialogo-fechamento"
           onEscapeKeyDown={(e) => e.preventDefault()}
           onInteractOutside={(e) => e.preventDefault()}
@@ -302,7 +302,7 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
                             </span>
                           ) : null}
                         </span>
-                        <span className="tabular-nums">{moeda.formatCurrency(l.base)}</span>
+                        <span className="whitespace-nowrap tabular-nums">{moeda.formatCurrency(l.base)}</span>
                         <Button variant="ghost" size="icon" aria-label={t('caixa.fechamento.remover')} title={t('caixa.fechamento.remover')} onClick={() => setRemover(l)} disabled={enviando}>
                           <Trash2 className="size-4" />
                         </Button>
@@ -322,7 +322,7 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
                   : null}
                 <div className="flex justify-between text-base font-semibold">
                   <span>{t('caixa.fechamento.totalDinheiro')}</span>
-                  <span className="tabular-nums" data-testid="total-dinheiro">
+                  <span className="whitespace-nowrap tabular-nums" data-testid="total-dinheiro">
                     {moeda.formatCurrency(totalEmDinheiro(lancamentos))}
                   </span>
                 </div>

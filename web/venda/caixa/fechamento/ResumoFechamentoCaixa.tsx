@@ -86,7 +86,7 @@ export function ResumoFechamentoCaixa({ caixaId, resumo, temImpressora, aoFechar
   return (
     <Dialog open onOpenChange={(v) => !v && void fechar()}>
       <DialogContent
-        className="flex max-h-[calc(100vh-2rem)] w-[min(48rem,calc(100vw-2rem))] flex-col"
+        className="flex max-h-[calc(100vh-2rem)] w-[min(48rem,calc(100vw-2rem))] max-w-none flex-col"
         data-testid="resumo-fechamento"
         onEscapeKeyDown={(e) => salvando && e.preventDefault()}
         onInteractOutside={(e) => salvando && e.preventDefault()}

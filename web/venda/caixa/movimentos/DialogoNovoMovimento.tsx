@@ -129,7 +129,7 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
               tipoPessoa={['cliente', 'fornecedor']}
               value={pessoa}
               onChange={setPessoa}
-              aposEscolher={() => valorRef.current?.focus()}
+              aposEscolher={() => setTimeout(() => valorRef.current?.focus(), 0)}
             />
             <div className="flex flex-col gap-1.5">
               <Label htmlFor="movimento-valor">{t('caixa.movimento.valor')}</Label>

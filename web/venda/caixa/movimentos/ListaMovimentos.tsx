@@ -82,7 +82,7 @@ export function ListaMovimentos({ aberto, tipo, caixaId, fechar, aoPdf }: PropsL
   return (
     <>
       <Dialog open={aberto} onOpenChange={(v) => !v && fechar()}>
-        <DialogContent className="flex max-h-[min(44rem,calc(100vh-2rem))] w-[min(44rem,calc(100vw-2rem))] flex-col" data-testid="lista-movimentos" data-tipo={tipo}>
+        <DialogContent className="flex max-h-[min(44rem,calc(100vh-2rem))] w-[min(44rem,calc(100vw-2rem))] max-w-none flex-col" data-testid="lista-movimentos" data-tipo={tipo}>
           <DialogHeader>
             <DialogTitle>{t('caixa.lista.titulo' + sufixo(tipo))}</DialogTitle>
             <DialogDescription>{t('caixa.lista.descricao')}</DialogDescription>
