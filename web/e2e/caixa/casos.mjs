@@ -40,12 +40,12 @@ export const casos = {
       await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
-      // the person picker: a letter opens its search, Enter takes the match
-      await pagina.locator('#movimento-pessoa').focus()
-      await pagina.keyboard.type('D')
-      await ate(() => pagina.evaluate(() => Boolean(document.activeElement?.closest('[data-radix-popper-content-wrapper]'))))
-      await pagina.keyboard.type('istribuidora')
-      await ate(async () => (await pagina.locator('[data-radix-popper-content-wrapper] [role=listbox]').textContent())?.trim().startsWith('DISTRIBUIDORA'))
+      // the person field: Enter searches the local people, ArrowDown and Enter take the match
+      await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
+      await pagina.keyboard.type('distribuidora')
+      await pagina.keyboard.press('Enter')
+      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor()
+      await pagina.keyboard.press('ArrowDown')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => focado(pagina), 'movimento-valor')
       await pagina.keyboard.press('Control+Enter')

@@ -25,8 +25,6 @@ export interface SearchableSelectProps {
   seta?: 'dupla' | 'simples'
   id?: string
   className?: string
-  /** After a choice, once the list has closed: where the focus goes instead of back to the button. */
-  aposEscolher?: () => void
 }
 
 /** Calls the refresh and keeps the spinner for at least half a second. */
@@ -47,7 +45,7 @@ export function useAtualizacao(onRefresh?: () => unknown) {
   return { girando, atualizar }
 }
 
-export function SearchableSelect({ options, value, onValueChange, placeholder, searchPlaceholder, emptyMessage, hideDescriptionOnTrigger, disabled, onCreateNew, onCreateClick, onRefresh, seta = 'dupla', id, className, aposEscolher }: SearchableSelectProps) {
+export function SearchableSelect({ options, value, onValueChange, placeholder, searchPlaceholder, emptyMessage, hideDescriptionOnTrigger, disabled, onCreateNew, onCreateClick, onRefresh, seta = 'dupla', id, className }: SearchableSelectProps) {
   const { t } = useTraducao()
   const [aberto, setAberto] = useState(false)
   const [busca, setBusca] = useState('')
@@ -93,9 +91,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
     setDestaque(proximoSelecionavel(filtrarOpcoes(options, texto), -1, 1))
   }
 
-  const escolheu = useRef(false)
   const escolher = (o: Opcao) => {
-    escolheu.current = true
     onValueChange(o.value)
     setAberto(false)
   }
@@ -170,17 +166,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
             <Seta className="size-4 shrink-0 opacity-50" />
           </button>
         </PopoverTrigger>
-        <PopoverContent
-          className="w-[var(--radix-popover-trigger-width)] min-w-64 p-0"
-          onOpenAutoFocus={(e) => e.preventDefault()}
-          onCloseAutoFocus={(e) => {
-            const depoisDeEscolher = escolheu.current
-            escolheu.current = false
-            if (!depoisDeEscolher || !aposEscolher) return
-            e.preventDefault()
-            aposEscolher()
-          }}
-        >
+        <PopoverContent className="w-[var(--radix-popover-trigger-width)] min-w-64 p-0" onOpenAutoFocus={(e) => e.preventDefault()}>
           <div className="border-b p-2">
             <Input ref={buscaRef} value={busca} placeholder={searchPlaceholder ?? t('common.search')} onChange={(e) => mudarBusca(e.target.value)} onKeyDown={aoTeclarBusca} />
           </div>

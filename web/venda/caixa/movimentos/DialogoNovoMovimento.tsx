@@ -2,7 +2,8 @@
 // thermal printer the local receipt prints right after saving; without one the back
 // office's receipt opens as a PDF.
 import { useEffect, useRef, useState } from 'react'
-import { CampoPessoa, type PessoaEscolhida } from '../../../cadastros/pessoas/campos/CampoPessoa'
+import { CampoPessoa } from '../../../cadastros/pessoas/selecao/CampoCliente'
+import type { PessoaEscolhida } from '../../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
 import { textoDoErro } from '../../../dados/sql'
 import { imprimeDireto } from '../../../impressao/servico/impressao'
 import { useImpressaoAoConcluir } from '../../../impressao/servico/useImpressaoAoConcluir'
@@ -121,15 +122,18 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
           </DialogHeader>
           <div className="flex flex-col gap-3">
             <CampoPessoa
-              id="movimento-pessoa"
               label={t('caixa.movimento.relacionado')}
               placeholder={t('caixa.movimento.relacionadoPlaceholder')}
               required
+              hideCreate
               disabled={salvando}
               tipoPessoa={['cliente', 'fornecedor']}
               value={pessoa}
-              onChange={setPessoa}
-              aposEscolher={() => setTimeout(() => valorRef.current?.focus(), 0)}
+              onChange={(p) => {
+                setPessoa(p)
+                // the field turns into the chosen person's card; the amount comes next
+                if (p) setTimeout(() => valorRef.current?.focus(), 0)
+              }}
             />
             <div className="flex flex-col gap-1.5">
               <Label htmlFor="movimento-valor">{t('caixa.movimento.valor')}</Label>
