@@ -3,7 +3,13 @@
 // and the closing count (a typed amount not added blocks the close, Enter adds, Delete
 // removes, Esc leaves the dialog open, F6 closes) down to the summary.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { ate, ateIgual, espera } from '../espera.mjs'
+import { ate as ateCurto, ateIgual as ateIgualCurto, espera } from '../espera.mjs'
+
+// Each step here crosses the page, the test host and the simulator: on a loaded machine a
+// round trip takes longer than a plain key press, so the waits get a longer limit.
+const PRAZO = 45000
+const ate = (fn) => ateCurto(fn, PRAZO)
+const ateIgual = (obter, esperado) => ateIgualCurto(obter, esperado, PRAZO)
 import { comHost, fotos } from '../hostDeTeste.mjs'
 import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 
@@ -36,7 +42,7 @@ export const casos = {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
-      await dialogo.waitFor()
+      await dialogo.waitFor({ timeout: PRAZO })
       await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
@@ -44,7 +50,7 @@ export const casos = {
       await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
       await pagina.keyboard.type('distribuidora')
       await pagina.keyboard.press('Enter')
-      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor()
+      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor({ timeout: PRAZO })
       await pagina.keyboard.press('ArrowDown')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => focado(pagina), 'movimento-valor')
@@ -79,7 +85,7 @@ export const casos = {
       sim.dados.financeiroCaixa.alterarMovimento(caixaId, 'suprimento', r.registro.id + 1, { ativo: false })
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('suprimento-lista').click()
-      await pagina.getByTestId('lista-movimentos').waitFor()
+      await pagina.getByTestId('lista-movimentos').waitFor({ timeout: PRAZO })
       await ateIgual(() => pagina.getByTestId('contagem-registros').textContent(), 'Registros: 2')
       verdade(await pagina.getByText('Cancelada').isVisible())
       await fotos(pagina, 'caixa-lista')
@@ -87,12 +93,12 @@ export const casos = {
       await pagina.keyboard.press('ArrowDown')
       await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-cartao-movimento')), String(r.registro.id + 1))
       await pagina.keyboard.press('Enter')
-      await pagina.getByTestId('detalhe-movimento').waitFor()
+      await pagina.getByTestId('detalhe-movimento').waitFor({ timeout: PRAZO })
       await ate(() => pagina.getByText('Entregue').isVisible())
       await fotos(pagina, 'caixa-detalhe')
       await pagina.keyboard.press('Escape')
       await pagina.getByTestId('detalhe-movimento').waitFor({ state: 'detached' })
-      await pagina.getByTestId('lista-movimentos').waitFor()
+      await pagina.getByTestId('lista-movimentos').waitFor({ timeout: PRAZO })
     })
   },
 
@@ -101,7 +107,7 @@ export const casos = {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('fechar-caixa').click()
       const dialogo = pagina.getByTestId('dialogo-fechamento')
-      await dialogo.waitFor()
+      await dialogo.waitFor({ timeout: PRAZO })
       await ate(async () => !(await pagina.locator('#fechamento-valor').isDisabled()))
       await pagina.locator('#fechamento-saldo_fechamentopix').focus()
       await pagina.keyboard.type('12')
@@ -114,6 +120,8 @@ export const casos = {
       await ateIgual(() => focado(pagina), 'fechamento-valor')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 50,00')
+      // the field is emptied for the next note: type only once it is
+      await ateIgual(() => pagina.locator('#fechamento-valor').inputValue(), '')
       await pagina.keyboard.type('30')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => pagina.getByTestId('total-dinheiro').textContent(), 'R$ 80,00')
@@ -128,7 +136,7 @@ export const casos = {
       await espera(300) // nothing to wait for: Escape must leave the dialog where it is
       verdade(await dialogo.isVisible())
       await pagina.keyboard.press('F6')
-      await pagina.getByTestId('resumo-fechamento').waitFor()
+      await pagina.getByTestId('resumo-fechamento').waitFor({ timeout: PRAZO })
       await ateIgual(() => pagina.getByTestId('selo-resumo').textContent(), 'Com diferença')
       verdade(await pagina.getByText('Falta R$ 50,00').isVisible())
       mesmo(String(sim.dados.caixas.obter(caixaId).status), 'F')

@@ -4,6 +4,7 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { esquecerBancoAberto, obterBanco, type Linha } from '../../dados/sql'
 import { sessao } from '../../seguranca/sessao'
+import { ajustes } from '../../shell/ajustes'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { ajustarPdv, limparTabelas, prepararLoja, semTerminal } from '../../testes/lojaDeTeste'
 import { calcularValidadeOrcamento, tipoDoDocumento } from '../modeloVenda'
@@ -42,6 +43,9 @@ async function linhaNaVenda(hibridoId: number, sequencia: number, extra: Record<
 
 beforeAll(async () => {
   esquecerBancoAberto()
+  // The outbox sender wakes after every queued document; with no back office to reach, the
+  // rows stay where the checks read them (a simulator on the default port would take them).
+  ajustes.baseApi = 'http://127.0.0.1:9'
   await prepararLoja()
 })
 beforeEach(() => sessao.definir(OPERADOR))
