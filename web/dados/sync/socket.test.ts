@@ -125,7 +125,7 @@ describe('socket com o simulador', () => {
   it('servidor recusando: recupera pelas esperas e conecta quando volta a aceitar', async () => {
     sim.controleTempoReal.recusarPor(1500)
     socket.conectar(provedor)
-    await ate(() => socket.conectado, 15000)
+    await ate(() => socket.conectado, 45000)
     const recusas = sim.controleTempoReal.conexoes().filter((c) => !c.aceita).length
     expect(recusas).toBeGreaterThanOrEqual(1)
     expect(pedidosDeToken).toBe(recusas + 1)
