@@ -8,6 +8,7 @@ import { useTraducao } from '../../../shell/i18n'
 import { Button, ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogTitle, Kbd, juntarClasses, overlayAcimaDe, useTeclaConcluir } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { complementoDoPagamento, type Pagamento } from '../pagamentos'
+import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { DialogoValidadeOrcamento } from './DialogoValidadeOrcamento'
 import { ContextoEsc } from './moldura'
 import { PainelAtual } from './PainelAtual'
@@ -113,6 +114,7 @@ function CaixaDoSaldo({ f }: { f: Fechamento }) {
 function ListaDePagamentos({ f, aoRemover }: { f: Fechamento; aoRemover: (i: number) => void }) {
   const { t } = useTraducao()
   const moeda = useCurrency()
+  const [detalhe, setDetalhe] = useState<number | null>(null)
   return (
     <section className="flex min-h-0 flex-1 flex-col rounded-lg border bg-card" data-testid="lista-pagamentos">
       <header className="border-b px-4 py-2 text-base font-semibold">{t('fechamento.formaDePagamento')}</header>
@@ -126,6 +128,11 @@ function ListaDePagamentos({ f, aoRemover }: { f: Fechamento; aoRemover: (i: num
                 <span className="w-32 shrink-0 font-medium">{rotuloDoPagamento(p, t)}</span>
                 <span className="min-w-0 flex-1 truncate text-muted-foreground">{p.tipo === 'intencao' ? '' : complementoDoPagamento(p, moeda.simbolo)}</span>
                 <span className="shrink-0 font-semibold tabular-nums">{moeda.formatCurrency(p.valor)}</span>
+                {p.tipo === 'vale' ? (
+                  <Button variant="outline" size="sm" onClick={() => setDetalhe(p.valeId)}>
+                    {t('fechamento.visualizar')}
+                  </Button>
+                ) : null}
                 <Button variant="ghost" size="icon" aria-label={t('fechamento.remover')} onClick={() => aoRemover(i)}>
                   <Trash2 />
                 </Button>
@@ -139,6 +146,7 @@ function ListaDePagamentos({ f, aoRemover }: { f: Fechamento; aoRemover: (i: num
           </div>
         ) : null}
       </div>
+      <DialogoValeCredito valeId={detalhe} aoFechar={() => setDetalhe(null)} />
     </section>
   )
 }

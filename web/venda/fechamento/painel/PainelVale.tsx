@@ -10,6 +10,7 @@ import { comparar, dois, maiorQueZero } from '../centavos'
 import type { Pagamento } from '../pagamentos'
 import { motivoRecusaVale, mensagensDoVale, numeroDoVale, type ValeCredito } from '../../vales/regrasVale'
 import { valeCreditoService } from '../../vales/valesService'
+import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { subtrairDecimais } from '../../../shell/decimais'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
 import { Moldura, Recusa } from './moldura'
@@ -44,6 +45,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
   const [mensagem, setMensagem] = useState<string | null>(null)
   const buscando = useRef(false)
   const [ocupado, setOcupado] = useState(false)
+  const [detalhe, setDetalhe] = useState<number | null>(null)
 
   const pesquisar = async () => {
     const c = codigo.trim()
@@ -123,6 +125,11 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
                 id: v.id,
                 rotulo: v.codigooff?.trim() || `#${v.id}`,
                 detalhe: `${formatarData(v.dataemissao ?? null)} · ${moeda.formatCurrency(v.valor)}`,
+                acao: (
+                  <Button variant="outline" size="sm" className="h-auto" tabIndex={-1} onClick={() => setDetalhe(v.id)}>
+                    {t('fechamento.visualizar')}
+                  </Button>
+                ),
               }))}
             />
           </div>
@@ -155,6 +162,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
         )}
         <Recusa texto={mensagem} />
       </div>
+      <DialogoValeCredito valeId={detalhe} aoFechar={() => setDetalhe(null)} />
     </Moldura>
   )
 }

@@ -1,8 +1,7 @@
 // The customer's credit vouchers and the change voucher's receipt, as the closing uses them.
 import { useCallback } from 'react'
-import { impressao, avisarResultadoImpressao, useFormatoImpressao, type VendaCupom } from '../../../impressao'
-import { useTraducao } from '../../../shell/i18n'
-import { cupomValeCredito } from '../../vales/cuponsVale'
+import type { VendaCupom } from '../../../impressao'
+import { useImpressaoDoVale } from '../../vales/useImpressaoDosVales'
 import type { ValeCredito } from '../../vales/regrasVale'
 import { valeCreditoService } from '../../vales/valesService'
 
@@ -31,13 +30,6 @@ export function valeDoContraVale(contraVale: Record<string, unknown>, cupom: Ven
 }
 
 export function useImpressaoDoContraVale(): (contraVale: Record<string, unknown>, cupom: VendaCupom) => Promise<void> {
-  const { t } = useTraducao()
-  const { formato, lojaLocal, colunas } = useFormatoImpressao()
-  return useCallback(
-    async (contraVale, cupom) => {
-      const doc = cupomValeCredito(valeDoContraVale(contraVale, cupom), lojaLocal(), formato, colunas)
-      avisarResultadoImpressao(await impressao.imprimir(doc), t)
-    },
-    [formato, lojaLocal, colunas, t],
-  )
+  const { imprimirVale } = useImpressaoDoVale()
+  return useCallback((contraVale, cupom) => imprimirVale(valeDoContraVale(contraVale, cupom)), [imprimirVale])
 }
