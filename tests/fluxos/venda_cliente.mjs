@@ -1,0 +1,152 @@
+// A new customer registered during a sale in the real program: the register opened and a
+// product scanned, F1 asks for the customer and two letters searched in the customer field find no one, F5 runs
+// the quick creation and the full form, F6 saves it at the back office, and the sale
+// takes the new customer's id.
+import { execFileSync } from 'node:child_process'
+import { join } from 'node:path'
+import { ate, esperar, igual } from '../ambiente.mjs'
+
+const casos = []
+let falhas = 0
+// A failing case leaves a screenshot of how the screen looked.
+const caso = (nome, fn) =>
+  casos.push({
+    nome,
+    fn: async () => {
+      try {
+        await fn()
+      } catch (e) {
+        await capturar(`falha-venda-cliente-${++falhas}.png`).catch(() => {})
+        throw e
+      }
+    },
+  })
+let amb
+let programa
+let sim
+
+const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+const TELA = { largura: 1280, altura: 800 }
+const AZUL_M = '7891234500014'
+
+async function abrir() {
+  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
+  amb.idSessao = null
+  await esperar(300)
+  await amb.sessao(programa)
+}
+const texto = () => amb.script('return document.body.innerText')
+const caminho = () => amb.script('return location.pathname')
+const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const linhas = () => amb.script(`return [...document.querySelectorAll('[data-testid=linha-item]')].map((l) => l.innerText.replace(/\\s+/g, ' ').trim())`)
+
+async function banco(metodo, consulta, valores = []) {
+  const url = (await amb.invocar('database_url', {})).valor
+  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
+  const r = await amb.invocar(`plugin:sql|${metodo}`, { db, query: consulta, values: valores })
+  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
+  return r.valor
+}
+const sql = (c, v) => banco('execute', c, v)
+const consultar = (c, v) => banco('select', c, v)
+
+async function entrar(email, senha) {
+  await ate(() => existe('#login-email:not([disabled])'), 90000, 'formulário de entrada')
+  await amb.script(`document.getElementById('login-email').focus(); return 1`)
+  for (const c of email) await amb.teclas(c)
+  await amb.teclas('Enter')
+  for (const c of senha) await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
+}
+
+/** Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner. */
+async function bipar(codigo) {
+  const acoes = []
+  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
+  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
+  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
+  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
+}
+
+async function capturar(nome) {
+  await esperar(800)
+  const [l, a] = await amb.script('return [screen.width, screen.height]')
+  nome = nome.replace('{tela}', `${l}x${a}`)
+  const png = join(amb.pasta, nome)
+  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
+  const destino = process.env.LUMENO_CAPTURAS
+  if (destino) execFileSync('cp', [png, join(destino, nome)])
+  return png
+}
+
+const pergunta = () => amb.script(`return document.querySelector('[data-pergunta-rapido]')?.textContent ?? ''`)
+const visao = () => amb.script(`return document.querySelector('[data-selecionar-pessoa]')?.getAttribute('data-selecionar-pessoa') ?? null`)
+
+caso('o caixa aberto e um produto bipado abrem a venda', async () => {
+  await amb.teclas('F1')
+  await ate(async () => (await caminho()) === '/checkout', 15000, 'F1 abre a venda')
+  await ate(() => existe('[data-testid=botao-abrir-caixa]'), 15000, 'caixa fechado')
+  await clicar('[data-testid=botao-abrir-caixa]')
+  await ate(() => existe('#saldo-abertura'), 15000, 'diálogo de abertura')
+  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
+  for (const c of '100') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre')
+  await bipar(AZUL_M)
+  await ate(async () => (await linhas()).length === 1, 20000, 'primeira linha')
+})
+
+caso('duas letras sem cliente; F5 cadastra pelo cadastro rápido e o formulário; a venda fica com o novo cliente', async () => {
+  // F1 on the sale asks for its customer with the customer field, focused
+  await amb.teclas('F1')
+  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-cliente') ?? false`), 10000, 'campo de cliente da venda')
+  for (const c of 'zq') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-sem-resultado]'), 10000, 'nenhum resultado')
+  await amb.teclas('F5')
+  await ate(async () => (await visao()) === 'rapido', 10000, 'cadastro rápido')
+  for (const c of '11987650000') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(async () => (await pergunta()) === 'Qual o nome?', 10000, 'passo do nome')
+  await amb.script(`const i = document.querySelector('[data-campo-rapido]'); i.select(); return 1`)
+  for (const c of 'carla souza') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(async () => (await pergunta()) === 'Qual o sexo?', 10000, 'passo do sexo')
+  await amb.teclas('f')
+  await ate(async () => (await pergunta()) === 'Informar o CPF?', 10000, 'pergunta do documento')
+  await amb.teclas('n')
+  await ate(async () => (await visao()) === 'formulario', 10000, 'formulário completo')
+  const antes = sim.diario.lista().length
+  await esperar(800)
+  await amb.teclas('F6')
+  const criacao = () => sim.diario.lista().slice(antes).filter((e) => e.metodo === 'POST' && e.caminho.split('?')[0] === '/relationship/person')
+  await ate(() => criacao().length === 1, 20000, 'criação enviada')
+  const corpo = JSON.parse(criacao()[0].corpo)
+  igual([corpo.nome, corpo.tipo_pessoa, corpo.sexo, corpo.fones.map((f) => f.fone)], ['CARLA SOUZA', 'f', 'F', ['11987650000']], 'corpo do cadastro rápido')
+  const nova = sim.dados.linhas.pessoas.find((p) => p.nome === 'CARLA SOUZA')
+  if (!nova) throw new Error('o back-office não guardou a pessoa')
+  await ate(async () => (await visao()) === null, 10000, 'seletor fechado')
+  await ate(() => existe(`[data-cliente-escolhido="${nova.id}"]`), 10000, 'o campo mostra o novo cliente')
+  await ate(async () => Number((await consultar('SELECT cliente_id FROM vendas ORDER BY id DESC LIMIT 1'))[0]?.cliente_id) === nova.id, 15000, 'a venda com o novo cliente')
+  await capturar('venda-cliente-{tela}.png')
+})
+
+export default {
+  tela: TELA,
+  async preparar(ambiente) {
+    amb = ambiente
+    sim = await amb.simulador()
+    programa = amb.instalacao('pdv')
+    await abrir()
+    await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 120000, 'instalação do terminal')
+    await sql('DELETE FROM pdv')
+    await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+    await abrir()
+    await amb.gerenciadorDeJanelas()
+    await entrar('demo@zelvor.dev', 'demo1234')
+    await ate(async () => (await amb.invocar('plugin:window|is_maximized', {})).valor === true, 10000, 'maximizada')
+  },
+  casos,
+}
