@@ -87,7 +87,7 @@ function SeletorDeEndereco({ rotulo, valor, opcoes, vazio, aoMudar, extra }: { r
   return (
     <div className="min-w-0 space-y-1">
       <Label className="text-2xs uppercase text-muted-foreground">{rotulo}</Label>
-      <Select value={valor ? String(valor) : '0'} onValueChange={(v) => aoMudar(v === '0' ? null : Number(v))} disabled={opcoes.length === 0}>
+      <Select value={valor ? String(valor) : extra !== undefined ? '0' : undefined} onValueChange={(v) => aoMudar(v === '0' ? null : Number(v))} disabled={opcoes.length === 0}>
         <SelectTrigger className="h-8 w-full text-xs" tabIndex={-1}>
           <SelectValue placeholder={vazio} />
         </SelectTrigger>
