@@ -145,6 +145,15 @@ caso('depois de reiniciar, a venda aberta volta como aba com as linhas', async (
   await ate(async () => (await linhas()).length === 12, 20000, 'doze linhas de volta')
 })
 
+caso('F6 abre o fechamento da venda com o total a receber; Esc volta à venda', async () => {
+  await amb.teclas('F6')
+  await ate(() => existe('[data-testid=menu-fechamento]'), 15000, 'painel de fechamento')
+  igual(await existe('[data-testid=saldo-valor]'), true, 'saldo a receber')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-testid=menu-fechamento]')), 10000, 'fechamento fechado')
+  igual((await linhas()).length, 12, 'a venda continua com as doze linhas')
+})
+
 const linhasDaGrade = () => amb.script(`return [...document.querySelectorAll('[data-testid=linha-grade]')].map((l) => l.innerText.replace(/\\s+/g, ' ').trim())`)
 const foco = () => amb.script(`return document.activeElement?.getAttribute('data-testid') ?? null`)
 

@@ -1,9 +1,8 @@
-// The closing of the active sale as the sale screens open it: the closing flow's panel
-// is drawn here once it is part of the program.
+// The closing of the active sale as the sale screens open it: the closing flow's hook in
+// the screen's mode, and its panel with its print dialogs.
 import type { ReactNode } from 'react'
-import { t } from '../../shell/i18n'
-import { toast } from '../../shell/ui'
 import type { ModoDeFechamento } from '../fechamento'
+import { PainelFechamento, useFechamentoDaVenda } from '../fechamento/painel'
 import type { AbaVenda } from '../modeloVenda'
 
 export interface FechamentoDaTela {
@@ -11,9 +10,7 @@ export interface FechamentoDaTela {
   painel: ReactNode
 }
 
-export function useFechamentoDaTela(_: { venda: AbaVenda | null; modo: ModoDeFechamento; aoFechar(hibridoId: number): void }): FechamentoDaTela {
-  return {
-    abrir: () => void toast.info(t('venda.acoes.indisponivel', { acao: t('checkout.acoes.fecharVenda') })),
-    painel: null,
-  }
+export function useFechamentoDaTela({ venda, modo, aoFechar, aoDevolverFoco }: { venda: AbaVenda | null; modo: ModoDeFechamento; aoFechar(hibridoId: number): void; aoDevolverFoco?(): void }): FechamentoDaTela {
+  const f = useFechamentoDaVenda({ venda, aoFechar, modo })
+  return { abrir: f.abrir, painel: <PainelFechamento f={f} aoDevolverFoco={aoDevolverFoco} /> }
 }
