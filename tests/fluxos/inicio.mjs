@@ -116,6 +116,8 @@ caso('depois de entrar, a tela inicial mostra os cartões e as teclas abrem cada
   // F1: the sale screen of the terminal's layout ("pdv" in the back office).
   await amb.teclas('F1')
   await ate(async () => (await caminho()) === '/checkout', 10000, 'F1 abre a venda')
+  // The sale screen loads on first visit; Esc before it is there would find no screen.
+  await ate(() => existe('[data-testid=tela-livre]'), 30000, 'tela de venda carregada')
   await amb.teclas('Escape')
   await emCasa()
 })
