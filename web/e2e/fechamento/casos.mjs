@@ -1,46 +1,8 @@
 // The closing panel in Chromium over the program's real command table: each case starts
 // its own test host (a fresh database with the seeded shop) and drives the panel by keys.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
 import { ate, ateIgual, espera } from '../espera.mjs'
-
-const aqui = dirname(fileURLToPath(import.meta.url))
-const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-
-async function comHost(pagina, fn) {
-  const base = mkdtempSync(join(tmpdir(), 'fechamento-e2e-'))
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
-  try {
-    const porta = await new Promise((ok, falha) => {
-      let saida = ''
-      filho.once('error', falha)
-      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-      filho.stdout.on('data', (d) => {
-        saida += d.toString()
-        const m = /PORTA (\d+)/.exec(saida)
-        if (m) ok(Number(m[1]))
-      })
-    })
-    await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
-      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify({ cmd, args, bytes: false }),
-      })
-      return await r.json()
-    })
-    await fn()
-  } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
-    rmSync(base, { recursive: true, force: true })
-  }
-}
+import { comHost } from '../hostDeTeste.mjs'
 
 const focado = (pagina) =>
   pagina.evaluate(() => {
