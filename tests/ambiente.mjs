@@ -148,6 +148,35 @@ export class Ambiente {
     )
   }
 
+  // SQL on the program's own database through the page's channel: `sql` runs a change,
+  // `consultar` answers the rows.
+  async banco(metodo, consulta, valores = []) {
+    const url = (await this.invocar('database_url', {})).valor
+    const db = (await this.invocar('plugin:sql|load', { db: url })).valor
+    const r = await this.invocar(`plugin:sql|${metodo}`, { db, query: consulta, values: valores })
+    if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
+    return r.valor
+  }
+  sql(consulta, valores = []) {
+    return this.banco('execute', consulta, valores)
+  }
+  consultar(consulta, valores = []) {
+    return this.banco('select', consulta, valores)
+  }
+
+  // Signs an operator in on the login screen by keys, as a person types, and waits for the
+  // home screen. The form stays locked until the terminal's first download: a long wait.
+  async entrar(email, senha) {
+    const existe = (seletor) => this.script('return !!document.querySelector(arguments[0])', [seletor])
+    await ate(() => existe('#login-email:not([disabled])'), 90000, 'formulário de entrada')
+    await this.script(`document.getElementById('login-email').focus(); return 1`)
+    for (const c of email) await this.teclas(c)
+    await this.teclas('Enter')
+    for (const c of senha) await this.teclas(c)
+    await this.teclas('Enter')
+    await ate(async () => (await this.script('return location.pathname')) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
+  }
+
   // Presses keys together through WebDriver (real key events in the web view), then
   // releases them in reverse. Names: Control, Shift, Alt, F1…F12, ArrowLeft, ArrowRight,
   // Enter, Escape, Tab, or a single character.

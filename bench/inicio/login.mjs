@@ -63,17 +63,12 @@ try {
   await amb.driver()
   await amb.simulador()
   const programa = amb.instalacao('pdv')
-  const sql = async (consulta, valores) => {
-    const db = (await amb.invocar('plugin:sql|load', { db: (await amb.invocar('database_url', {})).valor })).valor
-    const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-    if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  }
   // The first start creates the database and stops at the installation; the terminal is
   // then registered and released, and the next start takes its first download.
   await amb.sessao(programa)
   await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 60000, 'instalação')
-  await sql('DELETE FROM pdv', [])
-  await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+  await amb.sql('DELETE FROM pdv', [])
+  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
   await fechar()
   await amb.sessao(programa)
   await ate(() => amb.script(formularioPronto), 120000, 'primeira carga e login')

@@ -30,20 +30,8 @@ async function elemento(seletor, { xpath = false } = {}) {
   return Object.values(el)[0]
 }
 const clicar = async (seletor, opcoes) => amb.pedir('POST', `/session/${amb.idSessao}/element/${await elemento(seletor, opcoes)}/click`, {})
-async function sql(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
-async function consultar(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|select', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const sql = (c, v) => amb.sql(c, v)
+const consultar = (c, v) => amb.consultar(c, v)
 const pedidos = (desde, metodo, trecho) => sim.diario.lista().slice(desde).filter((e) => e.metodo === metodo && e.caminho.split('?')[0].match(trecho))
 const idsDaGrade = () =>
   amb.script(

@@ -31,13 +31,7 @@ async function painelCom(texto, limite = 30000) {
   return ate(async () => (await painel())?.includes(texto), limite, 'painel com: ' + texto)
 }
 
-async function sql(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const sql = (c, v) => amb.sql(c, v)
 
 caso('uma pasta sem gravação pára o boot antes da verificação de atualização, com o motivo', async () => {
   // An operator without write access to the program's folder: the program runs as

@@ -27,30 +27,10 @@ const existe = (seletor) => amb.script('return !!document.querySelector(argument
 const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
 const uploads = (desde) => sim.diario.lista().slice(desde).filter((e) => e.caminho.split('?')[0].endsWith('/upload/v2'))
 
-async function sql(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
-async function consultar(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|select', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const sql = (c, v) => amb.sql(c, v)
+const consultar = (c, v) => amb.consultar(c, v)
 
-async function entrar(email, senha) {
-  await ate(() => existe('#login-email:not([disabled])'), 30000, 'formulário de entrada')
-  await amb.script(`document.getElementById('login-email').focus(); return 1`)
-  for (const c of email) await amb.teclas(c)
-  await amb.teclas('Enter')
-  for (const c of senha) await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
-}
+const entrar = (email, senha) => amb.entrar(email, senha)
 
 async function emCasa() {
   await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 10000, 'de volta à tela inicial')

@@ -43,13 +43,7 @@ function preencher(seletor, valor) {
   )
 }
 
-async function consultar(consulta) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|select', { db, query: consulta, values: [] })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const consultar = (c, v) => amb.consultar(c, v)
 
 async function capturar(nome) {
   await esperar(800)

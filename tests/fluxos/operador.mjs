@@ -36,13 +36,7 @@ const ateNaTela = (condicao, limite, descricao) =>
   })
 const comTexto = async (t, limite = 10000) => ate(async () => (await html()).includes(t), limite, 'texto: ' + t)
 
-async function sql(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const sql = (c, v) => amb.sql(c, v)
 
 async function digitar(t) {
   for (const c of t) await amb.teclas(c)

@@ -35,13 +35,7 @@ async function digitar(seletor, texto) {
 async function irPara(caminho) {
   await amb.script(`history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate')); return 1`, [caminho])
 }
-async function sql(consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar('plugin:sql|execute', { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
+const sql = (c, v) => amb.sql(c, v)
 const pedidos = (desde, metodo, trecho) => sim.diario.lista().slice(desde).filter((e) => e.metodo === metodo && e.caminho.split('?')[0].match(trecho))
 
 caso('o operador entra no programa', async () => {

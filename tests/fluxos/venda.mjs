@@ -44,25 +44,10 @@ const existe = (seletor) => amb.script('return !!document.querySelector(argument
 const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
 const linhas = () => amb.script(`return [...document.querySelectorAll('[data-testid=linha-item]')].map((l) => l.innerText.replace(/\\s+/g, ' ').trim())`)
 
-async function banco(metodo, consulta, valores = []) {
-  const url = (await amb.invocar('database_url', {})).valor
-  const db = (await amb.invocar('plugin:sql|load', { db: url })).valor
-  const r = await amb.invocar(`plugin:sql|${metodo}`, { db, query: consulta, values: valores })
-  if (!r.ok) throw new Error('sql: ' + JSON.stringify(r.valor))
-  return r.valor
-}
-const sql = (c, v) => banco('execute', c, v)
-const consultar = (c, v) => banco('select', c, v)
+const sql = (c, v) => amb.sql(c, v)
+const consultar = (c, v) => amb.consultar(c, v)
 
-async function entrar(email, senha) {
-  await ate(() => existe('#login-email:not([disabled])'), 90000, 'formulário de entrada')
-  await amb.script(`document.getElementById('login-email').focus(); return 1`)
-  for (const c of email) await amb.teclas(c)
-  await amb.teclas('Enter')
-  for (const c of senha) await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(async () => (await caminho()) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
-}
+const entrar = (email, senha) => amb.entrar(email, senha)
 
 /** Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner. */
 async function bipar(codigo) {
