@@ -63,7 +63,7 @@ export const casos = {
     mesmo(/^\d{4}-\d{2}-\d{2}$/.test(periodo.data_inicial), true)
     igual(rfm, { empresa_id: 1, janela_meses: 24 })
     // while loading the window buttons are disabled
-    mesmo(await pagina.locator('[data-janela="6"]').isDisabled(), true)
+    await ate(() => pagina.locator('[data-janela="6"]').isDisabled())
     await pagina.evaluate(() => window.__perfilPedidos[1].falhar('Servidor em manutenção', 503))
     await pagina.locator('[data-sonner-toast]', { hasText: 'Servidor em manutenção' }).waitFor()
     // the panel stays with its header; choosing the group tries again
