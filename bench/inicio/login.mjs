@@ -7,13 +7,18 @@
 // first answers enabled (polled through WebDriver every few ms). The reference is a bare
 // WebKitGTK window painting a static page (bench/janela_nua), spawn to exit, in the same
 // run and display; both start with the web view's storage and caches emptied.
-//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5]      (not part of CI)
+//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (not part of CI)
+// --detalhe also prints, for the last start, when the page began loading and every request
+// the page made before the form answered (host commands and back-office calls alike), so
+// the time can be laid against the boot's steps.
 import { spawn } from 'node:child_process'
 import { readdirSync, readFileSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
 import { Ambiente, ate, build, esperar } from '../../tests/ambiente.mjs'
 
-const rodadas = Number(process.argv[2] ?? 5)
+const args = process.argv.slice(2)
+const detalhe = args.includes('--detalhe')
+const rodadas = Number(args.find((a) => /^\d+$/.test(a)) ?? 5)
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
@@ -51,6 +56,19 @@ async function janelaNua(amb) {
   return Number(process.hrtime.bigint() - t0) / 1e6
 }
 
+// The page's own timeline: navigation start and each request, in ms after the process start.
+async function detalhar(inicio, pronto, passos) {
+  const linhas = await amb.script(`
+    const o = performance.timeOrigin
+    const nav = performance.getEntriesByType('navigation')[0]
+    const r = performance.getEntriesByType('resource').map((e) => [o + e.startTime, e.duration, e.name])
+    return { origem: o, carregou: nav ? o + nav.loadEventEnd : null, r }`)
+  const ms = (t) => (t - inicio).toFixed(0).padStart(6)
+  console.log(`  página começa: ${ms(linhas.origem)} ms; load: ${linhas.carregou ? ms(linhas.carregou) : '-'} ms; formulário: ${ms(pronto)} ms`)
+  for (const [t, texto] of passos) console.log(`  ${ms(t)}  painel: ${texto}`)
+  for (const [t, d, nome] of linhas.r) console.log(`  ${ms(t)} +${d.toFixed(0).padStart(5)}  ${nome.length > 110 ? nome.slice(0, 110) + '…' : nome}`)
+}
+
 const amb = new Ambiente()
 const fechar = async () => {
   if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
@@ -58,6 +76,11 @@ const fechar = async () => {
   await esperar(500)
 }
 const formularioPronto = `const e = document.querySelector('#login-email:not([disabled])'); return e ? performance.timeOrigin + performance.now() : null`
+// The same, with the boot panel's last line (the step under way), for --detalhe.
+const comPainel = `const e = document.querySelector('#login-email:not([disabled])')
+  const p = document.querySelector('[data-testid=painel-boot]')
+  const linhas = p ? p.innerText.trim().split('\\n') : []
+  return [e ? performance.timeOrigin + performance.now() : null, linhas.length ? linhas[linhas.length - 1] : null]`
 try {
   await amb.display()
   await amb.driver()
@@ -85,11 +108,16 @@ try {
     if (!pid) throw new Error('processo do programa não encontrado')
     const inicio = inicioDoProcesso(pid)
     let pronto = null
+    const passos = []
     const fim = Date.now() + 60000
-    while (!(pronto = await amb.script(formularioPronto).catch(() => null))) {
+    for (;;) {
+      const [quando, painel] = (await amb.script(comPainel).catch(() => null)) ?? [null, null]
+      if (painel && painel !== passos[passos.length - 1]?.[1]) passos.push([Date.now(), painel])
+      if ((pronto = quando)) break
       if (Date.now() > fim) throw new Error('login não ficou pronto')
     }
     r.lumeno.push(pronto - inicio)
+    if (detalhe && i === rodadas - 1) await detalhar(inicio, pronto, passos)
     await fechar()
   }
   const a = mediana(r.lumeno), b = mediana(r.nua)

@@ -7,7 +7,7 @@ import { logger } from '../shell/logger'
 import { CAMINHO_FULL_DDL } from './caminhos'
 import { clienteHttp } from './clienteHttp'
 import { dadosOuErro } from './respostaApi'
-import { citarIdentificador as q, obterBanco, tabelaExiste, textoDoErro, type ExecutorSql } from './sql'
+import { citarIdentificador as q, obterBanco, textoDoErro, type ExecutorSql } from './sql'
 
 export interface ColunaDdl {
   column_name: string
@@ -114,6 +114,56 @@ interface InfoColuna {
 }
 
 const infoDaTabela = (db: ExecutorSql, t: string) => db.select<InfoColuna>(`PRAGMA table_info(${q(t)})`)
+
+interface InfoIndice {
+  name: string
+  unique: number
+  origin: string
+  colunas: string[]
+}
+
+/**
+ * The local schema as it stands, in three queries: the boot runs over every table each
+ * time, and one question per table and index was most of its wait. Names are kept as
+ * SQLite reports them; lookups go through `daTabela`, which ignores case as SQLite does.
+ */
+interface Esquema {
+  colunas: Map<string, InfoColuna[]>
+  indices: Map<string, InfoIndice[]>
+}
+
+async function lerEsquema(db: ExecutorSql): Promise<Esquema> {
+  const colunas = await db.select<{ tabela: string; name: string; pk: number }>(
+    "SELECT m.name AS tabela, c.name AS name, c.pk AS pk FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' ORDER BY m.name, c.cid",
+  )
+  const indices = await db.select<{ tabela: string; name: string; unique: number; origin: string }>(
+    "SELECT m.name AS tabela, i.name AS name, i.\"unique\" AS \"unique\", i.origin AS origin FROM sqlite_master m, pragma_index_list(m.name) i WHERE m.type = 'table'",
+  )
+  const colunasDosIndices = await db.select<{ indice: string; seqno: number; name: string }>(
+    "SELECT i.name AS indice, c.seqno AS seqno, c.name AS name FROM sqlite_master m, pragma_index_list(m.name) i, pragma_index_info(i.name) c WHERE m.type = 'table' ORDER BY i.name, c.seqno",
+  )
+  const esquema: Esquema = { colunas: new Map(), indices: new Map() }
+  const chave = (t: string) => t.toLowerCase()
+  for (const c of colunas) {
+    const lista = esquema.colunas.get(chave(c.tabela)) ?? []
+    lista.push({ name: c.name, pk: c.pk })
+    esquema.colunas.set(chave(c.tabela), lista)
+  }
+  const porIndice = new Map<string, string[]>()
+  for (const c of colunasDosIndices) {
+    const lista = porIndice.get(c.indice) ?? []
+    lista.push(c.name)
+    porIndice.set(c.indice, lista)
+  }
+  for (const i of indices) {
+    const lista = esquema.indices.get(chave(i.tabela)) ?? []
+    lista.push({ name: i.name, unique: i.unique, origin: i.origin, colunas: porIndice.get(i.name) ?? [] })
+    esquema.indices.set(chave(i.tabela), lista)
+  }
+  return esquema
+}
+
+const daTabela = <T>(mapa: Map<string, T[]>, tabela: string): T[] | undefined => mapa.get(tabela.toLowerCase())
 
 function chavePresente(info: InfoColuna[]): string[] {
   return info
@@ -228,14 +278,19 @@ function alvosDoItem(item: ItemDdl, chave: string[]): { alvos: Alvo[]; pulados: 
 const sqlCriarIndice = (a: Alvo, nome: string, tabela: string) =>
   `CREATE ${a.unico ? 'UNIQUE ' : ''}INDEX IF NOT EXISTS ${q(nome)} ON ${q(tabela)} (${a.colunas.map(q).join(', ')})`
 
-async function fasesDeIndices(db: ExecutorSql, itens: ItemDdl[], chaves: Map<ItemDdl, string[]>, resumo: ResumoDdl) {
+async function fasesDeIndices(
+  db: ExecutorSql,
+  itens: ItemDdl[],
+  chaves: Map<ItemDdl, string[]>,
+  resumo: ResumoDdl,
+  esquema: Esquema,
+) {
   for (const item of itens) {
     // A table sent without columns was never created; it has no indexes to reconcile.
     if (!item.ddl || item.ddl.length === 0) continue
     const t = item.item
-    const lista = await db.select<{ name: string; unique: number; origin: string }>(`PRAGMA index_list(${q(t)})`)
-    const existentes = new Map<string, { unique: number; origin: string }>()
-    for (const i of lista) {
+    const existentes = new Map<string, InfoIndice>()
+    for (const i of daTabela(esquema.indices, t) ?? []) {
       if (i.name.endsWith('__novo')) {
         await db.execute(`DROP INDEX IF EXISTS ${q(i.name)}`)
         continue
@@ -261,9 +316,7 @@ async function fasesDeIndices(db: ExecutorSql, itens: ItemDdl[], chaves: Map<Ite
         }
         continue
       }
-      const info = await db.select<{ seqno: number; name: string }>(`PRAGMA index_info(${q(alvo.nome)})`)
-      const colunasAtuais = info.sort((a, b) => a.seqno - b.seqno).map((c) => c.name)
-      if (Boolean(Number(atual.unique)) === alvo.unico && mesmasColunas(colunasAtuais, alvo.colunas)) continue
+      if (Boolean(Number(atual.unique)) === alvo.unico && mesmasColunas(atual.colunas, alvo.colunas)) continue
       // Only replace an index once its new definition has been built under a trial name.
       const teste = alvo.nome + '__novo'
       try {
@@ -306,6 +359,7 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
   const db = await obterBanco()
   const resumo = resumoVazio(itens.length)
   const chaves = new Map<ItemDdl, string[]>()
+  const esquema = await lerEsquema(db)
 
   for (const item of itens) {
     if (!item.ddl || item.ddl.length === 0) {
@@ -315,12 +369,12 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
     const chave = chaveDaTabela(item)
     chaves.set(item, chave)
     if (chave.length === 0) resumo.semPk.push(item.item)
-    if (!(await tabelaExiste(item.item, db))) {
+    const info = daTabela(esquema.colunas, item.item)
+    if (!info) {
       await guardado(db, 'CREATE TABLE', item.item, sqlCriarTabela(item, chave))
       resumo.criadas += 1
       continue
     }
-    const info = await infoDaTabela(db, item.item)
     const presentes = new Set(info.map((c) => c.name.toLowerCase()))
     for (const c of item.ddl) {
       if (presentes.has(c.column_name.toLowerCase())) continue
@@ -340,9 +394,10 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
     const id = coluna(item, 'id')
     const chave = chaves.get(item) ?? []
     if (!id || (chave.length === 1 && mesmo(chave[0], 'id'))) continue
-    await db.execute(
-      `CREATE UNIQUE INDEX IF NOT EXISTS ${q(`idx_local_${item.item}_id`)} ON ${q(item.item)} (${q(id.column_name)})`,
-    )
+    const trava = `idx_local_${item.item}_id`
+    // IF NOT EXISTS goes by the name alone: an index of that name already there is kept.
+    if (!(daTabela(esquema.indices, item.item) ?? []).some((i) => mesmo(i.name, trava)))
+      await db.execute(`CREATE UNIQUE INDEX IF NOT EXISTS ${q(trava)} ON ${q(item.item)} (${q(id.column_name)})`)
     resumo.travasId += 1
   }
 
@@ -354,7 +409,7 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
 
   aoPasso?.('ddlIndices')
   try {
-    await fasesDeIndices(db, itens, chaves, resumo)
+    await fasesDeIndices(db, itens, chaves, resumo, esquema)
   } catch (e) {
     resumo.indicesFalharam += 1
     void logger.boot('ddl/indices', textoDoErro(e))
