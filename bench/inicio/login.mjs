@@ -62,10 +62,12 @@ async function detalhar(inicio, pronto, passos) {
     const o = performance.timeOrigin
     const nav = performance.getEntriesByType('navigation')[0]
     const r = performance.getEntriesByType('resource').map((e) => [o + e.startTime, e.duration, e.name])
-    return { origem: o, carregou: nav ? o + nav.loadEventEnd : null, r }`)
+    const marcas = performance.getEntriesByType('mark').map((e) => [o + e.startTime, e.name])
+    return { origem: o, carregou: nav ? o + nav.loadEventEnd : null, r, marcas }`)
   const ms = (t) => (t - inicio).toFixed(0).padStart(6)
   console.log(`  página começa: ${ms(linhas.origem)} ms; load: ${linhas.carregou ? ms(linhas.carregou) : '-'} ms; formulário: ${ms(pronto)} ms`)
   for (const [t, texto] of passos) console.log(`  ${ms(t)}  painel: ${texto}`)
+  for (const [t, nome] of linhas.marcas ?? []) console.log(`  ${ms(t)}  marca: ${nome}`)
   for (const [t, d, nome] of linhas.r) console.log(`  ${ms(t)} +${d.toFixed(0).padStart(5)}  ${nome.length > 110 ? nome.slice(0, 110) + '…' : nome}`)
 }
 

@@ -5,10 +5,25 @@ import { lazyRouteComponent, type RouteComponent } from '@tanstack/react-router'
 import { lazy, type ComponentType } from 'react'
 import { AppScreen } from '../quadro/AppScreen'
 import { TelaProvisoria } from './paginas'
+import { ExigeSessao } from './sessaoProvisoria'
 
 /** A screen loaded on first visit, as a separate script. */
 export function carregar<M extends Record<string, unknown>>(importar: () => Promise<M>, nome: keyof M & string): RouteComponent {
   return lazyRouteComponent(importar, nome)
+}
+
+/**
+ * A lazily loaded screen that only a signed-in operator reaches: nobody else loads it.
+ * The wrapper has no preload of its own, so the router renders it at once instead of
+ * fetching the screen's script first.
+ */
+function comSessao(Tela: RouteComponent): RouteComponent {
+  const ComSessao: RouteComponent = () => (
+    <ExigeSessao>
+      <Tela />
+    </ExigeSessao>
+  )
+  return ComSessao
 }
 
 function provisoria(nome: string): RouteComponent {
@@ -22,7 +37,7 @@ function provisoria(nome: string): RouteComponent {
 }
 
 export const telas = {
-  inicio: carregar(() => import('../quadro/TelaInicio'), 'TelaInicio'),
+  inicio: comSessao(carregar(() => import('../quadro/TelaInicio'), 'TelaInicio')),
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
   venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
   notificacoes: carregar(() => import('../notificacoes/TelaNotificacoes'), 'TelaNotificacoes'),
