@@ -1,6 +1,7 @@
 // The product endpoints of the price check, answered from the seeded catalogue: the
-// product's info for one storage (prices of every table, stock, grades), its stock in
-// every storage, and the pending consignments that hold it (none are seeded).
+// product's info for one storage (prices of every table, stock, grades, pictures, pieces
+// out on consignment), its stock in every storage (the terminal's own and the other
+// stores' of the back office's seed), and the pending consignments that hold it.
 const linhas = (dados, t) => dados.linhas[t] ?? []
 const num = (v) => (v === null || v === undefined || v === '' ? null : Number(v))
 
@@ -19,6 +20,13 @@ function saldoDe(dados, estoque, gradeId) {
   if (gradeId === null) return estoque.saldo_gerencial
   return linhas(dados, 'produtos_estoque_grade').find((e) => e.produto_estoque_id === estoque.id && e.produto_gradeamento_id === gradeId)?.saldo_gerencial ?? null
 }
+
+// Pieces out on the company's pending consignments, for the product or one of its grades.
+const pendentes = (dados, produtoId, empresaId, gradeId) =>
+  linhas(dados, 'condicionais_pecas').filter(
+    (c) => c.status === 'pendente' && c.produto_id === produtoId && c.empresa_id === empresaId && (gradeId === undefined || c.grade_id === gradeId),
+  )
+const somaPecas = (lista) => lista.reduce((s, c) => s + Number(c.pecas ?? 0), 0)
 
 export function registrar(roteador, { dados, FalhaHttp }) {
   roteador.adicionar({
@@ -52,7 +60,7 @@ export function registrar(roteador, { dados, FalhaHttp }) {
           grade_1: itens.find((i) => i.id === g.grade_item_id)?.descricao ?? null,
           grade_2: itens.find((i) => i.id === g.grade_item2_id)?.descricao ?? null,
           saldo_disponivel: saldoDe(dados, estoque, g.id),
-          condicional: 0,
+          condicional: somaPecas(pendentes(dados, p.id, armazem.empresa_id, g.id)),
         }))
       return {
         status: 200,
@@ -68,8 +76,14 @@ export function registrar(roteador, { dados, FalhaHttp }) {
           data_cadastro: p.data_cadastro ?? null,
           empresa_id: armazem.empresa_id,
           saldo_disponivel: saldoDe(dados, estoque, null),
-          condicional: 0,
-          imagens: [],
+          condicional: somaPecas(pendentes(dados, p.id, armazem.empresa_id)),
+          imagens: (dados.imagens ?? [])
+            .filter((e) => e.produto_id === p.id && e.img_ativa !== false)
+            .map((e) => ({
+              id: e.arquivo_id ?? null,
+              url: `http://${ctx.cabecalho('host')}/arquivos/img/${encodeURIComponent(e.produto_id)}/${encodeURIComponent(e.filename)}`,
+              sequencia: e.sequencia ?? 1,
+            })),
           grades,
         },
       }
@@ -90,6 +104,9 @@ export function registrar(roteador, { dados, FalhaHttp }) {
           lista.push({ n_unidade: empresa?.nomeresumido ?? null, n_estoque: a?.descricao ?? null, saldo: saldoDe(dados, e, gradeamentoID ?? null) })
         }
       }
+      const grade = gradeamentoID === undefined || gradeamentoID === null ? null : Number(gradeamentoID)
+      for (const o of linhas(dados, 'estoque_lojas').filter((x) => x.produto_id === Number(produtoID) && (x.grade_id ?? null) === grade))
+        lista.push({ n_unidade: o.n_unidade, n_estoque: o.n_estoque, saldo: o.saldo })
       return { status: 200, json: lista }
     },
   })
@@ -98,6 +115,12 @@ export function registrar(roteador, { dados, FalhaHttp }) {
     metodo: 'POST',
     caminho: /^\/inventory\/product\/([^/]+)\/conditional$/,
     autenticacao: 'bearer',
-    tratar: () => ({ status: 200, json: [] }),
+    tratar(ctx) {
+      const { empresa_id, grade_id } = ctx.json() ?? {}
+      if (empresa_id === undefined || empresa_id === null) throw new FalhaHttp(400, 'Informe a empresa.')
+      const gradeId = grade_id === undefined || grade_id === null ? undefined : Number(grade_id)
+      const lista = pendentes(dados, Number(ctx.params[0]), Number(empresa_id), gradeId).map(({ id, n_cliente, n_vendedor, data_emissao, pecas }) => ({ id, n_cliente, n_vendedor, data_emissao, pecas }))
+      return { status: 200, json: lista }
+    },
   })
 }

@@ -44,7 +44,7 @@ describe('on the seeded shop', () => {
 
   it('maps the info for the screen: the terminal table shown, grades, stock', async () => {
     const c = await consultaProdutoService.consultar('7891234567895')
-    expect(c).toMatchObject({ id: 1, descricao: 'Camiseta básica', referencia: 'CB-01', unidade: 'UN', colecao: 'Verão 2026', preco: '39.90', tabela: 'Varejo', tabelaId: 1, empresaId: 1, saldo: '0', condicional: 0 })
+    expect(c).toMatchObject({ id: 1, descricao: 'Camiseta básica', referencia: 'CB-01', unidade: 'UN', colecao: 'Verão 2026', preco: '39.90', tabela: 'Varejo', tabelaId: 1, empresaId: 1, saldo: '0', condicional: 3 })
     expect(c.tabelas.map((t) => t.id)).toEqual([1, 2])
     expect(c.grades.map((g) => [g.id, g.grade_1, g.grade_2, g.saldo_disponivel])).toEqual([[51, 'Azul', 'M', '4'], [52, 'Preto', 'G', '0']])
     await expect(consultaProdutoService.consultar('  ')).rejects.toThrow('Informe o código do produto.')
@@ -52,11 +52,17 @@ describe('on the seeded shop', () => {
   })
 
   it('the stock in every storage, and none when the request fails', async () => {
-    expect(await consultaProdutoService.estoqueNasLojas(1, 51)).toEqual([{ n_unidade: 'Zelvor Centro', n_estoque: 'Loja', saldo: '4' }])
+    expect(await consultaProdutoService.estoqueNasLojas(1, 51)).toEqual([
+      { n_unidade: 'Zelvor Centro', n_estoque: 'Loja', saldo: '4' },
+      { n_unidade: 'Zelvor Bairro', n_estoque: 'Loja Bairro', saldo: '6' },
+    ])
     sim.controles.injetar({ caminho: '/inventory/product/stock', status: 500, corpo: { error: 'x' } })
     expect(await consultaProdutoService.estoqueNasLojas(1)).toEqual([])
     await expect(consultaProdutoService.condicionaisDoProduto(1, null)).rejects.toThrow('Sem a empresa do armazém não dá para consultar os condicionais.')
-    expect(await consultaProdutoService.condicionaisDoProduto(1, 1, 51)).toEqual([])
+    // only the company's pending consignments, of that grade
+    expect((await consultaProdutoService.condicionaisDoProduto(1, 1, 51)).map((c) => c.id)).toEqual([310, 311])
+    expect((await consultaProdutoService.condicionaisDoProduto(1, 1, 52)).map((c) => c.id)).toEqual([])
+    expect((await consultaProdutoService.condicionaisDoProduto(1, 2)).map((c) => c.id)).toEqual([313])
   })
 
   it('the cost: level 1 sees it, another level without permission does not', async () => {

@@ -98,7 +98,7 @@ async function buscarInfoProduto(codigo: string): Promise<ConsultaProduto> {
   if (armazem === null || armazem === undefined || armazem === '')
     throw new Error(t('consultarPreco.semArmazenamento'))
   const r = await clienteErp.get<Record<string, unknown>>(catalogoApi.INVENTORY.PRODUCT_INFO(encodeURIComponent(codigo), String(armazem)))
-  if (r.error || !r.data) throw new Error(r.msg || t('consultarPreco.naoEncontrado'))
+  if (r.error || !r.data) throw new Error(r.msg || t('consultarPreco.produtoNaoEncontrado'))
   return consultaDaInfo(r.data, (pdv?.tabela_preco_id as number | null | undefined) ?? null)
 }
 

@@ -54,7 +54,7 @@ export const telas = {
   condicional: provisoria('Condicionais'),
   condicionalDetalhe: provisoria('Condicional'),
   condicionalClientes: provisoria('Clientes com Condicional'),
-  consultarPreco: provisoria('Consultar Preço'),
+  consultarPreco: carregar(() => import('../../cadastros/produtos/TelaConsultaPreco'), 'TelaConsultaPreco'),
   pessoas: carregar(() => import('../../cadastros/pessoas/lista/TelaPessoas'), 'TelaPessoas'),
   pessoa: carregar(() => import('../../cadastros/pessoas/TelaPessoa'), 'TelaPessoa'),
   agenda: provisoria('Agenda'),
