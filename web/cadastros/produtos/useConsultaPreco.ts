@@ -35,6 +35,9 @@ const semCondicionais: Condicionais = { alvo: null, lista: [], erro: null, carre
 /** Whether the terminal shows stock, read from the terminal row each time it is asked. */
 export function useExibeSaldo(): boolean {
   const pdv = useSyncExternalStore(pdvStore.subscribe, pdvStore.atual, pdvStore.atual)
+  useEffect(() => {
+    if (!pdvStore.atual()) void pdvStore.carregar().catch(() => null)
+  }, [])
   return exibeSaldo(pdv as { exibir_saldo?: unknown } | null)
 }
 
