@@ -31,6 +31,13 @@ function variacao(...partes: unknown[]): string | null {
   return t === '' ? null : t
 }
 
+export interface LinhaDeCusto {
+  produto_id: number | null
+  descricao: string | null
+  vl_produtos: unknown
+  vl_custo: unknown
+}
+
 export const itemHelper = {
   /** The line's `dados`; unreadable JSON gives none and is logged. */
   lerDados(linha: { hibrido_id?: unknown; dados?: unknown }): DadosLinha | undefined {
@@ -55,6 +62,20 @@ export const itemHelper = {
       return { total_custo: r2(somar(...r.map((l) => l.vl_custo))), total_lucro: r2(somar(...r.map((l) => l.lucro))) }
     } catch (erro) {
       if (ehSemTabela(erro) || ehSemColuna(erro)) return { total_custo: '0', total_lucro: '0' }
+      throw erro
+    }
+  },
+
+  /** What each stored line sells for and costs, by description; none before the table or columns exist. */
+  async linhasDeCusto(hibridoId: number): Promise<LinhaDeCusto[]> {
+    try {
+      const db = await obterBanco()
+      return await db.select<LinhaDeCusto>(
+        'SELECT produto_id, descricao, vl_produtos, vl_custo FROM venda_itens WHERE hibrido_venda_id = $1 ORDER BY descricao, sequencia',
+        [hibridoId],
+      )
+    } catch (erro) {
+      if (ehSemTabela(erro) || ehSemColuna(erro)) return []
       throw erro
     }
   },

@@ -10,6 +10,7 @@ import { t } from '../../shell/i18n'
 import { overlayAberto, toast } from '../../shell/ui'
 import { consumidorFinal, modeloOrcamento, type LinhaVenda } from '../modeloVenda'
 import { algumaComItens } from '../regrasCarrinho'
+import type { AberturaDoHistorico } from '../custo/DialogoHistoricoDoItem'
 import { acaoDoAtalho, acoesDoCheckout, type Acao } from './acoesDoCheckout'
 import type { AbasDeVenda } from './useAbasDeVenda'
 import type { CabecalhoDaVenda } from './useCabecalhoDaVenda'
@@ -73,12 +74,18 @@ export interface AcoesDoCheckout {
   voltar(): void
   pedirCliente: { aberto: boolean; responder(sim: boolean): void }
   confirmarSaida: { aberto: boolean; responder(sim: boolean): void }
+  /** The cost view of an open sale (its local id), or none. */
+  custoOperacao: { vendaId: number | null; fechar(): void }
+  /** The item history with the sale's customer and the selected line's product, or none. */
+  historicoItem: { aberto: AberturaDoHistorico | null; fechar(): void }
 }
 
 export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const navegar = useNavigate()
   const [pedindoCliente, setPedindoCliente] = useState(false)
   const [saindo, setSaindo] = useState(false)
+  const [custoDe, setCustoDe] = useState<number | null>(null)
+  const [historico, setHistorico] = useState<AberturaDoHistorico | null>(null)
   const ref = useRef(o)
   ref.current = o
   // A code typed before any sale existed waits for its new tab to be the active one.
@@ -137,6 +144,16 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             search: { produto: itemSelecionado.produto_id, ...(grade > 0 ? { grade } : {}) } as never,
           })
         }
+        case 'custoOperacao':
+          return venda ? setCustoDe(venda.hibridoId) : undefined
+        case 'historicoItem': {
+          if (!venda) return
+          const produto = itemSelecionado ? { id: Number(itemSelecionado.produto_id), descricao: String(itemSelecionado.descricao ?? '') } : null
+          return void checkoutService
+            .clienteDaVenda(venda)
+            .catch(() => null)
+            .then((cliente) => setHistorico({ cliente, produto }))
+        }
         case 'abrirCaixa':
           return menu.pedirAbrirCaixa()
         case 'fecharCaixa':
@@ -158,9 +175,8 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             .then((r) => (r.ok ? undefined : toast.error(t('venda.acoes.falhaGaveta'), { description: r.msg })))
             .catch((e: unknown) => toast.error(t('venda.acoes.falhaGaveta'), { description: String((e as Error)?.message ?? e) }))
         default:
-          // The item history, the operation cost, consignments, returns, the customer
-          // history and the consignment import open their own screens, which this
-          // release does not have yet.
+          // Consignments, returns, the customer history and the consignment import open
+          // their own screens, which this release does not have yet.
           return void toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
       }
     },
@@ -230,6 +246,8 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
         if (sim && venda) ref.current.cabecalho.cliente.pedirTroca(venda)
       },
     },
+    custoOperacao: { vendaId: custoDe, fechar: () => setCustoDe(null) },
+    historicoItem: { aberto: historico, fechar: () => setHistorico(null) },
     confirmarSaida: {
       aberto: saindo,
       responder(sim) {

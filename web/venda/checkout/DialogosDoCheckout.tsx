@@ -30,6 +30,7 @@ import { motivoMinimo } from '../ciclo'
 import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
+import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
 
 /** What the dialogs need of the scanner line: the search and the variation choice. */
@@ -426,6 +427,8 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
   }
   return (
     <>
+      <DialogoCustoDaOperacao vendaId={acoes.custoOperacao.vendaId} aoFechar={acoes.custoOperacao.fechar} />
+      <DialogoHistoricoDoItem aberto={acoes.historicoItem.aberto} aoFechar={acoes.historicoItem.fechar} />
       {venda ? (
         <Dialog open={cabecalho.cliente.trocando !== null} onOpenChange={(v) => !v && cabecalho.cliente.fecharTroca()}>
           <DialogContent data-testid="dialogo-trocar-cliente" onCloseAutoFocus={aoDevolverFoco}>

@@ -12,6 +12,7 @@ import { checkoutHelper, type ProdutoEncontrado } from '../checkoutHelper'
 import { comparar, curto, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, subtrair } from '../contas'
 import { impostosDaLinha } from '../impostosDaLinha'
 import { itemHelper } from '../itemHelper'
+import { custoDasLinhas, type CustoDaOperacao } from './custoDaOperacao'
 import { ehDav, linhaDoProduto, montarLinha, promocaoIdDaLinha, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import {
   alterarPrecoManual,
@@ -233,6 +234,11 @@ function substituir(venda: VendaDoItem, linha: LinhaVenda): VendaDoItem {
 }
 
 export const itemService = {
+  /** Profit, margin and markup of an open sale from its stored lines. */
+  async custoDaOperacao(hibridoId: number): Promise<CustoDaOperacao> {
+    return custoDasLinhas(await itemHelper.linhasDeCusto(hibridoId))
+  },
+
   /** An insert request for a looked-up product: a kit brings its components in the sale's table. */
   async pedidoDoProduto(venda: VendaDoItem, produto: ProdutoEncontrado, quantidade: string, referencia: string | null = null): Promise<PedidoDeInsercao> {
     if (!ehKit(produto)) return { origem: 'produto', produto, quantidade, referencia }
