@@ -5,19 +5,42 @@
 const linhas = (dados, t) => dados.linhas[t] ?? []
 const dinheiro = (n) => Math.round(n * 100) / 100
 
-/** The moment of a seeded document: `dias_atras` days before today at `hora`, local time. */
-function emissao(v, agora = new Date()) {
-  const [h, m] = String(v.hora ?? '12:00').split(':').map(Number)
-  return new Date(agora.getFullYear(), agora.getMonth(), agora.getDate() - Number(v.dias_atras ?? 0), h || 0, m || 0)
+// The seeded shop's days are São Paulo days (the company's zone), whatever the zone of the
+// machine the simulator runs on.
+const FUSO = 'America/Sao_Paulo'
+const formato = new Intl.DateTimeFormat('en-CA', { timeZone: FUSO, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' })
+
+function partes(d) {
+  const p = Object.fromEntries(formato.formatToParts(d).map((x) => [x.type, x.value]))
+  return { ano: +p.year, mes: +p.month, dia: +p.day, hora: +p.hour, minuto: +p.minute, segundo: +p.second }
 }
 
-const diaLocal = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
+/** The moment whose wall clock in the company's zone reads the given fields (days may overflow). */
+function momento(ano, mes, dia, hora = 0, minuto = 0, segundo = 0, ms = 0) {
+  const palpite = Date.UTC(ano, mes - 1, dia, hora, minuto, segundo, ms)
+  const p = partes(new Date(palpite))
+  const desvio = Date.UTC(p.ano, p.mes - 1, p.dia, p.hora, p.minuto, p.segundo) - (palpite - ms)
+  return new Date(palpite - desvio)
+}
 
-/** A day text (YYYY-MM-DD) or an ISO moment; `fim` stretches a bare day to its last millisecond. */
+/** The moment of a seeded document: `dias_atras` days before today at `hora`, in the company's zone. */
+function emissao(v, agora = new Date()) {
+  const [h, m] = String(v.hora ?? '12:00').split(':').map(Number)
+  const hoje = partes(agora)
+  return momento(hoje.ano, hoje.mes, hoje.dia - Number(v.dias_atras ?? 0), h || 0, m || 0)
+}
+
+const diaLocal = (d) => {
+  const p = partes(d)
+  return `${p.ano}-${String(p.mes).padStart(2, '0')}-${String(p.dia).padStart(2, '0')}`
+}
+const mesLocal = (d) => diaLocal(d).slice(0, 7)
+
+/** A day text (YYYY-MM-DD) in the company's zone or an ISO moment; `fim` stretches a bare day to its last millisecond. */
 function lerLimite(texto, fim) {
   if (typeof texto !== 'string' || texto.trim() === '') return null
   const dia = /^(\d{4})-(\d{2})-(\d{2})$/.exec(texto.trim())
-  if (dia) return fim ? new Date(+dia[1], +dia[2] - 1, +dia[3], 23, 59, 59, 999) : new Date(+dia[1], +dia[2] - 1, +dia[3])
+  if (dia) return fim ? momento(+dia[1], +dia[2], +dia[3], 23, 59, 59, 999) : momento(+dia[1], +dia[2], +dia[3])
   const d = new Date(texto)
   return Number.isNaN(d.getTime()) ? null : d
 }
@@ -79,7 +102,7 @@ export function registrar(roteador, { dados, FalhaHttp }) {
       const agora = new Date()
       const vendas = meus.filter((v) => Number(v.modelo) !== 0)
       const soma = (lista) => dinheiro(lista.reduce((s, v) => s + Number(v.total_nota ?? 0), 0))
-      const doMes = vendas.filter((v) => v.quando.getFullYear() === agora.getFullYear() && v.quando.getMonth() === agora.getMonth())
+      const doMes = vendas.filter((v) => mesLocal(v.quando) === mesLocal(agora))
       const doDia = vendas.filter((v) => diaLocal(v.quando) === diaLocal(agora))
       const meta = linhas(dados, 'metas_vendedor').find((m) => String(m.usuario).toLowerCase() === String(ctx.jwt?.sub ?? '').toLowerCase())
       const noPeriodo = meus.filter((v) => noIntervalo(v.quando, de, ate)).sort((a, b) => b.quando - a.quando)

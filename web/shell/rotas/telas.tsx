@@ -47,7 +47,7 @@ export const telas = {
   checkout: carregar(() => import('../../venda/checkout/TelaCheckout'), 'TelaCheckout'),
   balcao: carregar(() => import('../../venda/balcao/TelaBalcao'), 'TelaBalcao'),
   pendentes: provisoria('Pendentes'),
-  minhasVendas: provisoria('Minhas Vendas'),
+  minhasVendas: carregar(() => import('../../venda/minhasVendas/TelaMinhasVendas'), 'TelaMinhasVendas'),
   devolucao: provisoria('Devoluções'),
   devolucaoDetalhe: provisoria('Devolução'),
   devolucaoNova: provisoria('Nova Devolução'),

@@ -114,9 +114,12 @@ describe('against the test host and the simulator', () => {
     }
   })
 
-  const hoje = new Date()
-  const dia = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
-  const haDias = (n: number) => dia(new Date(hoje.getFullYear(), hoje.getMonth(), hoje.getDate() - n))
+  // the simulator dates its record in the shop's zone
+  const haDias = (n: number) => {
+    const [a, m, d] = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Sao_Paulo' }).format(new Date()).split('-').map(Number)
+    const x = new Date(Date.UTC(a, m - 1, d - n))
+    return x.toISOString().slice(0, 10)
+  }
 
   it('the item history: every customer, one customer, an end date; the body sent', async () => {
     const todos = await vendaConsultaService.historicoDoItem({ produtoId: 1, desde: haDias(90) })
