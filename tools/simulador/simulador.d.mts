@@ -111,6 +111,11 @@ export interface Simulador {
     imagens: EntradaImagemSimulada[]
     caixas: CaixasDoServidor
     financeiroCaixa: FinanceiroCaixaDoServidor
+    /** Each operator's agenda (by the token's subject, the e-mail): working week, appointments, blocks. */
+    agenda: {
+      de(usuario: string): { expediente: Record<string, unknown>[]; compromissos: Record<string, unknown>[]; bloqueios: Record<string, unknown>[] }
+      reiniciar(): void
+    }
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

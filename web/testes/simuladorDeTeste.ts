@@ -25,6 +25,7 @@ export function usarSimulador(): Simulador {
     ref.notificacoes?.reiniciar()
     ref.perfis?.reiniciar()
     ref.dados?.financeiroCaixa?.limpar()
+    ref.dados?.agenda?.reiniciar()
   })
   afterAll(async () => {
     ajustes.baseApi = original
