@@ -4,6 +4,9 @@
 // in slots, a slot inside an active block is "bloqueado", inside an appointment that is
 // not cancelled "ocupado", else "livre". The interest queue of the shop's products
 // (/inventory/product/wishlist/interessados) is read from the seeded registrations.
+// Times are the shop's wall clock: the offset a terminal adds to a start or an end is
+// checked for form, and the grid compares the day and time as written, so a terminal in
+// another zone than the simulator's still meets its own slots.
 // Kept in memory for the life of the simulator; `dados.agenda` lets tests look and reset.
 const SLOT = 30
 const HORA = /^([01]\d|2[0-3]):[0-5]\d$/
@@ -13,8 +16,12 @@ const DIA = 86400000
 
 const copia = (v) => JSON.parse(JSON.stringify(v))
 const dois = (n) => String(n).padStart(2, '0')
-const chaveDoDia = (d) => `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`
-const horaDe = (d) => `${dois(d.getHours())}:${dois(d.getMinutes())}`
+const horaDe = (d) => `${dois(d.getUTCHours())}:${dois(d.getUTCMinutes())}`
+/** The wall-clock moment of "yyyy-MM-ddTHH:MM…", whatever offset follows. */
+const relogio = (texto) => {
+  const m = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})/.exec(String(texto))
+  return m ? new Date(Date.UTC(+m[1], +m[2] - 1, +m[3], +m[4], +m[5])) : new Date(NaN)
+}
 const minutos = (hhmm) => {
   const [h, m] = String(hhmm).split(':').map(Number)
   return h * 60 + m
@@ -64,12 +71,12 @@ export function registrar(roteador, contexto) {
 
   function lerMomento(valor, forma, nome) {
     if (typeof valor !== 'string' || !forma.test(valor)) throw new FalhaHttp(400, `Data/hora inválida em ${nome}: ${JSON.stringify(valor ?? null)}.`)
-    const d = new Date(valor)
+    const d = relogio(valor)
     if (Number.isNaN(d.getTime())) throw new FalhaHttp(400, `Data/hora inválida em ${nome}.`)
     return d
   }
 
-  const fimDe = (c) => new Date(new Date(c.inicio).getTime() + c.duracao_estimada * 60000)
+  const fimDe = (c) => new Date(relogio(c.inicio).getTime() + c.duracao_estimada * 60000)
   const cruza = (ini, fim, outroIni, outroFim) => ini < outroFim && outroIni < fim
   const ativo = (c) => c.status !== 'cancelado'
 
@@ -84,9 +91,9 @@ export function registrar(roteador, contexto) {
     if (corpo.pessoa_id !== undefined && !pessoa(corpo.pessoa_id)) throw new FalhaHttp(400, 'Cliente não encontrado.')
     const fim = new Date(inicio.getTime() + duracao * 60000)
     for (const b of estado.bloqueios)
-      if (b.status === 'ativo' && cruza(inicio, fim, new Date(b.inicio), new Date(b.fim))) throw new FalhaHttp(409, 'O horário está bloqueado na agenda.')
+      if (b.status === 'ativo' && cruza(inicio, fim, relogio(b.inicio), relogio(b.fim))) throw new FalhaHttp(409, 'O horário está bloqueado na agenda.')
     for (const c of estado.compromissos)
-      if (c.id !== ignorarId && ativo(c) && cruza(inicio, fim, new Date(c.inicio), fimDe(c))) throw new FalhaHttp(409, 'Já existe um compromisso neste horário.')
+      if (c.id !== ignorarId && ativo(c) && cruza(inicio, fim, relogio(c.inicio), fimDe(c))) throw new FalhaHttp(409, 'Já existe um compromisso neste horário.')
   }
 
   const compromisso = (estado, id) => {
@@ -122,25 +129,25 @@ export function registrar(roteador, contexto) {
     const dias = []
     const ultimo = new Date(ano, mes, 0).getDate()
     for (let d = 1; d <= ultimo; d++) {
-      const data = new Date(ano, mes - 1, d)
-      const semana = estado.expediente.find((e) => Number(e.dia_semana) === data.getDay())
+      const data = new Date(Date.UTC(ano, mes - 1, d))
+      const semana = estado.expediente.find((e) => Number(e.dia_semana) === data.getUTCDay())
       const slots = []
       const periodos = [...(semana?.periodos ?? [])].sort((a, b) => minutos(a.hora_inicio) - minutos(b.hora_inicio))
       for (const p of periodos) {
         // a period that ends at "00:00" runs to midnight
         const ate = p.hora_fim.startsWith('00:00') ? 24 * 60 : minutos(p.hora_fim)
         for (let m = minutos(p.hora_inicio); m + SLOT <= ate; m += SLOT) {
-          const ini = new Date(ano, mes - 1, d, 0, m)
-          const fim = new Date(ano, mes - 1, d, 0, m + SLOT)
+          const ini = new Date(Date.UTC(ano, mes - 1, d, 0, m))
+          const fim = new Date(Date.UTC(ano, mes - 1, d, 0, m + SLOT))
           const slot = { inicio: horaDe(ini), fim: horaDe(fim), tipo: 'livre' }
-          const b = estado.bloqueios.find((x) => x.status === 'ativo' && cruza(ini, fim, new Date(x.inicio), new Date(x.fim)))
-          const c = estado.compromissos.find((x) => ativo(x) && cruza(ini, fim, new Date(x.inicio), fimDe(x)))
+          const b = estado.bloqueios.find((x) => x.status === 'ativo' && cruza(ini, fim, relogio(x.inicio), relogio(x.fim)))
+          const c = estado.compromissos.find((x) => ativo(x) && cruza(ini, fim, relogio(x.inicio), fimDe(x)))
           if (b) Object.assign(slot, { tipo: 'bloqueado', bloqueio: { id: b.id, motivo: b.motivo, status: b.status, inicio: b.inicio, fim: b.fim } })
           else if (c) Object.assign(slot, { tipo: 'ocupado', compromisso: noSlot(c) })
           slots.push(slot)
         }
       }
-      dias.push({ data: chaveDoDia(data), slots })
+      dias.push({ data: `${ano}-${dois(mes)}-${dois(d)}`, slots })
     }
     return dias
   }

@@ -61,6 +61,8 @@ export interface CampoTextoAssistidoProps {
   disabled?: boolean
   fill?: boolean
   autoFocus?: boolean
+  /** Told true while the box records, transcribes, rewrites or sends, so a panel can hold its confirm button. */
+  onBusyChange?: (ocupado: boolean) => void
 }
 
 function formatoDeGravacao(): string {
@@ -85,6 +87,7 @@ export function CampoTextoAssistido({
   disabled = false,
   fill = false,
   autoFocus = false,
+  onBusyChange,
 }: CampoTextoAssistidoProps) {
   const { t } = useTraducao()
   const area = useRef<HTMLTextAreaElement>(null)
@@ -105,6 +108,11 @@ export function CampoTextoAssistido({
     },
     [],
   )
+
+  const aoMudarOcupado = useRef(onBusyChange)
+  aoMudarOcupado.current = onBusyChange
+  const estaOcupado = gravando || ocupado !== null
+  useEffect(() => aoMudarOcupado.current?.(estaOcupado), [estaOcupado])
 
   const linhas = focado || value ? expandedRows : rows
   const dicaDoCampo =

@@ -57,9 +57,9 @@ export const telas = {
   consultarPreco: carregar(() => import('../../cadastros/produtos/TelaConsultaPreco'), 'TelaConsultaPreco'),
   pessoas: carregar(() => import('../../cadastros/pessoas/lista/TelaPessoas'), 'TelaPessoas'),
   pessoa: carregar(() => import('../../cadastros/pessoas/TelaPessoa'), 'TelaPessoa'),
-  agenda: provisoria('Agenda'),
-  expediente: provisoria('Expediente'),
-  interesses: provisoria('Interesses'),
+  agenda: carregar(() => import('../../cadastros/agenda/TelaAgenda'), 'TelaAgenda'),
+  expediente: carregar(() => import('../../cadastros/agenda/expediente/TelaExpediente'), 'TelaExpediente'),
+  interesses: carregar(() => import('../../cadastros/agenda/interesses/TelaInteresses'), 'TelaInteresses'),
 } satisfies Record<string, RouteComponent>
 
 /** The SQL console shown by the root's console host; `aoFechar` closes it. */

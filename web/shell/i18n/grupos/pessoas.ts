@@ -57,6 +57,8 @@ export default {
     pessoas: {
       titulo: 'Clientes',
       subtitulo: 'Consulta — F9',
+      interesseTitulo: 'Fila de Interesse',
+      interesseRotulo: 'Consulta',
       selecionarTitulo: 'Selecionar pessoa',
       selecionarDescricao: 'Filtre a grade e escolha a pessoa com duplo clique ou Enter.',
       selecionarRodape: '↵ Enter seleciona · ↑ ↓ navega · Esc fecha',
@@ -181,6 +183,8 @@ export default {
     pessoas: {
       titulo: 'Clientes',
       subtitulo: 'Consulta — F9',
+      interesseTitulo: 'Fila de Interés',
+      interesseRotulo: 'Consulta',
       selecionarTitulo: 'Seleccionar persona',
       selecionarDescricao: 'Filtre la grilla y elija la persona con doble clic o Enter.',
       selecionarRodape: '↵ Enter selecciona · ↑ ↓ navega · Esc cierra',
@@ -305,6 +309,8 @@ export default {
     pessoas: {
       titulo: 'Customers',
       subtitulo: 'Lookup — F9',
+      interesseTitulo: 'Interest queue',
+      interesseRotulo: 'Lookup',
       selecionarTitulo: 'Select person',
       selecionarDescricao: 'Filter the grid and choose the person with a double click or Enter.',
       selecionarRodape: '↵ Enter selects · ↑ ↓ moves · Esc closes',
