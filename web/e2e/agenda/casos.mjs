@@ -169,6 +169,27 @@ export const casos = {
     })
   },
 
+  async 'sem reconhecimento de voz o microfone avisa e o motivo se digita'({ pagina, abrir }) {
+    await comAgenda(pagina, async ({ estado, bloqueio, consulta }) => {
+      const dia = somarDias(hojeSP(), 1)
+      bloqueio(921, dia, '08:00', '08:30', 'Inventário')
+      await pronta(pagina, abrir, consulta('/agenda'))
+      await ate(() => pagina.locator('[data-grade] [data-dia]').count())
+      await escolherDia(pagina, dia)
+      await ateIgual(() => cartoes(pagina).then((c) => c[0]), '08:00-08:30 bloqueado')
+      await cartao(pagina, 0).click()
+      await pagina.locator('[data-editar-motivo]').click()
+      await pagina.locator('[data-microfone]').click()
+      await temToast(pagina, 'Navegador não suporta reconhecimento de voz.')
+      mesmo(await pagina.locator('[data-microfone]').getAttribute('data-microfone'), '')
+      await pagina.locator('[data-campo-motivo]').press('End')
+      await pagina.keyboard.type(' e contagem')
+      await pagina.locator('[data-salvar-motivo]').click()
+      await ate(() => estado.bloqueios[0].motivo === 'Inventário e contagem')
+      await ateIgual(() => pagina.locator('[data-edicao-motivo]').count(), 0)
+    })
+  },
+
   async 'dia passado: só o que houve, nada selecionável nem editável, "Concluir" continua; fim igual ao início é aceito'({ pagina, abrir }) {
     await comAgenda(pagina, async ({ estado, compromisso, bloqueio, consulta }) => {
       const dia = somarDias(hojeSP(), -2)
