@@ -45,6 +45,7 @@ async function comAgenda(pagina, fn) {
 
 async function pronta(pagina, abrir, consulta) {
   await abrir(consulta)
+  await ate(() => pagina.evaluate(() => window.__pronto || !!document.querySelector('main[data-erro]')))
   const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 500 }).catch(() => null)
   if (erro !== null) throw new Error('semeadura: ' + erro)
 }
@@ -166,6 +167,36 @@ export const casos = {
       await temToast(pagina, 'Bloqueio removido com sucesso')
       await ateIgual(() => cartoes(pagina).then((c) => c[outro]), '10:30-11:00 livre')
       mesmo(estado.bloqueios[1].status, 'inativo')
+    })
+  },
+
+  async 'editar um compromisso mantém o responsável dele, não o padrão da lista'({ pagina, abrir }) {
+    await comAgenda(pagina, async ({ sim, compromisso, consulta }) => {
+      const dia = somarDias(hojeSP(), 1)
+      compromisso(931, dia, '09:00', 60, { responsavel_id: 2, observacao: 'Assunto antigo' })
+      await pronta(pagina, abrir, consulta('/agenda'))
+      await ate(() => pagina.locator('[data-grade] [data-dia]').count())
+      await escolherDia(pagina, dia)
+      await ateIgual(() => cartoes(pagina).then((c) => c[2]), '09:00-10:00 ocupado')
+      await cartao(pagina, 2).click()
+      await pagina.locator('[data-menu-tarefa]').click()
+      await pagina.locator('[data-editar-tarefa]').click()
+      const painel = pagina.locator('[data-painel-compromisso]')
+      await ate(async () => (await painel.textContent()).includes('Editar Compromisso'))
+      await ateIgual(() => pagina.locator('[data-campo-responsavel]').textContent(), 'Ângela Conceição')
+      await ateIgual(() => painel.locator('[data-testid=texto-assistido]').inputValue(), 'Assunto antigo')
+      await ate(async () => (await pagina.locator('[data-campo-tipo]').textContent()).includes('Visita'))
+      verdade((await painel.textContent()).includes('MARIA DA SILVA SANTOS'))
+      verdade((await painel.locator('[data-horario-painel]').textContent()).endsWith('• 09:00 - 10:00'))
+      await fotos(pagina, 'agenda-editar')
+      await painel.locator('[data-testid=texto-assistido]').fill('Assunto novo')
+      await pagina.locator('[data-confirmar-compromisso]').click()
+      await temToast(pagina, 'Compromisso atualizado!')
+      const [pedido] = sim.diario.de('/workspace/agenda/931', 'PUT')
+      const corpo = JSON.parse(pedido.corpo)
+      mesmo(JSON.stringify([corpo.responsavel_id, corpo.pessoa_id, corpo.tipo_id, corpo.duracao_estimada, corpo.observacao]), JSON.stringify([2, 1, 1, 60, 'Assunto novo']))
+      verdade(corpo.inicio.startsWith(`${dia}T09:00:00`), corpo.inicio)
+      await ate(() => pagina.locator('[data-cartoes]').count())
     })
   },
 

@@ -125,6 +125,8 @@ const queryClient = new QueryClient()
 
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
+// the page counts as open at once; the case waits for the seeding itself, with its own limit
+document.getElementById('root')!.innerHTML = '<main data-semeando=""></main>'
 void semear()
   .catch((e) => {
     document.body.innerHTML = '<main data-erro="">' + String((e as Error)?.message ?? e) + '</main>'
