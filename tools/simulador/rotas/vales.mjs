@@ -38,7 +38,7 @@ const CASHBACK = {
 }
 
 /** A one-page PDF naming what it is, enough for a viewer to open. */
-function pdf(texto) {
+export function pdf(texto) {
   const conteudo = `BT /F1 14 Tf 40 780 Td (${texto.replace(/[()\\]/g, '')}) Tj ET`
   const objetos = [
     '<< /Type /Catalog /Pages 2 0 R >>',

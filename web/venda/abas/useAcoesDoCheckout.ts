@@ -78,6 +78,7 @@ export interface AcoesDoCheckout {
   custoOperacao: { vendaId: number | null; fechar(): void }
   /** The item history with the sale's customer and the selected line's product, or none. */
   historicoItem: { aberto: AberturaDoHistorico | null; fechar(): void }
+  novaDevolucao: { aberto: boolean; fechar(): void }
 }
 
 export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
@@ -86,6 +87,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const [saindo, setSaindo] = useState(false)
   const [custoDe, setCustoDe] = useState<number | null>(null)
   const [historico, setHistorico] = useState<AberturaDoHistorico | null>(null)
+  const [devolvendo, setDevolvendo] = useState(false)
   const ref = useRef(o)
   ref.current = o
   // A code typed before any sale existed waits for its new tab to be the active one.
@@ -169,14 +171,16 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
           return menu.valePresente.abrir()
         case 'alterarCambio':
           return menu.cambio.abrir()
+        case 'devolucao':
+          return setDevolvendo(true)
         case 'abrirGaveta':
           return void gavetaService
             .abrir()
             .then((r) => (r.ok ? undefined : toast.error(t('venda.acoes.falhaGaveta'), { description: r.msg })))
             .catch((e: unknown) => toast.error(t('venda.acoes.falhaGaveta'), { description: String((e as Error)?.message ?? e) }))
         default:
-          // Consignments, returns, the customer history and the consignment import open
-          // their own screens, which this release does not have yet.
+          // Consignments, the customer history and the consignment import open their own
+          // screens, which this release does not have yet.
           return void toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
       }
     },
@@ -255,5 +259,6 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
         if (sim) void navegar({ to: '/' })
       },
     },
+    novaDevolucao: { aberto: devolvendo, fechar: () => setDevolvendo(false) },
   }
 }

@@ -31,6 +31,7 @@ import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
+import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
 
 /** What the dialogs need of the scanner line: the search and the variation choice. */
@@ -542,6 +543,7 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
         aoResponder={acoes.confirmarSaida.responder}
         aoDevolverFoco={aoDevolverFoco}
       />
+      <DialogoNovaDevolucao aberto={acoes.novaDevolucao.aberto} aoFechar={acoes.novaDevolucao.fechar} />
       {fechamento}
       <PainelDoCaixa menu={menu} />
     </>

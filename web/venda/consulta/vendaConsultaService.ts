@@ -1,9 +1,27 @@
-// The back office's record of saved sales as the terminal reads it: the price history of
-// an item, and the signed-in seller's own sales and served customers of a period.
+// The back office's record of saved sales as the terminal reads it: a sale or quote as
+// the server renders it, its items, a customer's sales, the price history of an item,
+// the signed-in seller's own sales and served customers of a period, and the server PDF
+// of a document. Read only; every failure carries the server's text.
+import { baixarPdf } from '../../dados/baixarPdf'
 import { catalogoApi } from '../../dados/catalogoApi'
 import { clienteErp } from '../../dados/clienteErp'
 import { deduplicar } from '../../dados/deduplicar'
 import { dadosOuErro } from '../../dados/respostaApi'
+import type { ItemVista, VistaDaVenda } from './situacaoOrcamento'
+
+/** The record of an answer that comes bare or wrapped as {error, msg, data}. */
+export function corpoDaResposta<T>(corpo: unknown): T {
+  if (corpo && typeof corpo === 'object' && !Array.isArray(corpo) && 'data' in corpo && ('error' in corpo || 'msg' in corpo))
+    return (corpo as { data: T }).data
+  return corpo as T
+}
+
+const dados = <T>(r: Parameters<typeof dadosOuErro>[0]): T => corpoDaResposta<T>(dadosOuErro(r))
+
+export interface FiltrosVendasCliente {
+  pessoaId: number
+  [outro: string]: unknown
+}
 
 /** One sold line of a product, as the back office answers it. */
 export interface LinhaDoHistorico {
@@ -51,6 +69,27 @@ export interface ClientesAtendidos {
 const dia = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`
 
 export const vendaConsultaService = {
+  async list({ pessoaId, ...filtros }: FiltrosVendasCliente): Promise<unknown> {
+    return dados(await clienteErp.post(catalogoApi.RELATIONSHIP.PERSON_SALES(pessoaId), filtros))
+  },
+
+  async getOrderItems(id: number | string): Promise<ItemVista[]> {
+    const d = dados<{ itens?: unknown } | null>(await clienteErp.get(catalogoApi.SALES.ORDER_DETAIL(id)))
+    return Array.isArray(d?.itens) ? (d.itens as ItemVista[]) : []
+  },
+
+  async getOrderDetail(id: number | string): Promise<VistaDaVenda> {
+    return dados<VistaDaVenda>(await clienteErp.get(catalogoApi.SALES.ORDER_DETAIL(id)))
+  },
+
+  async getOrderViewData(id: number | string): Promise<VistaDaVenda> {
+    return dados<VistaDaVenda>(await clienteErp.get(catalogoApi.SALES.ORDER_PDF(id), { headers: { 'kind-report': 'json', modelo: 'padrao' } }))
+  },
+
+  getOrderPdf(id: number | string, modelo: string, formato: 'a4' | 'cupom' = 'a4'): Promise<string> {
+    return baixarPdf(catalogoApi.SALES.ORDER_PDF(id), { 'kind-report': formato === 'cupom' ? 'cupom' : 'pdf', modelo })
+  },
+
   async historicoDoItem({ produtoId, clienteId, desde, ate }: FiltroHistorico): Promise<LinhaDoHistorico[]> {
     const corpo: Record<string, unknown> = { produtoID: produtoId, dataEmissao: desde }
     if (clienteId !== null && clienteId !== undefined) corpo.clienteID = clienteId

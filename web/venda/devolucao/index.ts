@@ -1,0 +1,11 @@
+// Returns: finding the sale, the new return and its receipt, the list and the detail.
+export * from './regrasDevolucao'
+export * from './estadoDaLista'
+export * from './parametrosDevolucaoHelper'
+export * from './devolucaoService'
+export * from './cupomDevolucao'
+export * from './useImpressaoDevolucao'
+export * from './DialogoNovaDevolucao'
+export * from './TelaNovaDevolucao'
+export * from './TelaDevolucoes'
+export * from './DetalheDevolucao'
