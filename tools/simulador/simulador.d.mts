@@ -79,6 +79,14 @@ export interface FinanceiroCaixaDoServidor {
   alterarMovimento(caixaId: number, tipo: 'sangria' | 'suprimento', id: number, campos: Record<string, unknown>): Record<string, unknown> | null
   limpar(): void
 }
+/** The back office's sales and the returns recorded against them (vendasServidor.mjs). */
+export interface VendasDoServidor {
+  todas(): Record<string, unknown>[]
+  obter(id: number): Record<string, unknown> | null
+  devolvido(vendaItemId: number): number
+  devolucoes(): Record<string, unknown>[]
+  limpar(): void
+}
 export interface Simulador {
   url: string
   porta: number
@@ -116,6 +124,8 @@ export interface Simulador {
       de(usuario: string): { expediente: Record<string, unknown>[]; compromissos: Record<string, unknown>[]; bloqueios: Record<string, unknown>[] }
       reiniciar(): void
     }
+    /** The book of sales (vendasServidor.mjs): seeded and uploaded sales and their returns; made on first use. */
+    vendasServidor?: VendasDoServidor
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

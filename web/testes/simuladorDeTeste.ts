@@ -26,6 +26,7 @@ export function usarSimulador(): Simulador {
     ref.perfis?.reiniciar()
     ref.dados?.financeiroCaixa?.limpar()
     ref.dados?.agenda?.reiniciar()
+    ref.dados?.vendasServidor?.limpar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

@@ -139,9 +139,9 @@ export function corDoSeloStatus(valor: unknown): CorSelo {
   return 'neutro'
 }
 
-/** The status text as a badge shows it: trimmed, first letter in upper case. */
+/** The status text as a badge shows it: trimmed, lower case with the first letter in upper case. */
 export function textoDoSeloStatus(valor: unknown): string {
-  const s = String(valor ?? '').trim()
+  const s = String(valor ?? '').trim().toLocaleLowerCase('pt-BR')
   return s === '' ? '' : s.charAt(0).toLocaleUpperCase('pt-BR') + s.slice(1)
 }
 
