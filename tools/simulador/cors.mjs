@@ -16,6 +16,8 @@ export const CABECALHOS_PERMITIDOS = [
   'modelo',
   'serie-empresa',
   'armazenamento-empresa',
+  'tipo-codigo',
+  'tipo-fiscal',
 ]
 
 export const CABECALHOS_EXPOSTOS = ['X-Pdv-Registros']

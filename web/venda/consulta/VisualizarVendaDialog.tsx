@@ -3,7 +3,7 @@
 // a floating section navigator; printing through the A4 reprint (DAV and quotes) or the
 // server's PDF. Read only: closing it drops what it loaded. Any screen opens it with a
 // sale id, and it opens itself again for a sale generated from a quote.
-import { ArrowDownLeft, ArrowUpRight, Box, FileText, Loader2, Package, Receipt, Truck, User, type LucideIcon } from 'lucide-react'
+import { ArrowDownLeft, ArrowUpRight, FileText, Loader2, MessageSquareText, Package, Receipt, Truck, User, type LucideIcon } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
 import { ehDavOuOrcamento, ehOrcamento, combinadoDaVenda, validadeOrcamento, type VendaCupom } from '../../impressao/cupons/venda'
 import { useReimpressaoDavA4 } from '../../impressao/a4/useDavA4'
@@ -27,7 +27,7 @@ export interface VisualizarVendaDialogProps {
 
 type Estado = { tipo: 'carregando' } | { tipo: 'erro' } | { tipo: 'pronto'; venda: VistaDaVenda }
 
-const icones: Record<SecaoVenda, LucideIcon> = { cliente: User, itens: Package, pagamento: Receipt, entrega: Truck, fiscal: FileText, adicionais: Box }
+const icones: Record<SecaoVenda, LucideIcon> = { cliente: User, itens: Package, pagamento: Receipt, entrega: Truck, fiscal: FileText, adicionais: MessageSquareText }
 const ouTraco = (v: unknown) => (v === null || v === undefined || String(v).trim() === '' ? '—' : String(v))
 const coresStatus = { verde: 'bg-emerald-100 text-emerald-800', rosa: 'bg-rose-100 text-rose-800', azul: 'bg-sky-100 text-sky-800', neutro: 'bg-muted text-muted-foreground' }
 

@@ -83,9 +83,11 @@ function ListaDeDevolucoes() {
   const mudarPeriodo = useRef<ReturnType<typeof setTimeout> | null>(null)
   useEffect(() => () => void (mudarPeriodo.current && clearTimeout(mudarPeriodo.current)), [])
   const aoMudarPeriodo = (i: IntervaloDatas) => {
-    const antes = periodo.current
+    const chave = (p: IntervaloDatas | null) => (p ? `${p.dataInicio ? dia.current(p.dataInicio) : ''}/${p.dataFinal ? dia.current(p.dataFinal) : ''}` : '')
+    const antes = chave(periodo.current)
     periodo.current = i.dataInicio || i.dataFinal ? i : null
-    if (antes === null && periodo.current === null) return
+    // The filter reports its range when drawn: the same days ask for nothing.
+    if (antes === chave(periodo.current)) return
     if (!carregou.current) return
     if (mudarPeriodo.current) clearTimeout(mudarPeriodo.current)
     mudarPeriodo.current = setTimeout(() => recarregar.current?.(), 400)

@@ -97,7 +97,7 @@ export function colunasDevolucoes(
   const fixa = (x: { node?: { rowPinned?: unknown } | null }) => !!x.node?.rowPinned
   return [
     col('id', 'ID', 90, true, { sort: 'desc' }),
-    col('data_emissao', t('devolucao.lista.emissao'), 150, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : f.dataHora(x.value) || '—') }),
+    col('data_emissao', t('devolucao.lista.emissao'), 160, true, { minWidth: 150, valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : f.dataHora(x.value) || '—') }),
     col('n_cliente', t('devolucao.cliente'), 220, true, { flex: 1, minWidth: 180, width: undefined }),
     col('venda', t('devolucao.lista.venda'), 110, true, {
       valueGetter: (x: { data?: LinhaDevolucao; node?: { rowPinned?: unknown } | null }) => (fixa(x) || !x.data ? '' : rotuloDocumentoVenda(x.data.n_documento_venda, x.data.serie_venda)),
@@ -110,7 +110,7 @@ export function colunasDevolucoes(
     col('ativo', t('common.status'), 90, false, { boolean: true }),
     col('vale_gerado', t('devolucao.lista.valeGerado'), 110, false, { boolean: true }),
     col('message', t('devolucao.lista.situacao'), 160, false),
-    col('n_vendedor', t('devolucao.vendedor'), 160, true),
+    col('n_vendedor', t('devolucao.vendedor'), 170, true, { minWidth: 150 }),
     col('n_operador', t('devolucao.operador'), 130, true),
     col('total_devolucao', t('devolucao.lista.total'), 120, true, { type: 'currencyColumn' }),
     col('acoes', t('devolucao.lista.acoes'), 110, true, { sortable: false, pinned: 'right', cellRenderer: f.acoes }),
