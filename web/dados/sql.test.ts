@@ -6,6 +6,7 @@ import {
   ehSemColuna,
   ehSemTabela,
   esquecerBancoAberto,
+  esquecerColunas,
   executarEmTransacao,
   obterBanco,
   padraoLike,
@@ -133,6 +134,45 @@ describe('com o host real', () => {
     await db.execute('CREATE TABLE t1 (id INTEGER, "Nome" TEXT)')
     expect(await tabelaExiste('t1')).toBe(true)
     expect(await colunasDaTabela('t1')).toEqual(['id', 'Nome'])
+  })
+
+  it('as colunas de uma tabela são lidas uma vez e relidas depois de cada mudança de forma', async () => {
+    const db = await obterBanco()
+    await db.execute('CREATE TABLE forma (id INTEGER)')
+    interceptar()
+    expect(await colunasDaTabela('forma')).toEqual(['id'])
+    const lida = await colunasDaTabela('FORMA')
+    lida.push('alterada por quem leu')
+    expect(await colunasDaTabela('forma')).toEqual(['id'])
+    expect(chamadas.filter((c) => c === 'plugin:sql|select')).toHaveLength(1)
+
+    // a change made behind this module's back is only seen once the cache is dropped
+    const url = await real.invoke('database_url')
+    await real.invoke('plugin:sql|execute', { db: url, query: 'ALTER TABLE forma ADD COLUMN escondida TEXT', values: [] })
+    expect(await colunasDaTabela('forma')).toEqual(['id'])
+    esquecerColunas()
+    expect(await colunasDaTabela('forma')).toEqual(['id', 'escondida'])
+
+    const mudancas: [string, (sql: string) => Promise<unknown>, string[]][] = [
+      ['ALTER pelo banco', (sql) => db.execute(sql), ['id', 'escondida', 'a']],
+      ['ALTER depois de um comentário', (sql) => db.execute('-- nova coluna\n /* b */ ' + sql), ['id', 'escondida', 'a', 'b']],
+      ['ALTER numa transação', (sql) => executarEmTransacao((tx) => tx.execute(sql)), ['id', 'escondida', 'a', 'b', 'c']],
+    ]
+    for (const [caso, executar, esperado] of mudancas) {
+      await colunasDaTabela('forma')
+      const nova = esperado[esperado.length - 1]
+      await executar(`ALTER TABLE forma ADD COLUMN ${nova} TEXT`)
+      expect(await colunasDaTabela('forma'), caso).toEqual(esperado)
+    }
+
+    // a transaction that altered the table and then failed leaves the old shape, read again
+    await expect(
+      executarEmTransacao(async (tx) => {
+        await tx.execute('ALTER TABLE forma ADD COLUMN desfeita TEXT')
+        throw new Error('falhou depois')
+      }),
+    ).rejects.toThrow('falhou depois')
+    expect(await colunasDaTabela('forma')).toEqual(['id', 'escondida', 'a', 'b', 'c'])
   })
 
   it('uma falha no terceiro passo desfaz os dois primeiros e passa a primeira falha adiante', async () => {

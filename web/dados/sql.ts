@@ -39,12 +39,32 @@ function comoResultadoExecucao(r: unknown): ResultadoExecucao {
   return { rowsAffected: Number(o.rowsAffected ?? 0), lastInsertId: o.lastInsertId ?? null }
 }
 
+// The columns of each local table, read once: every record builder asks for them, and a
+// scan at the till would otherwise ask the same question several times. Any statement
+// that can change a table's shape, run through this module, forgets them all, as does a
+// confirmed data download (its batch is the server's to write).
+const colunasLidas = new Map<string, Promise<string[]>>()
+const mudaEsquema = /^\s*(?:--[^\n]*\n\s*|\/\*[\s\S]*?\*\/\s*)*(?:alter|create|drop)\b/i
+
+export function esquecerColunas(): void {
+  colunasLidas.clear()
+}
+
+function observarEsquema(sql: string): void {
+  if (mudaEsquema.test(sql)) colunasLidas.clear()
+}
+
 function bancoDoPlugin(db: string): ExecutorSql {
   return {
     select: <T = Linha>(query: string, values: unknown[] = []) =>
       invocar<T[]>('plugin:sql|select', { db, query, values }),
-    execute: async (query: string, values: unknown[] = []) =>
-      comoResultadoExecucao(await invocar('plugin:sql|execute', { db, query, values })),
+    execute: async (query: string, values: unknown[] = []) => {
+      try {
+        return comoResultadoExecucao(await invocar('plugin:sql|execute', { db, query, values }))
+      } finally {
+        observarEsquema(query)
+      }
+    },
   }
 }
 
@@ -89,10 +109,26 @@ export async function tabelaExiste(nome: string, handle?: ExecutorSql): Promise<
   return Number(linhas[0]?.n ?? 0) > 0
 }
 
-export async function colunasDaTabela(tabela: string): Promise<string[]> {
-  const db = await obterBanco()
-  const linhas = await db.select<{ name: string }>(`PRAGMA table_info(${citarIdentificador(tabela)})`)
-  return linhas.map((l) => l.name)
+export function colunasDaTabela(tabela: string): Promise<string[]> {
+  const chave = tabela.toLowerCase()
+  const lida = colunasLidas.get(chave)
+  if (lida) return lida.then((c) => [...c])
+  const promessa = (async () => {
+    const db = await obterBanco()
+    const linhas = await db.select<{ name: string }>(`PRAGMA table_info(${citarIdentificador(tabela)})`)
+    return linhas.map((l) => l.name)
+  })()
+  colunasLidas.set(chave, promessa)
+  // A failed read, or a table not there yet, is asked again next time.
+  promessa.then(
+    (c) => {
+      if (c.length === 0 && colunasLidas.get(chave) === promessa) colunasLidas.delete(chave)
+    },
+    () => {
+      if (colunasLidas.get(chave) === promessa) colunasLidas.delete(chave)
+    },
+  )
+  return promessa.then((c) => [...c])
 }
 
 const PADRAO_ERRO = 'Não foi possível concluir a operação.'
@@ -180,8 +216,13 @@ export function padraoLike(texto: string, opcoes: { exata?: boolean } = {}): str
 
 const handleDaTransacao: ExecutorSql = {
   select: <T = Linha>(sql: string, params: unknown[] = []) => invocar<T[]>('transacao_consultar', { sql, params }),
-  execute: async (sql: string, params: unknown[] = []) =>
-    comoResultadoExecucao(await invocar('transacao_executar', { sql, params })),
+  execute: async (sql: string, params: unknown[] = []) => {
+    try {
+      return comoResultadoExecucao(await invocar('transacao_executar', { sql, params }))
+    } finally {
+      observarEsquema(sql)
+    }
+  },
 }
 
 /**
@@ -201,6 +242,8 @@ export async function executarEmTransacao<T>(callback: (tx: ExecutorSql) => Prom
     } catch {
       // the first failure is the one that matters
     }
+    // a rolled-back ALTER leaves the old shape
+    colunasLidas.clear()
     throw e
   }
 }
@@ -208,4 +251,5 @@ export async function executarEmTransacao<T>(callback: (tx: ExecutorSql) => Prom
 /** For tests: forget the cached open. */
 export function esquecerBancoAberto(): void {
   aberto = null
+  colunasLidas.clear()
 }

@@ -13,7 +13,7 @@ import { empresaStore } from '../empresa'
 import { moedaStore } from '../moeda'
 import { pdvHelper, pdvStore } from '../pdv'
 import { mensagemDeErro } from '../respostaApi'
-import { textoDoErro } from '../sql'
+import { esquecerColunas, textoDoErro } from '../sql'
 import { estadoDdl } from './estadoDdl'
 import { aplicarLote, registrosDoLote } from './lote'
 
@@ -22,6 +22,7 @@ export const FALHA_CONFIRMAR = 'Falha ao confirmar o download.'
 
 /** The stores that read downloaded tables, reloaded in this order after a confirmed download. */
 export const lojasRecarregadas = [
+  () => esquecerColunas(),
   () => empresaStore.carregar(),
   () => pdvStore.carregar(),
   () => moedaStore.carregar(),
