@@ -2,6 +2,8 @@
 // in days before today so the periods always have something): an item's price history,
 // the signed-in seller's documents of a period with the goals of the month and the day,
 // and the customers that seller served. The seller is the bearer token's subject.
+import { livroDeVendas } from '../vendasServidor.mjs'
+
 const linhas = (dados, t) => dados.linhas[t] ?? []
 const dinheiro = (n) => Math.round(n * 100) / 100
 
@@ -47,8 +49,15 @@ function lerLimite(texto, fim) {
 
 const noIntervalo = (d, de, ate) => (!de || d >= de) && (!ate || d <= ate)
 
-export function registrar(roteador, { dados, FalhaHttp }) {
+export function registrar(roteador, contexto) {
+  const { dados, FalhaHttp } = contexto
   const documentos = () => linhas(dados, 'vendas_escritorio').map((v) => ({ ...v, quando: emissao(v) }))
+  // The book of sales (the sale view's, with the sales terminals uploaded), as history lines.
+  const doLivro = () =>
+    livroDeVendas(contexto)
+      .todas()
+      .filter((v) => Number(v.modelo_documento_id) !== 4)
+      .map((v) => ({ ...v, modelo: v.modelo_documento_id, quando: new Date(v.data_emissao) }))
   const doVendedor = (ctx) => {
     const sub = String(ctx.jwt?.sub ?? '').toLowerCase()
     return documentos().filter((v) => String(v.usuario ?? '').toLowerCase() === sub)
@@ -67,7 +76,7 @@ export function registrar(roteador, { dados, FalhaHttp }) {
       const ate = lerLimite(corpo.dataEmissaoFinal, true)
       const cliente = corpo.clienteID === undefined || corpo.clienteID === null ? null : Number(corpo.clienteID)
       const saida = []
-      for (const v of documentos().sort((a, b) => b.quando - a.quando)) {
+      for (const v of [...documentos(), ...doLivro()].sort((a, b) => b.quando - a.quando)) {
         if (Number(v.modelo) === 0 || !noIntervalo(v.quando, de, ate) || (cliente !== null && v.cliente_id !== cliente)) continue
         for (const i of v.itens ?? []) {
           if (i.produto_id !== produto) continue
@@ -78,7 +87,7 @@ export function registrar(roteador, { dados, FalhaHttp }) {
             cliente_id: v.cliente_id,
             n_cliente: v.n_cliente,
             quantidade: i.quantidade,
-            valor_final: i.valor_final,
+            valor_final: i.valor_final ?? i.valor_unitario,
             vl_produtos: i.vl_produtos,
             n_unidade: v.n_unidade,
             n_vendedor: v.n_vendedor,

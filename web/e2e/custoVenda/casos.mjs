@@ -65,15 +65,17 @@ export const casos = {
       await pagina.keyboard.press('ArrowRight')
       await ate(() => corpos(sim).length === 2)
       mesmo('clienteID' in corpos(sim)[1], false)
-      await ate(async () => (await d.locator('[data-linha-historico]').count()) === 4)
+      await ate(async () => (await d.locator('[data-linha-historico]').count()) === 6)
       const linhas = await celulas(d.locator('[data-linha-historico]'))
       igual(linhas.map((l) => [l[1], l[2], l[3], l[4], l[5]]), [
         ['#9101 · 501', 'MARIA DA SILVA SANTOSCliente da venda', '2', 'R$ 39,90', 'R$ 79,80'],
         ['#9103 · 488', 'MARIA DA SILVA SANTOSCliente da venda', '1', 'R$ 36,90', 'R$ 36,90'],
+        ['#501 · 120', 'LUCIA FERREIRA', '2', 'R$ 39,90', 'R$ 79,80'],
+        ['#501 · 120', 'LUCIA FERREIRA', '1', 'R$ 39,90', 'R$ 39,90'],
         ['#9108 · 441', 'COMERCIAL ALVORADA LTDA', '10', 'R$ 36,90', 'R$ 369,00'],
         ['#9107 · 430', 'MARIA DA SILVA SANTOSCliente da venda', '1', 'R$ 33,00', 'R$ 33,00'],
       ])
-      igual((await celulas(d.locator('[data-total-historico]')))[0].filter(Boolean), ['4 vendas', '14', 'R$ 518,70'])
+      igual((await celulas(d.locator('[data-total-historico]')))[0].filter(Boolean), ['6 vendas', '17', 'R$ 638,40'])
       await fotos(pagina, 'historico-item')
       // a click selects, a double click opens the sale
       await d.locator('[data-linha-historico="9108"]').click()
@@ -89,7 +91,7 @@ export const casos = {
 
   async 'item history without a line asks for the code; 0 runs nothing; a customer without purchases'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, 'historico=1&cliente=5')
+      await abrirCom(abrir, sim, 'historico=1&cliente=11')
       const d = pagina.getByTestId('dialogo-historico-item')
       const campo = d.getByTestId('historico-codigo')
       await campo.waitFor()
@@ -102,7 +104,7 @@ export const casos = {
       await campo.press('Enter')
       await ate(() => corpos(sim).length === 1)
       igual(corpos(sim)[0].produtoID, 2)
-      mesmo(corpos(sim)[0].clienteID, 5)
+      mesmo(corpos(sim)[0].clienteID, 11)
       await d.getByTestId('historico-vazio').waitFor()
       mesmo(await d.getByTestId('historico-vazio').textContent(), 'O cliente não comprou este produto no período.')
       await d.locator('[data-escopo="todos"]').click()

@@ -7,6 +7,7 @@ import { useTraducao } from '../../shell/i18n'
 import { Badge, Button, DateRangeFilter, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Input, Label, juntarClasses, marcaFocoInicial, type IntervaloDatas } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
+import { VisualizarVendaDialog } from '../consulta/VisualizarVendaDialog'
 import { filtroDoHistorico, lerCodigoDoProduto, totaisDoHistorico, type EscopoHistorico } from './regrasDoHistorico'
 import { useHistoricoDoItem } from './useHistoricoDoItem'
 
@@ -18,7 +19,7 @@ export interface AberturaDoHistorico {
 export interface DialogoHistoricoDoItemProps {
   aberto: AberturaDoHistorico | null
   aoFechar(): void
-  /** Opens a sale of the history; without it the rows carry no button. */
+  /** Opens a sale of the history; by default the sale view opens over the dialog. */
   aoVerVenda?: (id: number) => void
 }
 
@@ -197,15 +198,19 @@ function Conteudo({ aberto, aoVerVenda }: { aberto: AberturaDoHistorico; aoVerVe
 
 export function DialogoHistoricoDoItem({ aberto, aoFechar, aoVerVenda }: DialogoHistoricoDoItemProps) {
   const { t } = useTraducao()
+  const [vendaVista, setVendaVista] = useState<number | null>(null)
   return (
-    <Dialog open={aberto !== null} onOpenChange={(v) => !v && aoFechar()}>
-      <DialogContent className="flex max-w-6xl flex-col" data-testid="dialogo-historico-item">
-        <DialogHeader>
-          <DialogTitle>{t('custoVenda.historicoTitulo')}</DialogTitle>
-          <DialogDescription>{t('custoVenda.historicoDescricao')}</DialogDescription>
-        </DialogHeader>
-        {aberto ? <Conteudo aberto={aberto} aoVerVenda={aoVerVenda} /> : null}
-      </DialogContent>
-    </Dialog>
+    <>
+      <VisualizarVendaDialog open={vendaVista !== null} vendaId={vendaVista} onClose={() => setVendaVista(null)} />
+      <Dialog open={aberto !== null} onOpenChange={(v) => !v && aoFechar()}>
+        <DialogContent className="flex max-w-6xl flex-col" data-testid="dialogo-historico-item">
+          <DialogHeader>
+            <DialogTitle>{t('custoVenda.historicoTitulo')}</DialogTitle>
+            <DialogDescription>{t('custoVenda.historicoDescricao')}</DialogDescription>
+          </DialogHeader>
+          {aberto ? <Conteudo aberto={aberto} aoVerVenda={aoVerVenda ?? setVendaVista} /> : null}
+        </DialogContent>
+      </Dialog>
+    </>
   )
 }

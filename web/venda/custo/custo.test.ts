@@ -123,12 +123,16 @@ describe('against the test host and the simulator', () => {
 
   it('the item history: every customer, one customer, an end date; the body sent', async () => {
     const todos = await vendaConsultaService.historicoDoItem({ produtoId: 1, desde: haDias(90) })
+    // newest first, the book of sales' sale 501 with its two lines of the product among them
     expect(todos.map((l) => [l.id, l.n_cliente, l.quantidade])).toEqual([
       [9101, 'MARIA DA SILVA SANTOS', '2'],
       [9103, 'MARIA DA SILVA SANTOS', '1'],
+      [501, 'LUCIA FERREIRA', '2'],
+      [501, 'LUCIA FERREIRA', '1'],
       [9108, 'COMERCIAL ALVORADA LTDA', '10'],
       [9107, 'MARIA DA SILVA SANTOS', '1'],
     ])
+    expect(todos.find((l) => l.id === 501)).toMatchObject({ valor_final: '39.90', vl_produtos: '79.80', documento: 120 })
     const daCliente = await vendaConsultaService.historicoDoItem({ produtoId: 1, clienteId: 1, desde: haDias(90), ate: haDias(1) })
     expect(daCliente.map((l) => l.id)).toEqual([9103, 9107])
     const corpos = sim.diario.de('/sales/order/item/historic').map((p) => JSON.parse(p.corpo))
