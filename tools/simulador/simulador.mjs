@@ -287,6 +287,7 @@ export async function iniciarSimulador(opcoes = {}) {
     else linhas.push({ ...linha })
     tempoReal.emit('pdv_sync', { dados: true, tabela })
   }
+  contexto.alterar = alterar
   function remover(tabela, filtro) {
     definicao(tabela)
     const linhas = dados.linhas[tabela] ?? []

@@ -163,7 +163,8 @@ export function registrar(roteador, contexto) {
       if (!moeda) throw new FalhaHttp(404, 'Moeda não encontrada.')
       const lista = ctx.json()?.transacoes
       if (!Array.isArray(lista)) throw new FalhaHttp(400, 'Transações ausentes.')
-      const atuais = Array.isArray(moeda.transacoes) ? moeda.transacoes : JSON.parse(moeda.transacoes || '[]')
+      // A copy: a refused entry further down leaves the stored rates as they were.
+      const atuais = (Array.isArray(moeda.transacoes) ? moeda.transacoes : JSON.parse(moeda.transacoes || '[]')).map((x) => ({ ...x }))
       for (const t of lista) {
         const c = Number(t?.cambio)
         if (!Number.isFinite(c) || c < 0) throw new FalhaHttp(422, 'Câmbio inválido.')
@@ -171,8 +172,8 @@ export function registrar(roteador, contexto) {
         if (!e) throw new FalhaHttp(422, 'Moeda sem conversão cadastrada.')
         e.cambio = c
       }
-      if (typeof contexto.alterar === 'function') contexto.alterar('moeda', { ...moeda, transacoes: JSON.stringify(atuais) })
-      else moeda.transacoes = JSON.stringify(atuais)
+      if (typeof contexto.alterar === 'function') contexto.alterar('moeda', { ...moeda, transacoes: atuais })
+      else moeda.transacoes = atuais
       return { status: 200, json: { ok: true } }
     },
   })

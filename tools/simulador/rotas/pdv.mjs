@@ -114,8 +114,12 @@ export function registrar(roteador, contexto) {
       estado.recebidos.add(id)
       diario.aceitarDocumento(registro)
       if (membro === 'venda' && doc.valeCredito) contexto.vales?.emitir({ ...doc.valeCredito, pessoa_id: doc.cliente_id ?? null, origem_id: doc.id ?? null })
-      // An opening (or closing) becomes the back office's own register, with its id.
-      if (membro === 'caixa') dados.caixas?.receber({ ...doc, pdv_id: doc.pdv_id ?? pdv.id }, corpo.usuario_id)
+      // An opening (or closing) becomes the back office's own register, with its id, and
+      // the terminal is told to download it.
+      if (membro === 'caixa') {
+        dados.caixas?.receber({ ...doc, pdv_id: doc.pdv_id ?? pdv.id }, corpo.usuario_id)
+        contexto.emitir?.('pdv_sync', { dados: true, tabela: 'financeiro_caixa' })
+      }
       return { status: 200, json: { error: false, msg: 'Documento recebido.', data: { repetido: false } } }
     },
   })

@@ -11,6 +11,7 @@ import { caixaService } from '../caixaService'
 import { observarMudancaCaixa } from '../mudancaCaixa'
 import { caixaAbertoNosDois, entrarComoOperador } from '../testes/caixaDeTeste'
 import { novoLancamento, totaisVazios, valoresDoFechamento, type MoedaContagem } from './contagem'
+import { cambioService } from './cambioService'
 import { fechamentoService } from './fechamentoService'
 
 usarHostDeTeste()
@@ -205,5 +206,38 @@ describe('summary, note and receipt', () => {
     expect(url).toMatch(/^blob:/)
     const [e] = sim.diario.lista().filter((x) => x.caminho === `/finance/cashier/${id}/summary`)
     expect(e.cabecalhos['kind-report']).toBe('cupom')
+  })
+})
+
+describe('exchange rates', () => {
+  const cambios = async () => (await cambioService.obter()).transacoes.map((x) => [x.simbolo, x.operacao, x.cambio])
+
+  it('the seeded rates by name; a save reaches the back office and the next download brings it', async () => {
+    expect(await cambioService.obter()).toMatchObject({ moeda_base_id: 1, n_moeda_base: 'Real' })
+    expect(await cambios()).toEqual([['US$', '/', 5], ['Gs', '*', 1250]])
+    await cambioService.salvar(1, [{ moeda_id: 2, cambio: 5.25 }, { moeda_id: 3, cambio: 1300 }])
+    const [real] = sim.dados.linhas.moeda as { transacoes: unknown }[]
+    expect(real.transacoes).toEqual([{ moeda_id: 2, operacao: '/', cambio: 5.25 }, { moeda_id: 3, operacao: '*', cambio: 1300 }])
+    await expect.poll(cambios, { timeout: 10000 }).toEqual([['US$', '/', 5.25], ['Gs', '*', 1300]])
+  })
+
+  it.each([
+    ['a negative rate', [{ moeda_id: 2, cambio: 4 }, { moeda_id: 3, cambio: -1 }], 'Câmbio inválido.'],
+    ['a currency without a rate of its own', [{ moeda_id: 2, cambio: 4 }, { moeda_id: 9, cambio: 2 }], 'Moeda sem conversão cadastrada.'],
+  ])('refuses %s and keeps every stored rate', async (_n, transacoes, texto) => {
+    const antes = JSON.stringify((sim.dados.linhas.moeda as { transacoes: unknown }[])[0].transacoes)
+    await expect(cambioService.salvar(1, transacoes)).rejects.toThrow(texto)
+    expect(JSON.stringify((sim.dados.linhas.moeda as { transacoes: unknown }[])[0].transacoes)).toBe(antes)
+  })
+
+  it('a company without rates has none to edit', async () => {
+    const d = await db()
+    const [{ transacoes }] = await d.select<{ transacoes: string }>('SELECT transacoes FROM moeda WHERE id = 1')
+    await d.execute('UPDATE moeda SET transacoes = NULL WHERE id = 1')
+    try {
+      await expect(cambioService.obter()).rejects.toThrow('Câmbio não configurado para a empresa.')
+    } finally {
+      await d.execute('UPDATE moeda SET transacoes = $1 WHERE id = 1', [transacoes])
+    }
   })
 })
