@@ -149,4 +149,34 @@ export const casos = {
       await ateIgual(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-estado')), 'fechado')
     })
   },
+
+  async 'exchange rates: the first rate takes the focus, Enter walks to the last, a refused save keeps the dialog, F6 saves; the gift-card statement opens from the menu too'({ pagina, abrir }) {
+    await comHostESimulador(pagina, async ({ sim, consulta }) => {
+      await pronta(pagina, abrir, consulta)
+      await pagina.getByTestId('vale-presente').click()
+      await ate(() => pagina.getByRole('dialog', { name: 'Extrato do vale-presente' }).isVisible())
+      await pagina.keyboard.press('Escape')
+      await pagina.getByRole('dialog').waitFor({ state: 'detached', timeout: PRAZO })
+
+      await pagina.getByTestId('cambio').click()
+      const dialogo = pagina.getByTestId('dialogo-cambio')
+      await dialogo.waitFor({ timeout: PRAZO })
+      await ateIgual(() => dialogo.locator('input').evaluateAll((l) => l.map((e) => e.getAttribute('aria-label'))), ['Dólar', 'Guarani'])
+      // the rates arrive after the dialog opened: the first one still takes the focus, selected
+      await ateIgual(() => pagina.evaluate(() => { const e = document.activeElement; return e?.getAttribute('aria-label') + ':' + (e.selectionEnd - e.selectionStart === e.value.length && e.value !== '') }), 'Dólar:true')
+      await fotos(pagina, 'caixa-cambio')
+      await pagina.keyboard.type('5,4')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Guarani')
+      sim.controles.injetar({ metodo: 'PUT', caminho: /\/general\/coin\/1\/cambio$/, status: 500, corpo: { error: 'fora do ar' } })
+      await pagina.keyboard.press('Enter')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Erro ao salvar')))
+      verdade(await dialogo.isVisible())
+      mesmo(sim.dados.linhas.moeda[0].transacoes[0].cambio, 5)
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Salvo com sucesso!')))
+      await dialogo.waitFor({ state: 'detached', timeout: PRAZO })
+      mesmo(JSON.stringify(sim.dados.linhas.moeda[0].transacoes.map((t) => t.cambio)), '[5.4,1250]')
+    })
+  },
 }

@@ -11,6 +11,7 @@ import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
 import demo from '../../../tools/simulador/demo.json'
 import usuarios from '../../../tools/simulador/semente/dados/usuarios.json'
 import pessoas from '../../../tools/simulador/semente/dados/pessoas.json'
+import moeda from '../../../tools/simulador/semente/dados/moeda.json'
 import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { obterBanco, sqlInsert } from '../../dados/sql'
 import { definirFonteDaSessao } from '../../seguranca/erpAuth'
@@ -52,6 +53,7 @@ const linhas: Record<string, Record<string, unknown>[]> = {
   empresa: (demo as { linhas: Record<string, Record<string, unknown>[]> }).linhas.empresa,
   usuarios,
   pessoas,
+  moeda,
 }
 
 // tables the screens read besides the seeded rows: created empty
@@ -97,6 +99,9 @@ function Cena() {
         </Button>
         <Button data-testid="cambio" onClick={() => menu.cambio.abrir()}>
           câmbio
+        </Button>
+        <Button data-testid="vale-presente" onClick={() => menu.valePresente.abrir()}>
+          vale-presente
         </Button>
         <PainelDoCaixa menu={menu} />
       </main>

@@ -3,6 +3,7 @@
 import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
 import { useTraducao } from '../../shell/i18n'
 import { ConfirmDialog } from '../../shell/ui'
+import { DialogoValePresente } from '../vales/DialogoValePresente'
 import { DialogoAbrirCaixa } from './DialogoAbrirCaixa'
 import { DialogoCambio } from './fechamento/DialogoCambio'
 import { DialogoFechamentoCaixa } from './fechamento/DialogoFechamentoCaixa'
@@ -26,6 +27,7 @@ export function PainelDoCaixa({ menu }: { menu: MenuDoCaixa }) {
           <DialogoNovoMovimento aberto tipo={movimento.tipo} caixaId={caixaId} fechar={movimento.fechar} aoPdf={abrirPdf} />
         )
       ) : null}
+      <DialogoValePresente aberto={menu.valePresente.aberto} aoFechar={menu.valePresente.fechar} />
       <DialogoCambio aberto={menu.cambio.aberto} fechar={menu.cambio.fechar} />
       {caixaId !== null ? (
         <DialogoFechamentoCaixa

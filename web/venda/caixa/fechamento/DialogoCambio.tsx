@@ -21,6 +21,7 @@ export function DialogoCambio({ aberto, fechar }: PropsDialogoCambio) {
   const [salvando, setSalvando] = useState(false)
   const salvandoRef = useRef(false)
   const conteudo = useRef<HTMLDivElement>(null)
+  const primeiro = useRef<HTMLInputElement>(null)
 
   useEffect(() => {
     if (!aberto) return
@@ -40,6 +41,13 @@ export function DialogoCambio({ aberto, fechar }: PropsDialogoCambio) {
       vivo = false
     }
   }, [aberto, t])
+
+  // The rates arrive after the dialog took its first focus: the first one takes it then.
+  useEffect(() => {
+    if (!aberto || carregando || !tabela) return
+    const quadro = requestAnimationFrame(() => primeiro.current?.focus())
+    return () => cancelAnimationFrame(quadro)
+  }, [aberto, carregando, tabela])
 
   const salvar = async () => {
     if (!tabela || salvandoRef.current) return
@@ -99,7 +107,7 @@ export function DialogoCambio({ aberto, fechar }: PropsDialogoCambio) {
                   onChange={(v) => setTaxas((a) => ({ ...a, [x.moeda_id]: v }))}
                   onKeyDown={(e) => aoTeclar(e, i === transacoes.length - 1)}
                   disabled={salvando}
-                  {...(i === 0 ? { 'data-foco-inicial': '' } : {})}
+                  ref={i === 0 ? primeiro : undefined}
                 />
               </div>
             ))}
