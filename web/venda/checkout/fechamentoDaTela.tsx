@@ -12,5 +12,14 @@ export interface FechamentoDaTela {
 
 export function useFechamentoDaTela({ venda, modo, aoFechar, aoDevolverFoco }: { venda: AbaVenda | null; modo: ModoDeFechamento; aoFechar(hibridoId: number): void; aoDevolverFoco?(): void }): FechamentoDaTela {
   const f = useFechamentoDaVenda({ venda, aoFechar, modo })
-  return { abrir: f.abrir, painel: <PainelFechamento f={f} aoDevolverFoco={aoDevolverFoco} /> }
+  // The print questions outlive the panel: they follow a saved sale whose tab is gone.
+  return {
+    abrir: f.abrir,
+    painel: (
+      <>
+        <PainelFechamento f={f} aoDevolverFoco={aoDevolverFoco} />
+        {f.dialogoImpressao}
+      </>
+    ),
+  }
 }
