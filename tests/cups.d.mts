@@ -1,4 +1,5 @@
 export const filaDeTeste: string
+export const pulsoDaGaveta: Buffer
 
 export interface CupsDeTeste {
   fila: string

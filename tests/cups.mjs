@@ -10,6 +10,9 @@ import { join } from 'node:path'
 
 export const filaDeTeste = 'zelvor_teste'
 
+/** The drawer pulse of the default (Epson) dialect, as a job to the drawer carries it. */
+export const pulsoDaGaveta = Buffer.from([0x1b, 0x70, 0, 50, 200])
+
 async function portaLivre() {
   const s = createServer()
   await new Promise((ok) => s.listen(0, '127.0.0.1', ok))

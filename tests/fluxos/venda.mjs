@@ -1,10 +1,13 @@
 // A sale at the till in the real program, as a new cashier would make it: sign in, open
-// the cash register from the sale screen, scan products (one as a scanner burst typed
+// the cash register from the sale screen (the drawer opens through the thermal printer's
+// CUPS queue), scan products (one as a scanner burst typed
 // faster than 35 ms a key), change a quantity, and find the open sale again after a
 // restart; screenshots of the checkout with twelve lines.
 import { execFileSync } from 'node:child_process'
-import { join } from 'node:path'
+import { writeFileSync } from 'node:fs'
+import { dirname, join } from 'node:path'
 import { ate, esperar, igual } from '../ambiente.mjs'
+import { filaDeTeste, iniciarCupsDeTeste, pulsoDaGaveta } from '../cups.mjs'
 
 const casos = []
 let falhas = 0
@@ -23,6 +26,7 @@ const caso = (nome, fn) =>
   })
 let amb
 let programa
+let cups
 
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
@@ -84,6 +88,13 @@ caso('F1 leva ao caixa fechado, que se abre pela própria tela de venda', async 
   for (const c of '100') await amb.teclas(c)
   await amb.teclas('Enter')
   await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre')
+  const [caixa] = await consultar("SELECT saldo_abertura, trim(status) AS status FROM financeiro_caixa")
+  igual([caixa?.saldo_abertura, caixa?.status], ['100.00', 'A'], 'caixa aberto com o saldo digitado')
+  // The terminal opens the drawer after an opening: the pulse alone reaches the printer's queue.
+  const trabalho = await cups.proximoTrabalho(20000)
+  igual(trabalho.includes(pulsoDaGaveta), true, 'pulso da gaveta no trabalho: ' + trabalho.toString('hex'))
+  await esperar(500)
+  igual(cups.pendentes(), 0, 'só o trabalho da gaveta')
 })
 
 caso('um código bipado sem venda abre a venda com o item; a etiqueta da balança e o código de várias variações entram na mesma venda', async () => {
@@ -196,7 +207,12 @@ export default {
   async preparar(ambiente) {
     amb = ambiente
     await amb.simulador()
+    cups = await iniciarCupsDeTeste()
+    // The program is started by the driver and inherits its environment.
+    amb.env.CUPS_SERVER = cups.servidor
+    await amb.driver()
     programa = amb.instalacao('pdv')
+    writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${filaDeTeste}\nIMPRESSORA_MODELO=epson\nIMPRESSORA_COLUNAS=48\n`)
     await abrir()
     await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 120000, 'instalação do terminal')
     await sql('DELETE FROM pdv')
@@ -205,6 +221,9 @@ export default {
     await amb.gerenciadorDeJanelas()
     await entrar('demo@zelvor.dev', 'demo1234')
     await ate(async () => (await amb.invocar('plugin:window|is_maximized', {})).valor === true, 10000, 'maximizada')
+  },
+  async encerrar() {
+    await cups?.parar()
   },
   casos,
 }
