@@ -179,4 +179,53 @@ export const casos = {
       mesmo(JSON.stringify(sim.dados.linhas.moeda[0].transacoes.map((t) => t.cambio)), '[5.4,1250]')
     })
   },
+
+  async 'opening: no answer from the server asks a typed balance with the offline hint; a register open there only offers a sync; a last closing is inherited with F6'({ pagina, abrir }) {
+    await comHostESimulador(pagina, async ({ sim, consulta }) => {
+      // the case's register stays on the server only: this terminal has none open
+      sim.dados.caixas.limpar()
+      const dialogo = pagina.getByTestId('dialogo-abrir-caixa')
+      const abrirDialogo = async () => {
+        await pagina.getByTestId('abrir-caixa').click()
+        await dialogo.waitFor({ timeout: PRAZO })
+        await ate(async () => !(await pagina.getByTestId('caixa-consultando').count()))
+      }
+      const fechar = async () => {
+        await pagina.keyboard.press('Escape')
+        await dialogo.waitFor({ state: 'detached', timeout: PRAZO })
+      }
+      await abrir(consulta + '&fechado=1')
+      await ateIgual(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-estado') ?? document.querySelector('main[data-erro]')?.textContent), 'fechado')
+
+      sim.controles.injetar({ caminho: /\/available$/, status: 500, corpo: { error: 'fora' } })
+      await abrirDialogo()
+      await ateIgual(() => focado(pagina), 'saldo-abertura')
+      verdade(await pagina.getByText('Sem conexão: usando o que este terminal tem.').isVisible())
+      await fechar()
+
+      const noServidor = sim.dados.caixas.definir(1, { pdv_uuid: 'aberto-la', empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '10.00' })
+      await abrirDialogo()
+      verdade(await pagina.getByText('Aberto por Demo. Não é possível abrir outro.').isVisible())
+      verdade(await pagina.getByText(`O servidor já tem o caixa #${noServidor.id} aberto para este terminal.`, { exact: false }).isVisible())
+      mesmo(await pagina.getByTestId('confirmar-abrir-caixa').count(), 0)
+      await pagina.keyboard.press('F6')
+      await espera(300) // nothing to wait for: F6 must open nothing here
+      mesmo(await pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-estado')), 'fechado')
+      await fotos(pagina, 'caixa-abertura-servidor')
+      await fechar()
+
+      noServidor.status = 'F'
+      noServidor.saldo_fechamento = ' 120.50 '
+      await abrirDialogo()
+      await ateIgual(() => focado(pagina), 'confirmar-abrir-caixa')
+      verdade(await pagina.getByText('R$ 120,50').isVisible())
+      await fotos(pagina, 'caixa-abertura-herdada')
+      await pagina.keyboard.press('F6')
+      await dialogo.waitFor({ state: 'detached', timeout: PRAZO })
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Caixa aberto.')))
+      await ateIgual(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-estado')), 'aberto')
+      // the inherited balance, trimmed, reaches the back office through the outbox
+      await ate(() => sim.diario.documentos().some((d) => d.tipo === 'financeiro_caixa' && d.documento.saldo_abertura === '120.50' && d.documento.origem_saldo === 'herdado'))
+    })
+  },
 }

@@ -47,6 +47,8 @@ const params = new URLSearchParams(location.search)
 ajustes.baseApi = params.get('api') ?? ajustes.baseApi
 const caixaId = Number(params.get('caixa'))
 const pdvUuid = params.get('uuid') ?? 'caixa-navegador'
+// `?fechado=1`: no register open on this terminal, for the opening dialog
+const fechado = params.get('fechado') === '1'
 
 const linhas: Record<string, Record<string, unknown>[]> = {
   pdv: (demo as { linhas: Record<string, Record<string, unknown>[]> }).linhas.pdv,
@@ -74,7 +76,7 @@ async function semear(): Promise<void> {
       await db.execute(cmd.sql, cmd.params)
     }
   }
-  await db.execute(
+  if (!fechado) await db.execute(
     "INSERT INTO financeiro_caixa (pdv_uuid, id, empresa_id, pdv_id, operador_id, saldo_abertura, status, inf_caixa, inf_conferencia, data_abertura) VALUES ($1, $2, 1, 1, 1, '100.00', 'A', '', '', $3)",
     [pdvUuid, caixaId, new Date().toISOString()],
   )
@@ -88,6 +90,9 @@ function Cena() {
   return (
     <TooltipProvider>
       <main className="grid max-w-md gap-3 p-6" data-estado={situacao?.estado ?? ''} data-servidor={menu.caixaServidorId ?? ''}>
+        <Button data-testid="abrir-caixa" onClick={() => menu.pedirAbrirCaixa()}>
+          abrir caixa
+        </Button>
         <Button data-testid="sangria-nova" onClick={() => menu.movimento.abrir('sangria', 'nova')}>
           sangria
         </Button>

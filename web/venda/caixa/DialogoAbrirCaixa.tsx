@@ -58,6 +58,19 @@ export function DialogoAbrirCaixa({ aberto, fechar, aoAbrir }: PropsDialogoAbrir
     }
   }, [aberto])
 
+  // The plan arrives after the dialog took its first focus: the element the plan marks
+  // (the balance field, the confirm button or the sync button) takes it then.
+  useEffect(() => {
+    if (!aberto || plano === null) return
+    const quadro = requestAnimationFrame(() => {
+      const alvo = conteudo.current?.querySelector<HTMLElement>(`[${marcaFocoInicial}]`)
+      if (!alvo || document.activeElement === alvo) return
+      alvo.focus()
+      if (alvo instanceof HTMLInputElement) alvo.select()
+    })
+    return () => cancelAnimationFrame(quadro)
+  }, [aberto, plano])
+
   const podeConfirmar = aberto && plano !== null && plano.tipo !== 'ja-aberto-no-servidor' && !rodando
 
   const confirmar = async () => {
