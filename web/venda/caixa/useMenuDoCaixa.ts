@@ -230,7 +230,8 @@ export function useMenuDoCaixa(situacao: SituacaoCaixa | null): MenuDoCaixa {
     [
       caixaServidorId, exigeCaixaSincronizado, situacao, t, abrirAbertura, abrindo, fecharAbertura, movimento,
       recebendo, abrirRecebimento, fecharRecebimento, navegar, vale, abrirVale, fecharVale, cambio, abrirCambio,
-      fecharCambio, pdf, fechando, abrirFechamento, fecharFechamento,
+      fecharCambio, pdf, fechando, abrirFechamento, fecharFechamento, enviandoFechamento, valoresOffline, fecharOffline,
+      confirmarFechamento, resumo, temImpressora, concluirResumo, perguntaDeImpressao, reimprimir,
     ],
   )
 }
