@@ -44,6 +44,10 @@ const marcadores = (n: number, inicio: number) => Array.from({ length: n }, (_, 
 
 const idOuNulo = (v: unknown): number | null => (v === null || v === undefined || v === '' ? null : Number(v))
 
+// Names of the two aggregated columns of the campaign query; no campaign column is so named.
+const EMPRESAS = '__empresas_da_campanha'
+const ITENS = '__itens_da_campanha'
+
 function agrupar<T>(mapa: Map<number, T[]>, chave: number, valor: T): void {
   const lista = mapa.get(chave)
   if (lista) lista.push(valor)
@@ -251,34 +255,34 @@ export const checkoutHelper = {
       const existentes = new Set(colunasPromocao.map((c) => c.toLowerCase()))
       if (!existentes.has('id')) return vazio()
       const selecionadas = COLUNAS_DA_PROMOCAO.filter((c) => existentes.has(c)).map((c) => 'p.' + citarIdentificador(c))
+      const produtos = [...new Set(produtoIds)]
+      // One question for the campaigns with their companies and the items of these
+      // products: the scan at the till waits on it.
+      const itensDosProdutos =
+        produtos.length > 0
+          ? `(SELECT json_group_array(json_array(i.produto_id, ${colunaDaVariacao(colunasItens)})) FROM promocao_itens i
+               WHERE ifnull(i.ativo, 1) <> 0 AND i.promocao_id = p.id AND i.produto_id IN (${marcadores(produtos.length, 2)}))`
+          : "'[]'"
       const linhas = await db.select<Linha>(
-        `SELECT ${selecionadas.join(', ')} FROM promocao p
+        `SELECT ${selecionadas.join(', ')},
+                (SELECT json_group_array(e.empresa_id) FROM promocao_empresas e
+                  WHERE ifnull(e.ativo, 1) <> 0 AND e.promocao_id = p.id) AS ${citarIdentificador(EMPRESAS)},
+                ${itensDosProdutos} AS ${citarIdentificador(ITENS)}
+           FROM promocao p
           WHERE ifnull(p.ativo, 1) <> 0
             AND EXISTS (SELECT 1 FROM promocao_tabelas t
                          WHERE t.promocao_id = p.id AND t.tabela_id = $1 AND ifnull(t.ativo, 1) <> 0)
           ORDER BY p.id`,
-        [tabelaId],
+        [tabelaId, ...produtos],
       )
       if (linhas.length === 0) return vazio()
-      const ids = linhas.map((l) => Number(l.id))
-      const resultado: CampanhasCadastradas = { linhas, itens: new Map(), empresas: new Map() }
-      const empresas = await db.select<{ promocao_id: unknown; empresa_id: unknown }>(
-        `SELECT promocao_id, empresa_id FROM promocao_empresas
-          WHERE ifnull(ativo, 1) <> 0 AND promocao_id IN (${marcadores(ids.length, 1)})`,
-        ids,
-      )
-      for (const e of empresas) agrupar(resultado.empresas, Number(e.promocao_id), Number(e.empresa_id))
-      const produtos = [...new Set(produtoIds)]
-      if (produtos.length > 0) {
-        const itens = await db.select<{ promocao_id: unknown; produto_id: unknown; grade_id: unknown }>(
-          `SELECT i.promocao_id AS promocao_id, i.produto_id AS produto_id, ${colunaDaVariacao(colunasItens)} AS grade_id
-             FROM promocao_itens i
-            WHERE ifnull(i.ativo, 1) <> 0 AND i.promocao_id IN (${marcadores(ids.length, 1)})
-              AND i.produto_id IN (${marcadores(produtos.length, ids.length + 1)})`,
-          [...ids, ...produtos],
-        )
-        for (const i of itens)
-          agrupar(resultado.itens, Number(i.promocao_id), { produto_id: Number(i.produto_id), grade_id: idOuNulo(i.grade_id) })
+      const resultado: CampanhasCadastradas = { linhas: [], itens: new Map(), empresas: new Map() }
+      for (const { [EMPRESAS]: empresas, [ITENS]: itens, ...campanha } of linhas) {
+        const id = Number(campanha.id)
+        resultado.linhas.push(campanha)
+        for (const e of JSON.parse(String(empresas ?? "[]")) as unknown[]) agrupar(resultado.empresas, id, Number(e))
+        for (const [produto, grade] of JSON.parse(String(itens ?? '[]')) as [unknown, unknown][])
+          agrupar(resultado.itens, id, { produto_id: Number(produto), grade_id: idOuNulo(grade) })
       }
       return resultado
     } catch (erro) {
