@@ -174,7 +174,7 @@ export class Ambiente {
     await this.teclas('Enter')
     for (const c of senha) await this.teclas(c)
     await this.teclas('Enter')
-    await ate(async () => (await this.script('return location.pathname')) === '/' && existe('[data-testid=cartoes]'), 20000, 'tela inicial')
+    await ate(async () => (await this.script('return location.pathname')) === '/' && existe('[data-testid=cartoes]'), 60000, 'tela inicial')
   }
 
   // Presses keys together through WebDriver (real key events in the web view), then

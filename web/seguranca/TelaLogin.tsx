@@ -10,6 +10,7 @@ import { FaixaAcesso, useDownloadAcesso, usePrimeiroSync } from '../dados/sync'
 import { AberturaMarca } from '../shell/AberturaMarca'
 import { useTraducao } from '../shell/i18n'
 import { init, type SituacaoPdv } from '../shell/init'
+import { precarregarInicio } from '../shell/rotas/telas'
 import { janela } from '../shell/janela'
 import { ListaDiarioSync } from '../shell/ListaDiarioSync'
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, juntarClasses, ScrollArea } from '../shell/ui'
@@ -127,15 +128,21 @@ export function TelaLogin() {
     if (iniciou.current) return
     iniciou.current = true
     let timer: ReturnType<typeof setTimeout> | undefined
+    let precarga: ReturnType<typeof setTimeout> | undefined
     init.run().then(
       (r) => {
         setSituacao(r.pdv)
         setBoot('ready')
+        // while the operator types (the form painted first), the screen after sign-in is fetched
+        precarga = setTimeout(precarregarInicio, 1000)
         timer = setTimeout(() => setPainel(false), esperaPainelMs)
       },
       () => setBoot('error'),
     )
-    return () => clearTimeout(timer)
+    return () => {
+      clearTimeout(timer)
+      clearTimeout(precarga)
+    }
   }, [])
 
   const reler = useCallback(async () => {

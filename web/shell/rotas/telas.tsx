@@ -36,8 +36,15 @@ function provisoria(nome: string): RouteComponent {
   return Tela
 }
 
+const telaInicio = carregar(() => import('../quadro/TelaInicio'), 'TelaInicio')
+
+/** Fetches the home screen's script ahead of its visit: the login screen asks once its form is ready. */
+export function precarregarInicio(): void {
+  void Promise.resolve(telaInicio.preload?.()).catch(() => {})
+}
+
 export const telas = {
-  inicio: comSessao(carregar(() => import('../quadro/TelaInicio'), 'TelaInicio')),
+  inicio: comSessao(telaInicio),
   login: carregar(() => import('../../seguranca/TelaLogin'), 'TelaLogin'),
   venda: carregar(() => import('../quadro/TelaVenda'), 'TelaVenda'),
   notificacoes: carregar(() => import('../notificacoes/TelaNotificacoes'), 'TelaNotificacoes'),
