@@ -24,6 +24,7 @@ const caso = (nome, fn) =>
 let amb
 let programa
 let sim
+let novoCliente
 
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
@@ -115,7 +116,33 @@ caso('duas letras sem cliente; F5 cadastra pelo cadastro rápido e o formulário
   await ate(async () => (await visao()) === null, 10000, 'seletor fechado')
   await ate(() => existe(`[data-cliente-escolhido="${nova.id}"]`), 10000, 'o campo mostra o novo cliente')
   await ate(async () => Number((await consultar('SELECT cliente_id FROM vendas ORDER BY id DESC LIMIT 1'))[0]?.cliente_id) === nova.id, 15000, 'a venda com o novo cliente')
+  novoCliente = nova
+  // the footer's card shows the whole name, not a cut one
+  await ate(() => amb.script(`const e = document.querySelector('[data-testid=linha-cliente] [data-nome-cliente]'); return !!e && e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight + 1 && e.textContent === 'CARLA SOUZA'`), 10000, 'nome inteiro no cartão do cliente')
   await capturar('venda-cliente-{tela}.png')
+})
+
+caso('Ctrl+F2 busca o vendedor por palavras sem acento; F6 fecha em dinheiro e o back-office recebe a venda do novo cliente com o vendedor', async () => {
+  await amb.teclas('Control', 'F2')
+  await ate(() => amb.script(`return !!document.querySelector('[role=listbox]') && document.activeElement?.placeholder === 'Código ou nome do vendedor'`), 10000, 'lista de vendedores aberta')
+  for (const c of 'ang mou') await amb.teclas(c)
+  const opcoes = () => amb.script(`return [...document.querySelectorAll('[role=listbox] [role=option]')].map((o) => o.textContent.trim())`)
+  await ate(async () => JSON.stringify(await opcoes()) === JSON.stringify(['ÂNGELA MOURA']), 10000, 'só a vendedora cujo nome tem as palavras em ordem')
+  await amb.teclas('Enter')
+  await ate(async () => Number((await consultar('SELECT vendedor_id FROM vendas ORDER BY id DESC LIMIT 1'))[0]?.vendedor_id) === 102, 15000, 'a venda com a vendedora')
+  await amb.script(`document.activeElement?.blur(); return 1`)
+  await amb.teclas('F6')
+  await ate(() => existe('[data-testid=menu-fechamento]'), 15000, 'painel de fechamento')
+  await ate(() => amb.script(`return !!document.activeElement?.closest('[data-testid=menu-fechamento]')`), 10000, 'foco no menu de pagamento')
+  await amb.teclas('Enter')
+  await ate(() => amb.script(`return document.activeElement?.id === 'dinheiro-valor'`), 10000, 'valor em dinheiro')
+  await amb.teclas('Enter')
+  await ate(async () => (await amb.script(`return document.querySelectorAll('[data-testid=pagamento]').length`)) === 1, 10000, 'pagamento registrado')
+  await amb.teclas('F6')
+  const recebida = () => sim.diario.documentos().find((d) => d.tipo === 'venda' && d.documento.status === 'salva')
+  await ate(() => recebida(), 60000, 'o back-office recebe a venda')
+  const doc = recebida().documento
+  igual([doc.cliente_id, doc.vendedor_id], [novoCliente.id, 102], 'cliente e vendedor da venda recebida')
 })
 
 export default {

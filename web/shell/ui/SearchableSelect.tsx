@@ -25,6 +25,8 @@ export interface SearchableSelectProps {
   seta?: 'dupla' | 'simples'
   id?: string
   className?: string
+  /** Replaces the plain text match, for lists with their own matching rule (codes, word order). */
+  filtrar?: (opcoes: readonly Opcao[], busca: string) => Opcao[]
 }
 
 /** Calls the refresh and keeps the spinner for at least half a second. */
@@ -45,7 +47,7 @@ export function useAtualizacao(onRefresh?: () => unknown) {
   return { girando, atualizar }
 }
 
-export function SearchableSelect({ options, value, onValueChange, placeholder, searchPlaceholder, emptyMessage, hideDescriptionOnTrigger, disabled, onCreateNew, onCreateClick, onRefresh, seta = 'dupla', id, className }: SearchableSelectProps) {
+export function SearchableSelect({ options, value, onValueChange, placeholder, searchPlaceholder, emptyMessage, hideDescriptionOnTrigger, disabled, onCreateNew, onCreateClick, onRefresh, seta = 'dupla', id, className, filtrar = filtrarOpcoes }: SearchableSelectProps) {
   const { t } = useTraducao()
   const [aberto, setAberto] = useState(false)
   const [busca, setBusca] = useState('')
@@ -57,7 +59,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   const { girando, atualizar } = useAtualizacao(onRefresh)
 
   const escolhida = options.find((o) => selecionavel(o) && o.value === value) ?? null
-  const itens = useMemo(() => filtrarOpcoes(options, busca), [options, busca])
+  const itens = useMemo(() => filtrar(options, busca), [filtrar, options, busca])
   const desenhados = itens.slice(0, limite)
   const totalSelecionaveis = useMemo(() => itens.filter(selecionavel).length, [itens])
   const selecionaveisDesenhados = desenhados.filter(selecionavel).length
@@ -65,7 +67,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   const abrir = (buscaInicial: string) => {
     setBusca(buscaInicial)
     setCriando(null)
-    const lista = filtrarOpcoes(options, buscaInicial)
+    const lista = filtrar(options, buscaInicial)
     const primeira = proximoSelecionavel(lista, -1, 1)
     if (buscaInicial === '' && escolhida) {
       const i = lista.indexOf(escolhida)
@@ -88,7 +90,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   const mudarBusca = (texto: string) => {
     setBusca(texto)
     setLimite(tamanhoDaJanela)
-    setDestaque(proximoSelecionavel(filtrarOpcoes(options, texto), -1, 1))
+    setDestaque(proximoSelecionavel(filtrar(options, texto), -1, 1))
   }
 
   const escolher = (o: Opcao) => {

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react'
 import { pdvHelper } from '../../dados/pdv'
 import { textoDoErro } from '../../dados/sql'
-import { pessoasService, type Crediario, type Endereco, type ResumoLocal } from '../../cadastros/pessoas'
+import { pessoasService, vendedoresDaEmpresa, type Crediario, type Endereco, type ResumoLocal } from '../../cadastros/pessoas'
 import { t } from '../../shell/i18n'
 import { toast } from '../../shell/ui'
 import { vendaService } from '../ciclo'
@@ -91,7 +91,7 @@ export function useCabecalhoDaVenda(
     if (!ativo) return
     let vivo = true
     void Promise.all([
-      lista(() => vendaService.vendedores()),
+      lista(vendedoresDaEmpresa),
       lista(() => vendaService.tabelas()),
       lista(() => vendaService.canais()),
       pdvHelper.obter().catch(() => null),

@@ -16,7 +16,6 @@ import {
   Input,
   Kbd,
   Label,
-  SearchableSelect,
   marcaFocoInicial,
 } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
@@ -30,6 +29,7 @@ import { motivoMinimo } from '../ciclo'
 import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
+import { CampoVendedor } from '../../cadastros/pessoas/selecao'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
@@ -191,6 +191,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
   const [cpfSim, setCpfSim] = useState<boolean | null>(null)
   const [cpf, setCpf] = useState('')
   const [iniciando, setIniciando] = useState(false)
+  const proximo = useRef<HTMLButtonElement>(null)
   const aberto = abas.novaOperacao.aberto
   useEffect(() => {
     if (!aberto) return
@@ -256,15 +257,17 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
           <div className="space-y-2">
             <h3 className="font-semibold">{t('venda.operacao.vendedorTitulo')}</h3>
             <p className="text-sm text-muted-foreground">{exig.pedirVendedor ? t('venda.operacao.vendedorObrigatorio') : t('venda.operacao.vendedorOpcional')}</p>
-            <SearchableSelect
-              options={cabecalho.vendedores}
-              value={vendedor}
-              onValueChange={(v) => {
-                setVendedor(v)
-                if (!ultimo) setI((k) => k + 1)
+            <CampoVendedor
+              value={vendedor ?? ''}
+              label=""
+              required={exig.pedirVendedor}
+              autoFocus
+              onChange={(v) => {
+                setVendedor(v || null)
+                if (!v) return
+                if (ultimo) requestAnimationFrame(() => proximo.current?.focus())
+                else setI((k) => k + 1)
               }}
-              placeholder={t('venda.cabecalho.selecioneVendedor')}
-              searchPlaceholder={t('venda.cabecalho.buscarVendedor')}
             />
           </div>
         ) : passo === 'cpf' ? (
@@ -333,7 +336,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
           <Button variant="outline" onClick={() => (i === 0 ? abas.novaOperacao.fechar() : setI(i - 1))}>
             {i === 0 ? t('common.cancel') : t('venda.operacao.voltar')}
           </Button>
-          <Button disabled={!podeSeguir || iniciando} onClick={seguir} data-testid="operacao-proximo">
+          <Button ref={proximo} disabled={!podeSeguir || iniciando} onClick={seguir} data-testid="operacao-proximo">
             {iniciando ? t('venda.operacao.iniciando') : ultimo ? t('venda.operacao.iniciar') : t('venda.operacao.proximo')}
           </Button>
         </DialogFooter>

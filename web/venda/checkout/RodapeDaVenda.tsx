@@ -5,6 +5,7 @@ import { UserRound } from 'lucide-react'
 import { type ReactNode } from 'react'
 import { mascararDocumentoDigitado } from '../../shell/documentos'
 import { useTraducao } from '../../shell/i18n'
+import { filtrarOpcoesDeVendedores } from '../../cadastros/pessoas/selecao/vendedores'
 import { Button, Input, Kbd, Label, SearchableSelect, Switch } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
 import { useCurrency } from '../../shell/useCurrency'
@@ -87,6 +88,8 @@ export function CamposDoCabecalho({ venda, cabecalho, modo, posicao }: PropsCamp
             onValueChange={(v) => void cabecalho.trocarVendedor(venda, Number(v))}
             placeholder={t('venda.cabecalho.selecioneVendedor')}
             searchPlaceholder={t('venda.cabecalho.buscarVendedor')}
+            emptyMessage={t('checkout.abertura.vendedorSemResultado')}
+            filtrar={filtrarOpcoesDeVendedores}
             disabled={travado}
             className={compacto ? 'h-8' : undefined}
           />

@@ -111,11 +111,6 @@ export const vendaService = {
     }
   },
 
-  async vendedores(): Promise<{ id: number; nome: string }[]> {
-    const empresaId = numero((await pdvHelper.obter())?.empresa_id)
-    return empresaId === null ? [] : usuarioHelper.vendedores(empresaId)
-  },
-
   async paraguai(): Promise<boolean> {
     return ehParaguai((await empresaHelper.obter())?.pais)
   },

@@ -199,10 +199,15 @@ export function CampoCliente({
           <Inicial nome={nome} />
           <div className="min-w-0 flex-1">
             <p className="text-xs text-muted-foreground">#{value.id}</p>
-            <p className="truncate font-medium" data-nome-cliente="">
+            {/* narrow places (the sale footer) give the name a second line rather than cut it */}
+            <p className="line-clamp-2 break-words font-medium leading-tight" title={nome} data-nome-cliente="">
               {nome}
             </p>
-            {fantasia !== '' && <p className="truncate text-xs text-muted-foreground">{fantasia}</p>}
+            {fantasia !== '' && (
+              <p className="truncate text-xs text-muted-foreground" title={fantasia}>
+                {fantasia}
+              </p>
+            )}
           </div>
           <Button
             type="button"

@@ -22,3 +22,9 @@ export function filtrarVendedores<V extends Vendedor>(vendedores: readonly V[], 
     return true
   })
 }
+
+/** The same matching over select options whose value is the salesperson's id and label the name. */
+export function filtrarOpcoesDeVendedores<O extends { value: string; label: string }>(opcoes: readonly O[], texto: string): O[] {
+  const comoVendedor = opcoes.map((o) => ({ id: Number(o.value), nome: o.label, opcao: o }))
+  return filtrarVendedores(comoVendedor, texto).map((v) => v.opcao)
+}
