@@ -229,7 +229,7 @@ export function TelaNotificacoes() {
       setCarregando(true)
       const p = mais ? estado.current.pagina + 1 : 1
       try {
-        const r = await notificacaoService.listar({
+        const r = await notificacaoService.pagina({
           apenas_nao_lidas: soNaoLidas ? true : null,
           grupo: grupo === TODOS ? null : grupo,
           data_inicial: periodo.dataInicio ? format(periodo.dataInicio, 'yyyy-MM-dd') : null,

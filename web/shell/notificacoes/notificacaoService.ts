@@ -5,6 +5,7 @@
 import { clienteErp } from '../../dados/clienteErp'
 import { deduplicar, limparDeduplicacao } from '../../dados/deduplicar'
 import { listasCurtas } from '../../dados/listasCurtas'
+import { dadosOuErro } from '../../dados/respostaApi'
 import { socket } from '../../dados/sync/socket'
 import { erpAuth } from '../../seguranca/erpAuth'
 import type { NotificacaoDoStore } from '../quadro/notificacoes'
@@ -92,6 +93,15 @@ export const notificacaoService = {
       const r = await clienteErp.post<unknown>('/workspace/notificacao/list', corpoDaLista(filtros))
       return r.error ? paginaVazia() : paginaDaResposta(r.data)
     })
+  },
+
+  /**
+   * One page for the notifications screen, where a failed answer must not read as "no
+   * notices" or as the end of the list: it fails with the answer's message instead.
+   */
+  async pagina(filtros: FiltrosNotificacoes = {}): Promise<PaginaNotificacoes> {
+    const r = await clienteErp.post<unknown>('/workspace/notificacao/list', corpoDaLista(filtros))
+    return paginaDaResposta(dadosOuErro(r))
   },
 
   naoLidas(): Promise<number> {
