@@ -320,6 +320,8 @@ export async function iniciarSimulador(opcoes = {}) {
     notificacoes: contexto.notificacoes,
     perfis: contexto.perfis,
     configuracoesPdv: () => contexto.configuracoesSalvas ?? [],
+    /** The short lists the back office answers (storages, tables, channels…), for tests to change. */
+    listasCurtas: contexto.listasCurtas,
     alterar,
     remover,
     alterarImagem,

@@ -8,7 +8,7 @@
 // language of a save).
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
-import { ate as ateCurto, ateIgual as ateIgualCurto } from '../espera.mjs'
+import { ate as ateCurto, ateIgual as ateIgualCurto, espera } from '../espera.mjs'
 import { comHost, fotos } from '../hostDeTeste.mjs'
 
 // Each step crosses the page, the test host and the simulator: on a loaded machine that
@@ -27,7 +27,8 @@ async function comTudo(pagina, fn) {
 }
 async function abrirEm(pagina, abrir, sim, rota) {
   await abrir(`?sim=${encodeURIComponent(sim.url)}&em=${encodeURIComponent(rota)}`)
-  const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 300 }).catch(() => null)
+  await pagina.waitForFunction(() => window.__pronto || !!document.querySelector('main[data-erro]'), null, { timeout: PRAZO })
+  const erro = await pagina.evaluate(() => document.querySelector('main[data-erro]')?.textContent ?? null)
   if (erro !== null) throw new Error('semeadura: ' + erro)
 }
 const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
@@ -158,3 +159,195 @@ export const casos = {
     })
   },
 }
+
+// ---- terminal settings ----
+
+const pdvDoSim = (sim) => sim.dados.linhas.pdv[0]
+const enviados = (sim) => sim.configuracoesPdv().map((c) => c.corpo)
+const campo = (pagina, id) => pagina.locator(`[data-campo="${id}"]`)
+async function abrirConfiguracao(pagina, abrir, sim, mudancas = {}) {
+  // the seeded terminal's wholesale rule has no threshold; these cases are about other things
+  Object.assign(pdvDoSim(sim), { tipo_acima_de: null, acima_de: 0, tabela_acima_de: null }, mudancas)
+  await abrirEm(pagina, abrir, sim, '/configuracao-pdv')
+  await pagina.getByTestId('identificacao-pdv').waitFor({ timeout: PRAZO })
+}
+/** Ticks or unticks allowed price tables by name, then closes the list. */
+async function alternarTabelas(pagina, ...nomes) {
+  await campo(pagina, 'pdv-tabelas').locator('button').first().click()
+  for (const nome of nomes) {
+    const caixa = pagina.locator('[role=listbox] label', { hasText: nome }).getByRole('checkbox')
+    const antes = await caixa.getAttribute('data-state')
+    await caixa.click()
+    await ate(async () => (await caixa.getAttribute('data-state')) !== antes)
+  }
+  await pagina.keyboard.press('Escape')
+  await ate(async () => (await pagina.locator('[role=listbox] label').count()) === 0)
+}
+const textoDoCampo = (pagina, id) => campo(pagina, id).locator('[role=combobox]').textContent()
+
+Object.assign(casos, {
+  async 'terminal settings: nickname in upper case; one allowed table becomes the default; dropping its permission clears it, the save is refused and outlined; then saved and home'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirConfiguracao(pagina, abrir, sim)
+      // an active terminal keeps its stock origin
+      verdade(await campo(pagina, 'pdv-origem').locator('[role=combobox]').isDisabled())
+      await pagina.locator('#pdv-apelido').fill('')
+      await pagina.locator('#pdv-apelido').pressSequentially('caixa central')
+      await ateIgual(() => pagina.locator('#pdv-apelido').inputValue(), 'CAIXA CENTRAL')
+      // Atacado is the only allowed table: adding Varejo and dropping Atacado leaves Varejo, which becomes the default
+      await alternarTabelas(pagina, 'Varejo', 'Atacado')
+      await ateIgual(() => textoDoCampo(pagina, 'pdv-tabela'), 'Varejo')
+      await alternarTabelas(pagina, 'Varejo')
+      await ateIgual(() => textoDoCampo(pagina, 'pdv-tabela'), 'Selecione')
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Campos obrigatórios: Tabela de Preço Padrão')
+      await ateIgual(() => campo(pagina, 'pdv-tabela').getAttribute('data-invalido'), '1')
+      mesmo(await campo(pagina, 'pdv-canal').getAttribute('data-invalido'), null)
+      mesmo(enviados(sim).length, 0)
+      await alternarTabelas(pagina, 'Atacado')
+      await ateIgual(() => textoDoCampo(pagina, 'pdv-tabela'), 'Atacado')
+      await ateIgual(() => campo(pagina, 'pdv-tabela').getAttribute('data-invalido'), null)
+      await fotos(pagina, 'configuracao-pdv')
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Salvo com sucesso!')
+      await ateIgual(() => caminho(pagina), '/')
+      const [corpo] = enviados(sim)
+      igual([corpo.apelido, corpo.tabela_preco_id, corpo.tabelas], ['CAIXA CENTRAL', 2, [{ tabela_id: 2, permissao: true }, { tabela_id: 1, permissao: false }]])
+      igual([pdvDoSim(sim).apelido, pdvDoSim(sim).tabela_preco_id], ['CAIXA CENTRAL', 2])
+    })
+  },
+
+  async 'terminal settings: a counter keeps its hidden pre-sale switches and sends no model; restaurant turns the twelve off; an inactive default document goes as the DAV'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirConfiguracao(pagina, abrir, sim, { layout: 'balcao', modelo_pre_venda: 'padrao', tabela_preco_id: 2, gaveta_automatica: true, solicitar_cadastro: true, perguntar_presente: true })
+      mesmo(await pagina.getByTestId('modelo-pre-venda').count(), 0)
+      mesmo(await pagina.locator('[data-flag=gaveta_automatica]').count(), 0)
+      await pagina.locator('[data-flag=exibir_saldo]').waitFor()
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Salvo com sucesso!')
+      const balcao = enviados(sim)[0]
+      igual([balcao.layout, balcao.modelo_pre_venda, balcao.gaveta_automatica, balcao.solicitar_cadastro, balcao.perguntar_presente], ['balcao', null, true, true, true])
+
+      await abrirConfiguracao(pagina, abrir, sim)
+      await pagina.locator('[role=radiogroup] [data-valor=pdv]').click()
+      await ateIgual(() => pagina.getByTestId('modelo-pre-venda').locator('[aria-checked=true]').getAttribute('data-valor'), 'nenhum')
+      await pagina.locator('[data-flag=gaveta_automatica]').waitFor()
+      await pagina.getByTestId('modelo-pre-venda').locator('[data-valor=restaurante]').click()
+      await ate(async () => (await pagina.locator('[data-flag=gaveta_automatica]').count()) === 0)
+      // NFC-e turned on and made the default, then off again: the DAV is what goes
+      await pagina.locator('[data-ativo="2"]').click()
+      await pagina.locator('[data-padrao="2"]').click()
+      await ateIgual(() => pagina.locator('[data-padrao="3"]').getAttribute('data-state'), 'unchecked')
+      await pagina.locator('[data-ativo="2"]').click()
+      await ateIgual(() => pagina.locator('[data-ativo="2"]').getAttribute('data-state'), 'unchecked')
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Salvo com sucesso!')
+      await ate(() => enviados(sim).length === 2)
+      const r = enviados(sim)[1]
+      const doze = ['active_checkout', 'permitir_vendas', 'enviar_separacao', 'gerar_controle_entrega', 'requisitar_tipo_entrega', 'venda_somente_atraves_de_pre_venda', 'participa_sorteio', 'gaveta_automatica', 'solicitar_cadastro', 'perguntar_presente', 'print_promissoria', 'print_carne']
+      igual([r.layout, r.modelo_pre_venda, doze.filter((f) => r[f] !== false)], ['pdv', 'restaurante', []])
+      igual([r.modelo_documento_default, r.documentos], [3, [{ modelo_documento_id: 3, ativo: true }, { modelo_documento_id: 2, ativo: false }]])
+    })
+  },
+
+  async 'terminal settings: a cancelled terminal is locked with its notice and F6 sends nothing; a pending one changes its stock origin'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      sim.listasCurtas.produto_armazenamento.push({ id: 2, descricao: 'Depósito', ativo: true })
+      await abrirConfiguracao(pagina, abrir, sim, { status: 'C' })
+      await pagina.getByTestId('aviso-cancelado').getByText('Este PDV está cancelado. Nenhuma alteração é permitida.').waitFor()
+      mesmo(await pagina.getByTestId('status-pdv').textContent(), 'Cancelado')
+      verdade(await pagina.locator('#pdv-apelido').isDisabled())
+      verdade(await pagina.locator('[data-flag=exibir_saldo] [role=switch]').isDisabled())
+      verdade(await pagina.getByTestId('salvar-configuracao-pdv').isDisabled())
+      await pagina.keyboard.press('F6')
+      await espera(500)
+      mesmo(sim.diario.de('/general/pdv/1', 'PUT').length, 0)
+
+      await abrirConfiguracao(pagina, abrir, sim, { status: 'P', tabela_preco_id: 2 })
+      mesmo(await pagina.getByTestId('status-pdv').textContent(), 'Pendente')
+      await campo(pagina, 'pdv-origem').locator('[role=combobox]').click()
+      await pagina.getByRole('option', { name: 'Depósito' }).click()
+      await ateIgual(() => textoDoCampo(pagina, 'pdv-origem'), 'Depósito')
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Salvo com sucesso!')
+      mesmo(pdvDoSim(sim).produtos_armazenamento_id, 2)
+    })
+  },
+})
+
+// ---- profile ----
+
+const PIXEL = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII='
+const perfisEnviados = (sim) => sim.diario.de('/workspace/perfil', 'PUT').map((e) => JSON.parse(e.corpo))
+async function abrirPerfil(pagina, abrir, sim) {
+  await abrirEm(pagina, abrir, sim, '/perfil')
+  await pagina.getByTestId('dados-pessoais').waitFor({ timeout: PRAZO })
+}
+
+Object.assign(casos, {
+  async 'profile: the phone without its country code; the code dialog takes up to 8 digits, refuses a wrong code, verifies the right one and locks phone and country'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirPerfil(pagina, abrir, sim)
+      // kept on the back office as 5541999887766
+      await ateIgual(() => pagina.locator('#perfil-telefone').inputValue(), '(41) 99988-7766')
+      mesmo(await pagina.getByTestId('situacao-whatsapp').textContent(), 'Não verificado')
+      await pagina.locator('#perfil-telefone').fill('')
+      await ate(() => pagina.getByTestId('enviar-codigo').isDisabled())
+      verdade((await pagina.locator('#perfil-telefone').getAttribute('class')).includes('border-destructive'))
+      await pagina.locator('#perfil-telefone').pressSequentially('41988776655')
+      await ateIgual(() => pagina.locator('#perfil-telefone').inputValue(), '(41) 98877-6655')
+      await pagina.getByTestId('enviar-codigo').click()
+      await temToast(pagina, 'Código enviado')
+      igual(JSON.parse(sim.diario.de('/workspace/conta/whatsapp/token', 'POST')[0].corpo), { apelido: 'Demo', numero: '41988776655', codigo_pais: '55' })
+      await pagina.getByTestId('dialogo-codigo').waitFor()
+      await ate(() => pagina.evaluate(() => document.activeElement?.id === 'perfil-codigo'))
+      await pagina.keyboard.type('12ab345678901')
+      await ateIgual(() => pagina.locator('#perfil-codigo').inputValue(), '12345678')
+      await pagina.locator('#perfil-codigo').fill('123')
+      await ate(() => pagina.getByTestId('confirmar-codigo').isDisabled())
+      await pagina.locator('#perfil-codigo').fill('000000')
+      await pagina.keyboard.press('Enter')
+      await temToast(pagina, 'Código inválido.')
+      verdade(await pagina.getByTestId('dialogo-codigo').isVisible())
+      await pagina.locator('#perfil-codigo').fill(sim.perfis.codigos.at(-1).codigo)
+      await pagina.keyboard.press('Enter')
+      await temToast(pagina, 'Número verificado')
+      await pagina.getByTestId('dialogo-codigo').waitFor({ state: 'detached' })
+      await ateIgual(() => pagina.getByTestId('situacao-whatsapp').textContent(), 'Verificado')
+      mesmo(await pagina.locator('#perfil-telefone').getAttribute('readonly'), '')
+      verdade(await pagina.locator('#perfil-pais').isDisabled())
+      mesmo(await pagina.getByTestId('enviar-codigo').count(), 0)
+      mesmo(sim.perfis.de(1).whatsapp_confirmado, true)
+      await fotos(pagina, 'perfil')
+    })
+  },
+
+  async 'profile: no nickname, no save; a save without touching the picture sends no file, removing it sends none; English switches the interface'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      Object.assign(sim.perfis.de(1), { avatar_id: 'a1', avatar_url: PIXEL })
+      await abrirPerfil(pagina, abrir, sim)
+      await pagina.locator('#perfil-apelido').fill('')
+      await ate(() => pagina.getByTestId('salvar-perfil').isDisabled())
+      verdade((await pagina.locator('#perfil-apelido').getAttribute('class')).includes('border-destructive'))
+      await pagina.locator('#perfil-apelido').pressSequentially('caixa um')
+      await ateIgual(() => pagina.locator('#perfil-apelido').inputValue(), 'CAIXA UM')
+      await pagina.keyboard.press('F6')
+      await temToast(pagina, 'Perfil salvo')
+      igual(perfisEnviados(sim).length, 1)
+      verdade(!('arquivo' in perfisEnviados(sim)[0]))
+      mesmo(perfisEnviados(sim)[0].apelido, 'CAIXA UM')
+      // the picture removed and the language English
+      await pagina.getByTestId('dados-pessoais').getByRole('button', { name: 'Remover' }).click()
+      await pagina.getByTestId('perfil-idioma').click()
+      await pagina.locator('[data-idioma=en]').click()
+      await ateIgual(() => pagina.getByTestId('perfil-idioma').textContent(), '🇺🇸 English')
+      await pagina.getByTestId('salvar-perfil').click()
+      await temToast(pagina, 'Perfil salvo')
+      await ate(() => perfisEnviados(sim).length === 2)
+      igual([perfisEnviados(sim)[1].arquivo, perfisEnviados(sim)[1].idioma], [null, 'en'])
+      mesmo(sim.perfis.de(1).avatar_id, null)
+      await pagina.locator('header', { hasText: 'Profile' }).first().waitFor()
+      await pagina.getByText('Personal data').waitFor()
+    })
+  },
+})

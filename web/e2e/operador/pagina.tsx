@@ -31,6 +31,7 @@ declare global {
   interface Window {
     __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
     __caminho: () => string
+    __pronto: boolean
   }
 }
 
@@ -58,6 +59,8 @@ async function semear(): Promise<void> {
   const db = await obterBanco()
   for (const [tabela, registros] of Object.entries(linhas)) {
     const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
+    // a case may open the page again over the same database
+    await db.execute(`DELETE FROM "${tabela}"`)
     for (const r of registros) {
       const cmd = sqlInsert(tabela, r, colunas)!
       await db.execute(cmd.sql, cmd.params)
@@ -110,6 +113,7 @@ semear().then(
         <RouterProvider router={router} />
       </StrictMode>,
     )
+    window.__pronto = true
   },
   (e) => montar.render(<main data-erro="">{String(e?.message ?? e)}</main>),
 )
