@@ -25,6 +25,7 @@ let amb
 let programa
 let sim
 let novoCliente
+let venda
 
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
@@ -115,8 +116,9 @@ caso('duas letras sem cliente; F5 cadastra pelo cadastro rápido e o formulário
   if (!nova) throw new Error('o back-office não guardou a pessoa')
   await ate(async () => (await visao()) === null, 10000, 'seletor fechado')
   await ate(() => existe(`[data-cliente-escolhido="${nova.id}"]`), 10000, 'o campo mostra o novo cliente')
-  await ate(async () => Number((await consultar('SELECT cliente_id FROM vendas ORDER BY id DESC LIMIT 1'))[0]?.cliente_id) === nova.id, 15000, 'a venda com o novo cliente')
+  await ate(async () => (await consultar('SELECT hibrido_id FROM vendas WHERE cliente_id = $1', [nova.id])).length === 1, 15000, 'a venda com o novo cliente')
   novoCliente = nova
+  venda = (await consultar('SELECT hibrido_id FROM vendas WHERE cliente_id = $1', [nova.id]))[0].hibrido_id
   // the footer's card shows the whole name, not a cut one
   await ate(() => amb.script(`const e = document.querySelector('[data-testid=linha-cliente] [data-nome-cliente]'); return !!e && e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight + 1 && e.textContent === 'CARLA SOUZA'`), 10000, 'nome inteiro no cartão do cliente')
   await capturar('venda-cliente-{tela}.png')
@@ -129,7 +131,7 @@ caso('Ctrl+F2 busca o vendedor por palavras sem acento; F6 fecha em dinheiro e o
   const opcoes = () => amb.script(`return [...document.querySelectorAll('[role=listbox] [role=option]')].map((o) => o.textContent.trim())`)
   await ate(async () => JSON.stringify(await opcoes()) === JSON.stringify(['ÂNGELA MOURA']), 10000, 'só a vendedora cujo nome tem as palavras em ordem')
   await amb.teclas('Enter')
-  await ate(async () => Number((await consultar('SELECT vendedor_id FROM vendas ORDER BY id DESC LIMIT 1'))[0]?.vendedor_id) === 102, 15000, 'a venda com a vendedora')
+  await ate(async () => Number((await consultar('SELECT vendedor_id FROM vendas WHERE hibrido_id = $1', [venda]))[0]?.vendedor_id) === 102, 15000, 'a venda com a vendedora')
   await amb.script(`document.activeElement?.blur(); return 1`)
   await amb.teclas('F6')
   await ate(() => existe('[data-testid=menu-fechamento]'), 15000, 'painel de fechamento')
@@ -139,10 +141,36 @@ caso('Ctrl+F2 busca o vendedor por palavras sem acento; F6 fecha em dinheiro e o
   await amb.teclas('Enter')
   await ate(async () => (await amb.script(`return document.querySelectorAll('[data-testid=pagamento]').length`)) === 1, 10000, 'pagamento registrado')
   await amb.teclas('F6')
-  const recebida = () => sim.diario.documentos().find((d) => d.tipo === 'venda' && d.documento.status === 'salva')
-  await ate(() => recebida(), 60000, 'o back-office recebe a venda')
-  const doc = recebida().documento
-  igual([doc.cliente_id, doc.vendedor_id], [novoCliente.id, 102], 'cliente e vendedor da venda recebida')
+  const vendas = () => sim.diario.documentos().filter((d) => d.tipo === 'venda').map((d) => d.documento)
+  const resumo = async () =>
+    JSON.stringify({ recebidas: vendas().map((d) => [d.hibrido_id, d.status, d.cliente_id, d.vendedor_id]), locais: await consultar('SELECT hibrido_id, status, cliente_id, vendedor_id FROM vendas') })
+  await ate(() => vendas().some((d) => d.status === 'salva'), 60000, 'o back-office recebe a venda')
+  const salvas = vendas().filter((d) => d.status === 'salva')
+  if (salvas.length !== 1 || salvas[0].hibrido_id !== venda) throw new Error('vendas inesperadas: ' + (await resumo()))
+  igual([salvas[0].cliente_id, salvas[0].vendedor_id], [novoCliente.id, 102], 'cliente e vendedor da venda recebida')
+})
+
+caso('num terminal que pede o vendedor, a venda nova abre com o campo do vendedor: códigos por prefixo, setas e Enter, e Enter em Iniciar', async () => {
+  await sql('UPDATE pdv SET requisitar_vendedor = 1')
+  // the screen reads what the terminal asks when it opens: leave it and come back
+  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre depois da venda')
+  await amb.teclas('Escape')
+  await ate(async () => (await caminho()) === '/', 15000, 'de volta ao início')
+  await amb.teclas('F1')
+  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'a tela de venda outra vez')
+  await amb.teclas('F5')
+  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-vendedor') ?? false`), 15000, 'o campo do vendedor com o foco')
+  for (const c of '10') await amb.teclas(c)
+  const achados = () => amb.script(`return [...document.querySelectorAll('[data-lista-vendedores] [data-vendedor-id]')].map((o) => o.getAttribute('data-vendedor-id'))`)
+  await ate(async () => JSON.stringify(await achados()) === '["101","102"]', 10000, 'os códigos que começam por 10, por código')
+  await amb.teclas('ArrowDown')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-vendedor-escolhido="102"]'), 10000, 'a vendedora escolhida')
+  await ate(() => amb.script(`return document.activeElement?.getAttribute('data-testid') === 'operacao-proximo'`), 10000, 'o foco em Iniciar')
+  await capturar('venda-vendedor-{tela}.png')
+  await amb.teclas('Enter')
+  await ate(async () => (await consultar("SELECT hibrido_id FROM vendas WHERE status <> 'salva' AND vendedor_id = 102")).length === 1, 15000, 'a venda nova com a vendedora')
+  await ate(async () => !(await existe('[data-testid=dialogo-nova-operacao]')), 10000, 'perguntas fechadas')
 })
 
 export default {

@@ -3,8 +3,7 @@
 // page's host channel to a test host and give the simulator's address (`?sim=`); the page
 // seeds the terminal and the company, signs in to the back office and opens the route in
 // `?em=` (with its own search, e.g. "/notificacoes?id=3") in a router of its own.
-import { QueryClient } from '@tanstack/react-query'
-import { createMemoryHistory, createRootRouteWithContext, createRoute, createRouter, RouterProvider, useRouterState } from '@tanstack/react-router'
+import { createMemoryHistory, createRootRoute, createRoute, createRouter, Outlet, RouterProvider, useRouterState } from '@tanstack/react-router'
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
@@ -25,7 +24,7 @@ import { iniciarTraducoes } from '../../shell/i18n'
 import { TelaNotificacoes } from '../../shell/notificacoes'
 import { AppScreen } from '../../shell/quadro'
 import { buscaNotificacoes } from '../../shell/rotas/busca'
-import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
+import { Toaster, TooltipProvider } from '../../shell/ui'
 
 declare global {
   interface Window {
@@ -86,13 +85,14 @@ function Caminho() {
   return null
 }
 
-const queryClient = new QueryClient()
-const raiz = createRootRouteWithContext<ContextoDoRoteador>()({
+// The screens need the tooltips and the toasts around them, not the whole program's root.
+const raiz = createRootRoute({
   component: () => (
-    <>
-      <Raiz queryClient={queryClient} />
+    <TooltipProvider>
+      <Outlet />
+      <Toaster />
       <Caminho />
-    </>
+    </TooltipProvider>
   ),
 })
 const filha = (path: string, component: () => React.ReactNode) => createRoute({ getParentRoute: () => raiz, path, component })
@@ -107,7 +107,7 @@ const arvore = raiz.addChildren([
 const montar = createRoot(document.getElementById('root')!)
 semear().then(
   () => {
-    const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: ['/', q.get('em') ?? '/'] }), context: { queryClient } })
+    const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: ['/', q.get('em') ?? '/'] }) })
     montar.render(
       <StrictMode>
         <RouterProvider router={router} />
