@@ -22,7 +22,8 @@ async function comTudo(pagina, fn) {
   try {
     await comHost(pagina, () => fn(sim))
   } finally {
-    await sim.parar()
+    // a stop that hangs must not hold the whole run
+    await Promise.race([sim.parar(), espera(15000)])
   }
 }
 async function abrirEm(pagina, abrir, sim, rota) {
