@@ -18,6 +18,10 @@ export const CABECALHOS_PERMITIDOS = [
   'armazenamento-empresa',
   'tipo-codigo',
   'tipo-fiscal',
+  'data-pagamento',
+  'versao',
+  'modelo-impressao',
+  'gridname',
 ]
 
 export const CABECALHOS_EXPOSTOS = ['X-Pdv-Registros']

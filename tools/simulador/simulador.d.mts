@@ -87,6 +87,17 @@ export interface VendasDoServidor {
   devolucoes(): Record<string, unknown>[]
   limpar(): void
 }
+/** Pending cash sales, customers' open titles and their settlements (recebiveis.mjs). */
+export interface RecebiveisDoServidor {
+  reiniciar(): void
+  pendentes(): (Record<string, unknown> & { operacao_id: number; liquidada: boolean })[]
+  titulos(): (Record<string, unknown> & { financeiro_id: number; cliente_id: number; valor: string; aberto: boolean })[]
+  baixas(): (Record<string, unknown> & { id: number; itens: Record<string, unknown>[]; liquidacoes: Record<string, unknown>[]; estornada: boolean })[]
+  liquidacoes(): (Record<string, unknown> & { id: number; vendas: number[]; itens: Record<string, unknown>[] })[]
+  baixaPaga(id: number): Record<string, unknown> | null
+  /** The NFC-e of this pending sale is rejected with `texto` (null: issued). */
+  rejeitarNfce(operacaoId: number, texto: string | null): void
+}
 export interface Simulador {
   url: string
   porta: number
@@ -126,6 +137,7 @@ export interface Simulador {
     }
     /** The book of sales (vendasServidor.mjs): seeded and uploaded sales and their returns; made on first use. */
     vendasServidor?: VendasDoServidor
+    recebiveis: RecebiveisDoServidor
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

@@ -43,11 +43,13 @@ function criarRoteador() {
     adicionar(rota) {
       rotas.push(rota)
     },
-    achar(metodo, caminho) {
-      for (const r of rotas) {
+    /** The first route after `depois` (an index) that matches; a route that answers undefined passes to the next. */
+    achar(metodo, caminho, depois = -1) {
+      for (let i = depois + 1; i < rotas.length; i++) {
+        const r = rotas[i]
         if (r.metodo !== metodo) continue
         const m = typeof r.caminho === 'string' ? (r.caminho === caminho ? [] : null) : r.caminho.exec(caminho)?.slice(1)
-        if (m) return { rota: r, params: m.map(decodeURIComponent) }
+        if (m) return { rota: r, params: m.map(decodeURIComponent), indice: i }
       }
       return null
     },
@@ -191,7 +193,16 @@ export async function iniciarSimulador(opcoes = {}) {
       req.socket.destroy()
       return
     }
-    responder(res, await achada.rota.tratar(contextoDe(req, caminho, corpo, achada, aut, injecao)), {
+    let atual = achada
+    let resposta = await atual.rota.tratar(contextoDe(req, caminho, corpo, atual, aut, injecao))
+    while (resposta === undefined) {
+      atual = roteador.achar(req.method, semQuery, atual.indice)
+      if (!atual) return responder(res, { status: 404, json: { error: 'Rota não encontrada: ' + semQuery } })
+      const proxima = autenticar(atual.rota, req, caminho, corpo)
+      if (!proxima.ok) return responder(res, { status: 401, json: { error: proxima.motivo } })
+      resposta = await atual.rota.tratar(contextoDe(req, caminho, corpo, atual, proxima, injecao))
+    }
+    responder(res, resposta, {
       cortar: injecao?.cortarCorpo === true,
     })
   }

@@ -27,6 +27,7 @@ export function usarSimulador(): Simulador {
     ref.dados?.financeiroCaixa?.limpar()
     ref.dados?.agenda?.reiniciar()
     ref.dados?.vendasServidor?.limpar()
+    ref.dados?.recebiveis?.reiniciar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

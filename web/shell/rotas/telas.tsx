@@ -53,7 +53,7 @@ export const telas = {
   perfil: carregar(() => import('../../seguranca/perfil/TelaPerfil'), 'TelaPerfil'),
   checkout: carregar(() => import('../../venda/checkout/TelaCheckout'), 'TelaCheckout'),
   balcao: carregar(() => import('../../venda/balcao/TelaBalcao'), 'TelaBalcao'),
-  pendentes: provisoria('Pendentes'),
+  pendentes: carregar(() => import('../../venda/quitacao/TelaPendentes'), 'TelaPendentes'),
   minhasVendas: carregar(() => import('../../venda/minhasVendas/TelaMinhasVendas'), 'TelaMinhasVendas'),
   devolucao: carregar(() => import('../../venda/devolucao/TelaDevolucoes'), 'TelaDevolucoes'),
   devolucaoDetalhe: carregar(() => import('../../venda/devolucao/DetalheDevolucao'), 'DetalheDevolucao'),

@@ -10,6 +10,7 @@ import { DialogoFechamentoCaixa } from './fechamento/DialogoFechamentoCaixa'
 import { ResumoFechamentoCaixa } from './fechamento/ResumoFechamentoCaixa'
 import { DialogoNovoMovimento } from './movimentos/DialogoNovoMovimento'
 import { ListaMovimentos } from './movimentos/ListaMovimentos'
+import { DialogoRecebimento } from '../recebimento/DialogoRecebimento'
 import type { MenuDoCaixa } from './useMenuDoCaixa'
 
 export function PainelDoCaixa({ menu }: { menu: MenuDoCaixa }) {
@@ -28,6 +29,7 @@ export function PainelDoCaixa({ menu }: { menu: MenuDoCaixa }) {
         )
       ) : null}
       <DialogoValePresente aberto={menu.valePresente.aberto} aoFechar={menu.valePresente.fechar} />
+      {menu.recebimento.aberto && caixaId !== null ? <DialogoRecebimento caixaId={caixaId} aoFechar={menu.recebimento.fechar} aoPdf={abrirPdf} /> : null}
       <DialogoCambio aberto={menu.cambio.aberto} fechar={menu.cambio.fechar} />
       {caixaId !== null ? (
         <DialogoFechamentoCaixa

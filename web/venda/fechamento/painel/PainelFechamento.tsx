@@ -225,7 +225,7 @@ export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {
               className={juntarClasses('rounded-lg border px-3 py-2', c.chave === 'total' && 'border-primary bg-primary/10', c.chave === 'desconto' && c.destaque && 'border-destructive/60 bg-destructive/5')}
               data-testid={`cartao-${c.chave}`}
             >
-              <div className="truncate text-xs text-muted-foreground">{t(`fechamento.totais.${c.chave}`)}</div>
+              <div className="truncate text-xs text-muted-foreground">{c.rotulo ?? t(`fechamento.totais.${c.chave}`)}</div>
               <div className={juntarClasses('truncate font-semibold tabular-nums', c.chave === 'total' ? 'text-2xl' : 'text-lg')}>{moeda.formatCurrency(c.valor)}</div>
             </div>
           ))}

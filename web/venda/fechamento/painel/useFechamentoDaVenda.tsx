@@ -51,9 +51,11 @@ export function itensDoMenu(modo: ModoDeFechamento, saldo: Saldo, trocoContraVal
 }
 
 export interface CartaoDeTotal {
-  chave: 'bruto' | 'desconto' | 'acrescimo' | 'frete' | 'total'
+  chave: 'bruto' | 'desconto' | 'acrescimo' | 'frete' | 'total' | 'vendas'
   valor: string
   destaque: boolean
+  /** A label of the caller's own, in place of the closing's label for `chave`. */
+  rotulo?: string
 }
 
 export interface NfceDoFechamento {
