@@ -11,9 +11,10 @@ import { espera } from './espera.mjs'
 const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../build/host/shell/lumeno-host-teste')
 
-export async function comHost(pagina, fn) {
+// `env` adds variables to the host's environment alone (a CUPS server of the case).
+export async function comHost(pagina, fn, { env } = {}) {
   const base = mkdtempSync(join(tmpdir(), 'host-e2e-'))
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...env } })
   try {
     const porta = await new Promise((ok, falha) => {
       let saida = ''

@@ -26,6 +26,13 @@ const VALES_PRESENTE = [
     ],
   },
   { id: 2, codigo: 'VP-2000', movimentos: [] },
+  {
+    id: 3,
+    codigo: 'VP-3000',
+    movimentos: [
+      { datacriacao: '2026-03-02T11:00:00', operacao: 'recarga', cliente: 'LUCIA FERREIRA', n_unidade: 'Zelvor Centro', documento: '000121', valor: '30.00', saldo: '30.00', venda_id: null },
+    ],
+  },
 ]
 
 // Cashback of the customers who take part (programa_cashback in the seeded people).

@@ -1,6 +1,8 @@
 // The closing panel in Chromium over the program's real command table: each case starts
 // its own test host (a fresh database with the seeded shop) and drives the panel by keys.
 import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
+import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+import { iniciarCupsDeTeste } from '../../../tests/cups.mjs'
 import { ate, ateIgual, espera } from '../espera.mjs'
 import { comHost } from '../hostDeTeste.mjs'
 
@@ -362,5 +364,178 @@ Object.assign(casos, {
         await ateIgual(() => focado(pagina), 'dinheiro')
       }
     })
+  },
+})
+
+const vendaEnviada = async (pagina) => {
+  const fila = await ler(pagina, "SELECT json FROM sincronizacao WHERE tipo = 'venda'")
+  igual(fila.length, 1)
+  return JSON.parse(fila[0].json)
+}
+const limparCampo = async (pagina) => {
+  await pagina.keyboard.press('Control+a')
+  await pagina.keyboard.press('Backspace')
+}
+
+Object.assign(casos, {
+  async 'gift card: unknown and empty cards are refused, the amount is capped at its balance, the same card twice is refused; F6 saves it with the cash'({ pagina, abrir }) {
+    const sim = await iniciarSimulador({ porta: 0 })
+    try {
+      await comHost(pagina, async () => {
+        await abrirPainel(pagina, abrir, `?sim=${encodeURIComponent(sim.url)}`)
+        await menu(pagina, 'valePresente')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => focado(pagina), 'presente-codigo')
+        for (const [codigo, recusa] of [
+          ['nao-existe', 'Vale-presente não encontrado.'],
+          ['vp-1000', 'Este vale-presente não tem saldo.'],
+        ]) {
+          await pagina.keyboard.type(codigo)
+          await ateIgual(() => pagina.inputValue('#presente-codigo'), codigo.toUpperCase())
+          await pagina.keyboard.press('Enter')
+          await pagina.getByText(recusa).waitFor()
+          await limparCampo(pagina)
+          await ateIgual(() => pagina.inputValue('#presente-codigo'), '')
+        }
+        // R$ 30,00 on the card against R$ 47,80 due: at most the card's balance.
+        await pagina.keyboard.type('vp-3000')
+        await ateIgual(() => pagina.inputValue('#presente-codigo'), 'VP-3000')
+        await pagina.keyboard.press('Enter')
+        await pagina.getByTestId('cartao-presente').waitFor()
+        await ateIgual(() => focado(pagina), 'presente-valor')
+        await ateIgual(() => pagina.inputValue('#presente-valor'), '30.00')
+        await pagina.keyboard.type('31')
+        await ateIgual(() => pagina.inputValue('#presente-valor'), '31')
+        await pagina.keyboard.press('Enter')
+        await pagina.getByText('O valor passa do que o vale cobre nesta venda (30,00).').waitFor()
+        igual(await pagina.getByTestId('pagamento').count(), 0)
+        await limparCampo(pagina)
+        await pagina.keyboard.type('20')
+        await ateIgual(() => texto(pagina, 'fica-no-cartao'), 'Fica no cartão: R$ 10,00')
+        await fotos(pagina, 'vale-presente-cartao')
+        await pagina.setViewportSize({ width: 1280, height: 800 })
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+        await ateIgual(() => focado(pagina), 'dinheiro')
+        await ateIgual(() => texto(pagina, 'saldo-valor'), 'R$ 27,80')
+        // One gift card a sale: the same card again is refused before the rule of one.
+        await menu(pagina, 'valePresente')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => focado(pagina), 'presente-codigo')
+        await pagina.keyboard.type('VP-3000')
+        await ateIgual(() => pagina.inputValue('#presente-codigo'), 'VP-3000')
+        await pagina.keyboard.press('Enter')
+        await pagina.getByText('Este vale-presente já está lançado nesta venda.').waitFor()
+        await pagina.keyboard.press('Escape')
+        await ateIgual(() => focado(pagina), 'dinheiro')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => pagina.inputValue('#dinheiro-valor'), '27,8')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => pagina.getByTestId('pagamento').count(), 2)
+        await pagina.keyboard.press('F6')
+        await ate(async () => !(await visivel(pagina, 'painel-fechamento')))
+        // The outbox sends the sale at once to this case's back office.
+        const [{ documento: doc }] = await ate(async () => {
+          const docs = sim.diario.documentos().filter((d) => d.tipo === 'venda')
+          return docs.length > 0 && docs
+        }, 60000)
+        igual(
+          doc.pagamento.map((p) => [p.tipo_liquidacao, p.valor, p.complemento ?? null]).sort(),
+          [['efetivo', '27.80', null], ['vale_presente', '20.00', 'VP-3000']].sort(),
+        )
+      })
+    } finally {
+      await sim.parar()
+    }
+  },
+
+  async 'quote: F6 asks its validity, a past day is refused and Esc keeps the quote open; a valid day saves it with that day'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      await abrir('?modelo=4&modo=orcamento&cliente=9')
+      await ate(() => pagina.evaluate(() => window.__pronto), 90000)
+      await pagina.focus('[data-testid="abrir-fechamento"]')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'intencao')
+      await pagina.keyboard.press('F6')
+      await ateIgual(() => focado(pagina), 'validade-orcamento')
+      // The validity the quote was opened with is offered.
+      const [{ orcamento_validade: aberta }] = await ler(pagina, 'SELECT orcamento_validade FROM vendas')
+      const [a, m, d] = String(aberta).slice(0, 10).split('-')
+      await ateIgual(() => pagina.inputValue('#validade-orcamento'), `${d}/${m}/${a}`)
+      await limparCampo(pagina)
+      await pagina.keyboard.type('01012020')
+      await ateIgual(() => pagina.inputValue('#validade-orcamento'), '01/01/2020')
+      await pagina.getByText('A validade do orçamento não pode ser anterior a hoje.').waitFor()
+      await fotos(pagina, 'validade')
+      await pagina.setViewportSize({ width: 1280, height: 800 })
+      await pagina.keyboard.press('Enter')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await pagina.getByTestId('dialogo-validade').count()) === 0)
+      igual(await visivel(pagina, 'painel-fechamento'), true)
+      igual((await eventos()).some((e) => e[0] === 'fechada'), false)
+      igual(await ler(pagina, "SELECT count(*) AS n FROM sincronizacao WHERE tipo = 'venda'"), [{ n: 0 }])
+      await pagina.keyboard.press('F6')
+      await ateIgual(() => focado(pagina), 'validade-orcamento')
+      await limparCampo(pagina)
+      const ano = new Date().getFullYear() + 1
+      await pagina.keyboard.type(`3112${ano}`)
+      await ateIgual(() => pagina.inputValue('#validade-orcamento'), `31/12/${ano}`)
+      await pagina.keyboard.press('Enter')
+      await ate(async () => (await eventos()).some((e) => e[0] === 'fechada'))
+      const doc = await vendaEnviada(pagina)
+      igual(String(doc.orcamento_validade).slice(0, 10), `${ano}-12-31`)
+    })
+  },
+
+  async 'exchange receipts: a gift sale printed at once offers them after the second-copy question; 2 prints two, without prices'({ pagina, abrir }) {
+    const cups = await iniciarCupsDeTeste()
+    // Only this case's host prints there; hosts of cases running beside it keep theirs.
+    delete process.env.CUPS_SERVER
+    // The drawer's pulse (a few bytes) goes before the documents.
+    const proximoDocumento = async () => {
+      for (;;) {
+        const b = await cups.proximoTrabalho()
+        if (b.length > 64) return b.toString('latin1')
+      }
+    }
+    try {
+      await comHost(pagina, async () => {
+        await abrirPainel(pagina, abrir, `?impressora=${cups.fila}`)
+        await menu(pagina, 'presente')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => pagina.getAttribute('[data-item-menu=presente]', 'aria-pressed'), 'true')
+        // the first item is the top of the menu: up from anywhere ends there
+        for (let i = 0; i < 16 && (await focado(pagina)) !== 'dinheiro'; i++) await pagina.keyboard.press('ArrowUp')
+        await ateIgual(() => focado(pagina), 'dinheiro')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => focado(pagina), 'dinheiro-valor')
+        await pagina.keyboard.type('50')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => pagina.getByTestId('pagamento').count(), 1)
+        await pagina.keyboard.press('F6')
+        const documento = await proximoDocumento()
+        verdade(documento.includes('47,80'), 'o documento da venda com o total')
+        await pagina.getByText('Imprimir a segunda via?').waitFor()
+        await pagina.keyboard.press('n')
+        await ateIgual(() => focado(pagina), 'vias-troca')
+        await ateIgual(() => pagina.inputValue('#vias-troca'), '1')
+        await fotos(pagina, 'comprovantes-troca')
+        await pagina.setViewportSize({ width: 1280, height: 800 })
+        await limparCampo(pagina)
+        await pagina.keyboard.type('2')
+        await ateIgual(() => pagina.inputValue('#vias-troca'), '2')
+        await pagina.keyboard.press('Enter')
+        for (let i = 0; i < 2; i++) {
+          const via = await proximoDocumento()
+          verdade(via.includes('COMPROVANTE PARA TROCA'), 'comprovante ' + (i + 1))
+          verdade(!via.includes('47,80') && !via.includes('10,00'), 'sem valores no comprovante ' + (i + 1))
+        }
+        await ate(async () => (await pagina.getByTestId('dialogo-comprovantes-troca').count()) === 0)
+        const doc = await vendaEnviada(pagina)
+        igual(doc.pagamento.map((p) => p.tipo_liquidacao), ['efetivo', 'troco'])
+      }, { env: { CUPS_SERVER: cups.servidor } })
+    } finally {
+      await cups.parar()
+    }
   },
 })

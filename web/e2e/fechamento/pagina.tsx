@@ -2,7 +2,8 @@
 // a test host (`window.__hostInvocar`); the page loads the seeded shop into its database,
 // signs the demo operator in, opens the cash register when asked, starts a sale with the
 // asked lines and opens the closing. `?cena=dinheiro` shows the cash panel alone with a
-// second currency.
+// second currency; `?sim=<address>` reaches the simulator as the back office (gift cards),
+// `?impressora=<queue>` prints there at once, `?modelo=4` makes the sale a quote.
 import { StrictMode, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
@@ -11,8 +12,11 @@ import demo from '../../../tools/simulador/demo.json'
 import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { pdvStore } from '../../dados/pdv'
 import { obterBanco, sqlInsert } from '../../dados/sql'
+import { erpAuth } from '../../seguranca/erpAuth'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
 import { sessao } from '../../seguranca/sessao'
+import { ajustes } from '../../shell/ajustes'
+import { config } from '../../shell/config'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
@@ -58,6 +62,9 @@ const linhasDe = (tabela: string): Record<string, unknown>[] =>
     : (sementes[`../../../tools/simulador/semente/dados/${tabela}.json`] ?? [])
 
 const params = new URLSearchParams(location.search)
+// Without a simulator of its own the page's back office is a closed port: a sale's upload
+// fails and stays in the outbox, whatever else listens on the default address.
+ajustes.baseApi = params.get('sim') ?? 'http://127.0.0.1:9'
 const PRODUTOS = [
   ['300', 'Sabonete de erva-doce', '10.00'],
   ['301', 'Toalha de rosto', '25.50'],
@@ -88,7 +95,11 @@ async function semear(): Promise<AbaVenda> {
     await db.execute("INSERT INTO financeiro_caixa (hibrido_id, pdv_uuid, pdv_id, status, operador_id, data_abertura) VALUES (1, NULL, 1, 'A', 1, '2026-01-01T10:00:00.000Z')")
   sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 1, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
   await pdvStore.carregar()
-  let venda = criarAba(1, await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null }))
+  if (params.get('sim')) await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  const impressora = params.get('impressora')
+  if (impressora) await config.save({ ...config.getSettings(), impressoraEscPos: impressora, imprimirDavDireto: true })
+  const modelo = params.get('modelo') ? Number(params.get('modelo')) : undefined
+  let venda = criarAba(1, await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null, modelo }))
   const n = Number(params.get('itens') ?? '3')
   for (const [id] of PRODUTOS.slice(0, n)) {
     const r = await checkoutService.buscar(`2000000000${id}`)

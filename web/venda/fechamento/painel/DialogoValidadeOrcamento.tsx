@@ -10,9 +10,13 @@ export function DialogoValidadeOrcamento({ pedido }: { pedido: { inicial: string
   const { t } = useTraducao()
   const [texto, setTexto] = useState('')
   const conteudo = useRef<HTMLDivElement>(null)
+  // Filled once per opening: the request object is new on every render of the closing,
+  // and refilling on each would throw away what the operator is typing.
+  const aberto = !!pedido
+  const inicial = pedido?.inicial ?? null
   useEffect(() => {
-    if (pedido) setTexto(dataParaDigitar(pedido.inicial))
-  }, [pedido?.inicial, pedido])
+    if (aberto && inicial !== null) setTexto(dataParaDigitar(inicial))
+  }, [aberto, inicial])
   const iso = lerDataDigitada(texto)
   const erro = validarValidadeOrcamento(iso, hojeIso())
   const confirmar = () => {

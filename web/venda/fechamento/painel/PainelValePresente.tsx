@@ -1,6 +1,6 @@
 // A gift card: looked up by its code on the back office, one per sale, spending at most
 // the smaller of its balance and what is missing.
-import { useRef, useState } from 'react'
+import { useEffect, useRef, useState } from 'react'
 import { textoDoErro } from '../../../dados/sql'
 import { useTraducao } from '../../../shell/i18n'
 import { lerNumeroDigitado } from '../../../shell/numeros'
@@ -57,16 +57,20 @@ export function PainelValePresente({ restante, pagamentos, aoLancar, buscar = va
       if (recusa) return setMensagem(t(`fechamento.valePresente.${recusa}`))
       setCartao(achado)
       setUsar(maximoDoValePresente(achado!.saldo ?? '0', restante))
-      requestAnimationFrame(() => {
-        campoUsar.current?.focus()
-        campoUsar.current?.select()
-      })
     } catch (e) {
       setMensagem(textoDoErro(e, t('fechamento.valePresente.semConexao')) || t('fechamento.valePresente.semConexao'))
     } finally {
       buscando.current = false
     }
   }
+
+  // The amount field exists only once the found card is rendered: focus it from there, not
+  // from the look-up, whose frame may come before React has drawn the field.
+  useEffect(() => {
+    if (!cartao) return
+    campoUsar.current?.focus()
+    campoUsar.current?.select()
+  }, [cartao])
 
   const valorUsado = (() => {
     const n = lerNumeroDigitado(usar)

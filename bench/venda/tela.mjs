@@ -1,0 +1,232 @@
+#!/usr/bin/env node
+// Scan to line on screen in the real program: lumeno under Xvfb against the simulator's
+// shop, 200,000 products added to its own database, the cash register opened, then
+// scanner bursts (a code's keys and Enter in one WebDriver action list) on the checkout,
+// a new tab every 20 scans. For each scan the page records the first key, the Enter, every
+// channel call with its start and end, the moment the new row is in the document and the
+// next frame after it. The SQL of each scan is replayed afterwards in the sqlite3 shell on
+// a copy of the database taken before the first scan, to split the host's time into SQL
+// and channel.
+//   LUMENO_BUILD=<build> bench/venda/tela.mjs [scans=200]      (not part of CI)
+import { execFileSync, spawnSync } from 'node:child_process'
+import { readFileSync, writeFileSync } from 'node:fs'
+import { availableParallelism } from 'node:os'
+import { join } from 'node:path'
+import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
+
+const BIPES = Number(process.argv[2] ?? 200)
+const AQUECIMENTO = 10
+const POR_VENDA = 20
+const PRODUTOS = 200_000
+const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+
+const quantil = (xs, q) => {
+  const o = [...xs].sort((a, b) => a - b)
+  return o[Math.min(o.length - 1, Math.floor(q * o.length))]
+}
+const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
+
+const amb = new Ambiente()
+const existe = (s) => amb.script('return !!document.querySelector(arguments[0])', [s])
+const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
+
+async function abrirPrograma(programa) {
+  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
+  amb.idSessao = null
+  await esperar(300)
+  await amb.sessao(programa)
+}
+
+async function rajada(codigo) {
+  const acoes = []
+  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
+  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
+  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
+  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
+}
+
+// The page's side: the channel wrapped, the keys and the new row watched.
+const instrumentar = `
+  const b = (window.__bench = { chamadas: [], teclas: [], dom: null, pintura: null, antes: 0 })
+  // The channel's own object is frozen; its messages go through the web view's handler.
+  const manipulador = window.webkit.messageHandlers.lumeno
+  const original = manipulador.postMessage.bind(manipulador)
+  manipulador.postMessage = (msg) => {
+    const { cmd: nome, args } = JSON.parse(msg)
+    const sql =
+      nome.startsWith('plugin:sql|') && args?.query ? [args.query, args.values ?? []]
+      : nome === 'transacao_consultar' || nome === 'transacao_executar' ? [args.sql, args.params ?? []]
+      : nome === 'transacao_iniciar' ? ['BEGIN', []]
+      : nome === 'transacao_confirmar' ? ['COMMIT', []]
+      : nome === 'transacao_desfazer' ? ['ROLLBACK', []]
+      : null
+    const c = { nome, ini: performance.now(), fim: null, sql }
+    b.chamadas.push(c)
+    const p = original(msg)
+    p.then(() => (c.fim = performance.now()), () => (c.fim = performance.now()))
+    return p
+  }
+  addEventListener('keydown', (e) => b.teclas.push(e.timeStamp), true)
+  const contar = () => document.querySelectorAll('[data-testid=linha-item]').length
+  new MutationObserver(() => {
+    if (b.dom !== null || contar() <= b.antes) return
+    b.dom = performance.now()
+    requestAnimationFrame(() => {
+      const m = new MessageChannel()
+      m.port1.onmessage = () => (b.pintura = performance.now())
+      m.port2.postMessage(0)
+    })
+  }).observe(document.body, { childList: true, subtree: true })
+  return manipulador.postMessage !== original`
+const zerar = `const b = window.__bench; b.chamadas = []; b.teclas = []; b.dom = null; b.pintura = null; b.antes = document.querySelectorAll('[data-testid=linha-item]').length; return 1`
+const colher = `const b = window.__bench; return b.pintura === null || b.chamadas.some((c) => c.fim === null) ? null : { teclas: b.teclas, dom: b.dom, pintura: b.pintura, chamadas: b.chamadas }`
+
+function literal(v) {
+  if (v === null || v === undefined) return 'NULL'
+  if (typeof v === 'number') return String(v)
+  if (typeof v === 'boolean') return v ? '1' : '0'
+  const t = typeof v === 'string' ? v : JSON.stringify(v)
+  return "'" + t.replaceAll("'", "''") + "'"
+}
+const comValores = (q, vs) => q.replace(/\$(\d+)/g, (_, n) => literal(vs[Number(n) - 1]))
+
+function uniao(intervalos) {
+  const o = intervalos.filter(([a, b]) => b > a).sort((x, y) => x[0] - y[0])
+  let total = 0
+  let [ini, fim] = [null, null]
+  for (const [a, b] of o) {
+    if (fim === null || a > fim) {
+      if (fim !== null) total += fim - ini
+      ;[ini, fim] = [a, b]
+    } else fim = Math.max(fim, b)
+  }
+  return fim === null ? 0 : total + fim - ini
+}
+
+try {
+  await amb.display({ largura: 1280, altura: 800 })
+  await amb.driver()
+  await amb.simulador()
+  const programa = amb.instalacao('pdv')
+  await abrirPrograma(programa)
+  await ate(() => existe('[data-testid=assistente-instalacao]'), 120000, 'instalação')
+  await amb.sql('DELETE FROM pdv')
+  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+  await abrirPrograma(programa)
+  await amb.entrar('demo@zelvor.dev', 'demo1234')
+
+  const t0 = Date.now()
+  const serie = `WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ${1000 + PRODUTOS - 1})`
+  await amb.sql(`${serie} INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, marca_id, ncm_id, origemmercadoria, tipo_produto, clube_desconto, cashback_ativo, ignorar_campanhas)
+    SELECT i, 'Produto ' || i, printf('789%010d', i), 1, 1, 1, 1, CASE i % 3 WHEN 0 THEN '61091000' WHEN 1 THEN '04069090' ELSE '73239300' END, 0, 'P', i % 2, i % 2, 0 FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_preco_custo (id, custo_markup) SELECT i, printf('%.2f', 1 + (i % 500) / 10.0) FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_empresa (id, produto_id, empresa_id, preco_custo_id) SELECT i, i, 1, i FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) SELECT i, i, 1, printf('%.2f', 2 + (i % 900) / 10.0), 1 FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_estoque (id, produto_empresa_id, produto_armazenamento_id, saldo_gerencial, saldo_contabil) SELECT i, i, 1, i % 40, i % 40 FROM n`)
+  await amb.sql(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo) SELECT i, 101, i, NULL, 1 FROM n WHERE i % 10 = 0`)
+  await amb.sql('ANALYZE')
+  const [{ n }] = await amb.consultar('SELECT count(*) AS n FROM produtos')
+  console.log(`${n} products in the program's database (${((Date.now() - t0) / 1000).toFixed(1)} s to load)`)
+
+  await amb.teclas('F1')
+  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', 15000, 'checkout')
+  await ate(() => existe('[data-testid=tela-livre]'), 15000, 'tela livre')
+  await amb.script(`document.querySelector('[data-testid=botao-abrir-caixa]').click(); return 1`)
+  await ate(() => existe('#saldo-abertura'), 15000, 'abertura do caixa')
+  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
+  for (const c of '100') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre')
+
+  const banco = (await amb.invocar('database_url', {})).valor.replace(/^sqlite:/, '')
+  const copia = join(amb.pasta, 'antes.db')
+  execFileSync('sqlite3', [banco, `.backup '${copia}'`])
+  if ((await amb.script(instrumentar)) !== true) throw new Error('o canal da página não pôde ser observado')
+
+  // Every statement the page ran from the copy on, in order: the scans' (timed, the
+  // warm-up ones not counted) and the new tabs' between them.
+  const sequencia = []
+  const medidas = []
+  const cargas = [carga()]
+  for (let k = 0; k < BIPES + AQUECIMENTO; k++) {
+    if (k > 0 && k % POR_VENDA === 0) {
+      await amb.script(zerar)
+      const antes = await amb.script(`return document.querySelectorAll('[role=tab]').length`)
+      await amb.teclas('F5')
+      await ate(async () => (await amb.script(`return document.querySelectorAll('[role=tab]').length`)) === antes + 1 && (await linhas()) === 0, 15000, 'nova aba')
+      await ate(() => amb.script('return window.__bench.chamadas.every((c) => c.fim !== null)'), 15000, 'aba gravada')
+      sequencia.push({ indice: null, chamadas: await amb.script('return window.__bench.chamadas') })
+    }
+    await amb.script(zerar)
+    const codigo = `789${String(1000 + ((k * 7919) % PRODUTOS)).padStart(10, '0')}`
+    await rajada(codigo)
+    const m = await ate(() => amb.script(colher), 30000, 'linha pintada ' + k)
+    if (k === AQUECIMENTO && !m.chamadas.length) throw new Error('nenhuma chamada do canal vista num bipe')
+    if (k % 20 === 0) console.log(`  scan ${k}: ${(m.pintura - m.teclas[0]).toFixed(0)} ms, load ${carga()}`)
+    sequencia.push({ indice: k >= AQUECIMENTO ? medidas.length : null, chamadas: m.chamadas })
+    if (k >= AQUECIMENTO) medidas.push(m)
+    if (k % 50 === 0) cargas.push(carga())
+  }
+  cargas.push(carga())
+
+  // SQL replayed in order on the copy, each counted scan's statements after its marker.
+  const script = ['.timer on']
+  for (const { indice, chamadas } of sequencia) {
+    script.push(`.print ==${indice ?? '-'}`)
+    for (const c of chamadas) if (c.sql) script.push(comValores(c.sql[0], c.sql[1]).trim().replace(/;?$/, ';'))
+  }
+  // A statement that fails on the copy (a row the replay did not rebuild) is reported and passed.
+  const replay = spawnSync('sqlite3', [copia], { input: script.join('\n'), maxBuffer: 1 << 28 })
+  const saida = replay.stdout.toString()
+  const falhas = replay.stderr.toString().split('\n').filter((l) => l.trim()).length
+  const sqlPorBipe = new Array(medidas.length).fill(0)
+  let atual = -1
+  for (const l of saida.split('\n')) {
+    const marca = /^==(\d+|-)$/.exec(l)
+    if (marca) atual = marca[1] === '-' ? -1 : Number(marca[1])
+    const t = /^Run Time: real ([\d.]+)/.exec(l)
+    if (t && atual >= 0) sqlPorBipe[atual] += Number(t[1]) * 1000
+  }
+
+  const linhasDe = medidas.map((m, i) => {
+    const [primeira] = m.teclas
+    const enter = m.teclas[m.teclas.length - 1]
+    const chamadas = m.chamadas.filter((c) => c.ini >= enter - 1 && c.ini <= m.dom)
+    const host = uniao(chamadas.map((c) => [c.ini, Math.min(c.fim, m.dom)]))
+    const ultima = Math.max(enter, ...chamadas.map((c) => c.fim).filter((f) => f <= m.dom))
+    const render = m.dom - ultima
+    const sql = Math.min(sqlPorBipe[i], host)
+    return {
+      total: m.pintura - primeira,
+      doEnter: m.pintura - enter,
+      teclas: enter - primeira,
+      canal: host - sql,
+      sql,
+      js: m.dom - enter - host - render,
+      render,
+      pintura: m.pintura - m.dom,
+      idas: chamadas.length,
+    }
+  })
+  const soma = (k) => linhasDe.reduce((a, l) => a + l[k], 0)
+  const doEnter = soma('doEnter')
+  const fmt = (x) => x.toFixed(1)
+  console.log(`${medidas.length} scans (after ${AQUECIMENTO} warm-up), ${PRODUTOS} products, a new tab every ${POR_VENDA} scans`)
+  console.log(`first key to row painted: p50 ${fmt(quantil(linhasDe.map((l) => l.total), 0.5))} ms, p95 ${fmt(quantil(linhasDe.map((l) => l.total), 0.95))} ms`)
+  console.log(`Enter to row painted:     p50 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.5))} ms, p95 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.95))} ms`)
+  console.log(`keys of the burst (first key to Enter, as the page saw them): p50 ${fmt(quantil(linhasDe.map((l) => l.teclas), 0.5))} ms`)
+  console.log(`channel calls per scan: ${fmt(soma('idas') / linhasDe.length)}; statements failing in the replay: ${falhas}`)
+  console.log('share of Enter to row painted:')
+  for (const [k, nome] of [
+    ['canal', 'channel (host time less its SQL)'],
+    ['sql', 'SQL (replayed in the sqlite3 shell)'],
+    ['js', 'JS between the replies (lookup rules, pricing, taxes)'],
+    ['render', 'after the last reply to the row in the document (React render and commit)'],
+    ['pintura', 'row in the document to the next frame'],
+  ])
+    console.log(`  ${nome}: ${((100 * soma(k)) / doEnter).toFixed(0)} % (mean ${fmt(soma(k) / linhasDe.length)} ms)`)
+  console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
+  writeFileSync(join(process.env.LUMENO_BENCH_SAIDA ?? amb.pasta, 'bipagem-tela.json'), JSON.stringify(linhasDe))
+} finally {
+  await amb.encerrar()
+}

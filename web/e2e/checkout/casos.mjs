@@ -1,0 +1,84 @@
+// The checkout screen in Chromium over the program's real command table, driven by keys
+// alone: the screen's keys reach the scanner line and the action table, and an open
+// dialog holds them back.
+import { deepStrictEqual as igual } from 'node:assert/strict'
+import { ate, ateIgual } from '../espera.mjs'
+import { comHost } from '../hostDeTeste.mjs'
+
+async function abrirTela(pagina, abrir) {
+  await abrir()
+  try {
+    await ate(() => pagina.evaluate(() => window.__pronto), 90000)
+  } catch {
+    throw new Error('a página não ficou pronta: ' + JSON.stringify(await pagina.evaluate(() => window.__eventos)))
+  }
+  await ateIgual(() => abas(pagina).then((a) => a.length), 1)
+}
+
+/** The tabs in order, with the selected one marked. */
+const abas = (pagina) =>
+  pagina.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((t) => (t.getAttribute('aria-selected') === 'true' ? '*' : '') + t.getAttribute('data-testid')))
+const linhas = (pagina) => pagina.evaluate(() => [...document.querySelectorAll('[data-testid=linha-item]')].map((l) => l.innerText.replace(/\s+/g, ' ').trim()))
+const painelAberto = (pagina) => pagina.locator('[data-testid=painel-fechamento]').count()
+
+/** A code typed outside any field, as a scanner does, and Enter; waits for its line. */
+async function bipar(pagina, codigo, descricao) {
+  await pagina.keyboard.type(codigo)
+  await pagina.keyboard.press('Enter')
+  await ate(async () => (await linhas(pagina)).some((l) => l.includes(descricao)))
+}
+
+export const casos = {
+  async 'F6 under an open dialog does nothing; once the dialog is gone F6 opens the closing'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      await bipar(pagina, '2000000000300', 'Sabonete')
+      await pagina.keyboard.press('F2')
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid')), 'campo-sequencia')
+      await pagina.keyboard.press('F6')
+      // The dialog takes the next key: once it shows, the F6 before it has been handled.
+      await pagina.keyboard.type('1')
+      await ateIgual(() => pagina.inputValue('[data-testid=campo-sequencia]'), '1')
+      igual(await painelAberto(pagina), 0)
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await pagina.locator('[data-testid=dialogo-sequencia]').count()) === 0)
+      igual(await linhas(pagina).then((l) => l.length), 1)
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await painelAberto(pagina)) === 1)
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-item-menu')), 'dinheiro')
+    })
+  },
+
+  async 'Ctrl+Tab walks three tabs in order and comes back to the first'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      await bipar(pagina, '2000000000300', 'Sabonete')
+      for (const [codigo, descricao, n] of [
+        ['2000000000301', 'Toalha', 2],
+        ['2000000000302', 'Vela', 3],
+      ]) {
+        await pagina.keyboard.press('F5')
+        await ate(async () => {
+          const a = await abas(pagina)
+          return a.length === n && a[n - 1].startsWith('*')
+        })
+        await ateIgual(() => linhas(pagina), [])
+        await bipar(pagina, codigo, descricao)
+      }
+      const nomes = (await abas(pagina)).map((a) => a.replace('*', ''))
+      for (const [i, descricao] of [
+        [0, 'Sabonete'],
+        [1, 'Toalha'],
+        [2, 'Vela'],
+        [0, 'Sabonete'],
+      ]) {
+        await pagina.keyboard.press('Control+Tab')
+        await ateIgual(() => abas(pagina), nomes.map((n, j) => (j === i ? '*' : '') + n))
+        await ate(async () => {
+          const l = await linhas(pagina)
+          return l.length === 1 && l[0].includes(descricao)
+        })
+      }
+    })
+  },
+}
