@@ -11,7 +11,7 @@ import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
 import { somarDecimais } from '../../shell/decimais'
 import { useTraducao } from '../../shell/i18n'
 import { ListarCrudDefault, type ServicoLista, type ValoresFiltro } from '../../shell/listas'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
 import { Button, DateRangeFilter, toast, type IntervaloDatas, type PresetPeriodo } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
@@ -47,6 +47,9 @@ function ListaDeDevolucoes() {
   const datas = useDataEmpresa()
   const { imprimirPorId } = useImpressaoDevolucao()
   const [retomado] = useState(() => estadoDaLista.retomar<EstadoListaDevolucoes>(chaveListaDevolucoes))
+  // A return and its detail replace their page with the list, so going back in the
+  // history would land on the list again: leaving the list goes home.
+  useSaidaDaTela(() => void navegar({ to: '/' }))
   const [preset, setPreset] = useState<PresetPeriodo>(retomado?.preset ?? 'esta_semana')
   const periodo = useRef<IntervaloDatas | null>(retomado ? { dataInicio: comoData(retomado.periodo.inicio), dataFinal: comoData(retomado.periodo.fim) } : null)
   const valores = useRef<ValoresFiltro>(retomado?.valores ?? filtrosIniciaisDevolucoes)
@@ -66,7 +69,8 @@ function ListaDeDevolucoes() {
   // The first load waits for the return stores to be known (the current store is chosen
   // by the picker on its own); a kept state is shown as it was, without asking again.
   const opcoes = useOpcoesEmpresa()
-  const carregou = useRef(!!retomado)
+  // A state kept when a new return was started holds no rows: it starts from its filters and loads.
+  const carregou = useRef(!!retomado && retomado.linhas.length > 0)
   const tentarPrimeira = useCallback(() => {
     if (carregou.current || opcoes === null) return
     const atual = empresaAtual()
@@ -206,7 +210,7 @@ function ListaDeDevolucoes() {
         allColumns={colunas}
         filters={filtros}
         initialFilterValues={retomado?.valores ?? filtrosIniciaisDevolucoes}
-        dadosIniciais={retomado?.linhas}
+        dadosIniciais={retomado?.linhas.length ? retomado.linhas : undefined}
         skipInitialFetch
         refetchRef={recarregar}
         dados={devolucaoService.crud as unknown as ServicoLista<LinhaDevolucao>}
