@@ -11,6 +11,7 @@ const VALES_CREDITO = [
   { id: 43, codigooff: 'A1B2', valor: '35.00', status: 'U', pessoa_id: 9, n_pessoa: 'LUCIA FERREIRA', empresa_id: 1, n_unidade: 'Zelvor Centro', dataemissao: '2026-02-10T10:00:00', origem: 'venda', origem_id: 118, devolucao_id: null, referente: null, destino: 'NF', destino_id: 131, data_uso: '2026-02-20T16:45:00', message: 'Utilizado na venda 131', datacriacao: '2026-02-10T10:00:00', dataatualizacao: '2026-02-20T16:45:00' },
   { id: 44, codigooff: null, valor: '20.00', status: 'P', pessoa_id: 7, n_pessoa: 'IMPORTADORA DEL ESTE S.A.', empresa_id: 1, n_unidade: 'Zelvor Centro', dataemissao: '2026-03-01T09:00:00', origem: 'venda', origem_id: 120, devolucao_id: null, referente: null, destino: null, destino_id: null, data_uso: null, message: null, datacriacao: '2026-03-01T09:00:00', dataatualizacao: '2026-03-01T09:00:00' },
   { id: 45, codigooff: null, valor: '80.00', status: 'P', pessoa_id: 9, n_pessoa: 'LUCIA FERREIRA', empresa_id: 2, n_unidade: 'Zelvor Bairro', dataemissao: '2026-03-03T11:00:00', origem: 'manual', origem_id: null, devolucao_id: null, referente: null, destino: null, destino_id: null, data_uso: null, message: null, datacriacao: '2026-03-03T11:00:00', dataatualizacao: '2026-03-03T11:00:00' },
+  { id: 47, codigooff: null, valor: '29.90', status: 'B', pessoa_id: 2, n_pessoa: 'JOAO PEREIRA LIMA', empresa_id: 1, n_unidade: 'Zelvor Centro', dataemissao: '2026-03-05T10:00:00', origem: 'devolucao', origem_id: 8, devolucao_id: 8, referente: 'Devolução de meia', destino: null, destino_id: null, data_uso: null, message: 'Baixado pelo financeiro', datacriacao: '2026-03-05T10:00:00', dataatualizacao: '2026-03-06T10:00:00' },
   { id: 46, codigooff: null, valor: '12.00', status: 'C', pessoa_id: 9, n_pessoa: 'LUCIA FERREIRA', empresa_id: 1, n_unidade: 'Zelvor Centro', dataemissao: '2026-01-15T08:00:00', origem: 'venda', origem_id: 90, devolucao_id: null, referente: null, destino: null, destino_id: null, data_uso: null, message: 'Cancelado pelo gerente', datacriacao: '2026-01-15T08:00:00', dataatualizacao: '2026-01-16T08:00:00' },
 ]
 
@@ -133,6 +134,7 @@ export function registrar(roteador, contexto) {
       const lista = valesCredito.filter(
         (v) => v.pessoa_id === pessoa && (!empresas || empresas.includes(v.empresa_id)) && (!status || status.includes(String(v.status).toUpperCase())),
       )
+      if (String(ctx.cabecalho('kind-report') ?? '') === 'pdf') return pdf(`Vales-credito da pessoa ${pessoa}: ${lista.length}`)
       return ok(lista.map(comEmpresa))
     },
   })

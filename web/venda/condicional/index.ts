@@ -1,0 +1,2 @@
+// The consignments of the back office.
+export * from './condicionalService'
