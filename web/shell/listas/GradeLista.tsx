@@ -43,6 +43,8 @@ function Booleano({ value }: { value: unknown }) {
   )
 }
 
+const escaparHtml = (texto: string) => texto.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`)
+
 const seletorInterativo = 'button, a, input, select, textarea, [role="button"], [role="combobox"]'
 
 export interface GradeListaProps<T extends Linha = Linha> {
@@ -53,13 +55,15 @@ export interface GradeListaProps<T extends Linha = Linha> {
   selecaoMultiplaComClique?: boolean
   getRowId?: (linha: T) => string
   linhasFixasRodape?: T[]
+  /** What an empty grid says, instead of the list's own text. */
+  textoVazio?: string
   /** Fit the columns to the width when the grid starts (not over a restored layout). */
   ajustarAoIniciar: boolean
   apiRef: MutableRefObject<GridApi<T> | null>
   aoSelecionar: (linhas: T[]) => void
   aoAbrir: (linha: T) => void
-  /** Each sort, finished resize or move, and the grid's first layout. */
-  aoMudarColunas: (estado: ColumnState[]) => void
+  /** Each sort, finished resize or move (with the event's source), and the grid's first layout (no source). */
+  aoMudarColunas: (estado: ColumnState[], origem?: string) => void
   aoPronta?: (api: GridApi<T>) => void
 }
 
@@ -113,7 +117,7 @@ export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
   }, [])
 
   const primeiraMudanca = useRef<ReturnType<typeof setTimeout> | null>(null)
-  const relatar = (api: GridApi<T>) => props.current.aoMudarColunas(api.getColumnState())
+  const relatar = (api: GridApi<T>, origem?: string) => props.current.aoMudarColunas(api.getColumnState(), origem)
 
   // the width the columns were laid out for: a size event at the same width (the grid's
   // own first measure) must not squeeze a restored layout
@@ -131,12 +135,12 @@ export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
     },
     [],
   )
-  const evento = (api: GridApi<T>) => {
+  const evento = (api: GridApi<T>, origem: string) => {
     if (primeiraMudanca.current) {
       clearTimeout(primeiraMudanca.current)
       primeiraMudanca.current = null
     }
-    relatar(api)
+    relatar(api, origem)
   }
 
   const abrirSePodendo = (linha: T | undefined, fixa: boolean) => {
@@ -158,7 +162,7 @@ export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
         animateRows={false}
         loading={p.carregando}
         overlayLoadingTemplate={`<span class="ag-overlay-loading-center">${t('lista.carregando')}</span>`}
-        overlayNoRowsTemplate={`<span>${t('lista.nenhumRegistro')}</span>`}
+        overlayNoRowsTemplate={`<span>${escaparHtml(p.textoVazio ?? t('lista.nenhumRegistro'))}</span>`}
         pinnedBottomRowData={p.linhasFixasRodape}
         getRowId={p.getRowId ? (e) => p.getRowId!(e.data) : (e) => String((e.data as Linha).id ?? '')}
         getRowClass={(e: RowClassParams<T>) => {
@@ -189,12 +193,12 @@ export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
           abrirSePodendo(e.data, !!e.node.rowPinned)
         }}
         onRowDoubleClicked={(e) => abrirSePodendo(e.data, !!e.node.rowPinned)}
-        onSortChanged={(e) => evento(e.api)}
+        onSortChanged={(e) => evento(e.api, e.source)}
         onColumnResized={(e) => {
-          if (e.finished) evento(e.api)
+          if (e.finished) evento(e.api, e.source)
         }}
         onColumnMoved={(e) => {
-          if (e.finished) evento(e.api)
+          if (e.finished) evento(e.api, e.source)
         }}
         onGridSizeChanged={(e) => {
           const largura = raiz.current?.clientWidth ?? e.clientWidth

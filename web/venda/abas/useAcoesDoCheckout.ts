@@ -79,6 +79,8 @@ export interface AcoesDoCheckout {
   /** The item history with the sale's customer and the selected line's product, or none. */
   historicoItem: { aberto: AberturaDoHistorico | null; fechar(): void }
   novaDevolucao: { aberto: boolean; fechar(): void }
+  /** The customer history of the active sale's customer. */
+  historicoCliente: { aberto: boolean; fechar(): void }
 }
 
 export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
@@ -88,6 +90,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const [custoDe, setCustoDe] = useState<number | null>(null)
   const [historico, setHistorico] = useState<AberturaDoHistorico | null>(null)
   const [devolvendo, setDevolvendo] = useState(false)
+  const [historicoCliente, setHistoricoCliente] = useState(false)
   const ref = useRef(o)
   ref.current = o
   // A code typed before any sale existed waits for its new tab to be the active one.
@@ -156,6 +159,8 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             .catch(() => null)
             .then((cliente) => setHistorico({ cliente, produto }))
         }
+        case 'historico':
+          return setHistoricoCliente(true)
         case 'abrirCaixa':
           return menu.pedirAbrirCaixa()
         case 'fecharCaixa':
@@ -179,8 +184,8 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             .then((r) => (r.ok ? undefined : toast.error(t('venda.acoes.falhaGaveta'), { description: r.msg })))
             .catch((e: unknown) => toast.error(t('venda.acoes.falhaGaveta'), { description: String((e as Error)?.message ?? e) }))
         default:
-          // Consignments, the customer history and the consignment import open their own
-          // screens, which this release does not have yet.
+          // Consignments and the consignment import open their own screens, which this
+          // release does not have yet.
           return void toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
       }
     },
@@ -252,6 +257,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
     },
     custoOperacao: { vendaId: custoDe, fechar: () => setCustoDe(null) },
     historicoItem: { aberto: historico, fechar: () => setHistorico(null) },
+    historicoCliente: { aberto: historicoCliente, fechar: () => setHistoricoCliente(false) },
     confirmarSaida: {
       aberto: saindo,
       responder(sim) {

@@ -2,6 +2,7 @@
 // search and variation choice, line removal and price change by sequence, the model
 // choice and opening questions, voiding, leaving, and the register's dialogs.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
+import { HistoricoCliente } from '../../cadastros/pessoas/historico'
 import { useTraducao } from '../../shell/i18n'
 import {
   Button,
@@ -30,6 +31,7 @@ import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { CampoVendedor } from '../../cadastros/pessoas/selecao'
+import { consumidorFinal, descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
@@ -547,6 +549,21 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
         aoDevolverFoco={aoDevolverFoco}
       />
       <DialogoNovaDevolucao aberto={acoes.novaDevolucao.aberto} aoFechar={acoes.novaDevolucao.fechar} />
+      {acoes.historicoCliente.aberto ? (
+        <HistoricoCliente
+          pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}
+          pessoaNome={cabecalho.cliente.atual?.nome ?? t('venda.cliente.consumidor')}
+          onClose={acoes.historicoCliente.fechar}
+          onTrocar={
+            venda
+              ? () => {
+                  acoes.historicoCliente.fechar()
+                  cabecalho.cliente.pedirTroca(venda)
+                }
+              : undefined
+          }
+        />
+      ) : null}
       {fechamento}
       <PainelDoCaixa menu={menu} />
     </>

@@ -7,6 +7,7 @@ import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
+import { HistoricoCliente } from '../historico/HistoricoCliente'
 import { useCurrency } from '../../../shell/useCurrency'
 import { DialogoAuditoria } from '../../../shell/listas'
 import {
@@ -578,19 +579,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
         />
       )}
       <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
-      {historico && id !== null && (
-        <div role="dialog" aria-label="Histórico" className="absolute inset-0 z-20 flex items-start justify-end bg-black/20" data-camada-acima="">
-          <div className="m-4 w-96 rounded-lg border bg-background p-4 shadow-lg">
-            <div className="mb-2 flex items-center justify-between">
-              <h3 className="font-semibold">Histórico — {dados.razao.trim()}</h3>
-              <Button type="button" variant="ghost" size="icon" onClick={() => setHistorico(false)} title="Fechar">
-                <X className="size-4" />
-              </Button>
-            </div>
-            <p className="text-sm text-muted-foreground">O histórico do cliente é lido do back-office.</p>
-          </div>
-        </div>
-      )}
+      {historico && id !== null ? <HistoricoCliente pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
     </div>
   )
 }

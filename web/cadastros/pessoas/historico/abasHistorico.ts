@@ -129,7 +129,7 @@ export const ehRodape = (linha: Linha | null | undefined): boolean => !!linha &&
 export function linhaDeRodape(aba: ChaveAba, linhas: readonly Linha[]): Linha | null {
   if (linhas.length === 0) return null
   const { somas, rotulo } = somasDoRodape[aba]
-  const saida: Linha = { [marcaRodape]: true, id: marcaRodape, baixa_id: marcaRodape }
+  const saida: Linha = { [marcaRodape]: true }
   for (const campo of somas) saida[campo] = somar(...linhas.map((l) => l[campo]))
   saida[rotulo] = `${linhas.length} ${linhas.length === 1 ? 'registro' : 'registros'}`
   return saida

@@ -4,6 +4,7 @@ import type { GrupoDeTextos } from '../grupos'
 export default {
   'pt-BR': {
     checkout: {
+      historicoTrocarCliente: 'Trocar cliente',
       caixa: {
         semCaixaAberto: 'Não há caixa aberto neste terminal.',
         naoSincronizado: 'O caixa ainda não foi sincronizado com o servidor — aguarde para lançar movimentos.',
@@ -150,6 +151,7 @@ export default {
   },
   es: {
     checkout: {
+      historicoTrocarCliente: 'Cambiar cliente',
       caixa: {
         semCaixaAberto: 'No hay caja abierta en este terminal.',
         naoSincronizado: 'La caja aún no se sincronizó con el servidor — espere para registrar movimientos.',
@@ -296,6 +298,7 @@ export default {
   },
   en: {
     checkout: {
+      historicoTrocarCliente: 'Change customer',
       caixa: {
         semCaixaAberto: 'There is no open cash register on this terminal.',
         naoSincronizado: 'The cash register has not reached the server yet — wait before recording movements.',

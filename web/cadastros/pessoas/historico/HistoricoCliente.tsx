@@ -1,0 +1,530 @@
+// One person's documents as the back office holds them, over the whole window: a tab per
+// kind of document, each with its own period and filters, a grid with totals, the
+// document's detail and prints from its row, and the list as a spreadsheet or a PDF.
+// Every list is read again on each visit; only the grids' layouts are written back.
+import { AnimatePresence } from 'framer-motion'
+import type { GridApi } from 'ag-grid-community'
+import { ArrowLeft, Eye, FileSpreadsheet, FileText, Loader2, MoreVertical, Receipt, RefreshCw, Repeat2, Settings2, Users } from 'lucide-react'
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
+import { empresaStore } from '../../../dados/empresa'
+import { textoDoErro } from '../../../dados/sql'
+import { useReimpressaoDavA4 } from '../../../impressao/a4/useDavA4'
+import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { VisualizadorPdf } from '../../../impressao/servico/VisualizadorPdf'
+import { hojeIso } from '../../../shell/datas'
+import { t as traduzir } from '../../../shell/i18n'
+import { DialogoConfigGrade } from '../../../shell/listas/DialogoConfigGrade'
+import { GradeLista } from '../../../shell/listas/GradeLista'
+import {
+  Button,
+  DateRangeFilter,
+  DropdownMenu,
+  DropdownMenuContent,
+  DropdownMenuItem,
+  DropdownMenuTrigger,
+  Input,
+  Kbd,
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+  intervaloDoPreset,
+  juntarClasses,
+  toast,
+  type IntervaloDatas,
+} from '../../../shell/ui'
+import { useCurrency } from '../../../shell/useCurrency'
+import { condicionalService } from '../../../venda/condicional'
+import { vendaConsultaService } from '../../../venda/consulta'
+import { devolucaoService } from '../../../venda/devolucao'
+import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
+import { DialogoValeCredito, useImpressaoDoVale, valeCreditoService, type ValeCredito } from '../../../venda/vales'
+import { PainelTelaCheia } from '../perfil/PainelTelaCheia'
+import { BaixaDetalheModal, TituloDetalheModal } from '../titulos'
+import {
+  abaDe,
+  abasPermitidas,
+  chaveDeCarga,
+  filtrosDaAba,
+  formatosDaAba,
+  idFiscalDaVenda,
+  linhaDeRodape,
+  precisaDataInicial,
+  rotuloDocumento,
+  situacoesOrcamento,
+  type ChaveAba,
+  type Linha,
+  type SituacaoFiltro,
+} from './abasHistorico'
+import { colunasDasAbas } from './colunasHistorico'
+import { historicoClienteService } from './historicoClienteService'
+import { ResumoCondicionais, DialogoPendencias } from './ResumoCondicionais'
+import { useColunasPersistidas, type ColunasPersistidas } from './useColunasPersistidas'
+
+export interface HistoricoClienteProps {
+  pessoaId: number
+  pessoaNome: string
+  onClose: () => void
+  onTrocar?: () => void
+  onConverterOrcamento?: (id: number, documento: string) => void
+  convertendoOrcamento?: boolean
+}
+
+const chaves: ChaveAba[] = ['vendas', 'orcamento', 'condicional', 'aberto', 'liquidadas', 'devolucao', 'vale_credito']
+const todas = <T,>(f: (c: ChaveAba) => T) => Object.fromEntries(chaves.map((c) => [c, f(c)])) as Record<ChaveAba, T>
+
+const periodoPadrao = (aba: ChaveAba): IntervaloDatas => intervaloDoPreset(abaDe(aba).presetPadrao)
+
+const FALHA_LISTA = 'Erro ao carregar o histórico'
+const FALHA_DOCUMENTO = 'Não foi possível gerar o documento'
+const FALHA_PDF = 'Erro ao gerar o PDF'
+const FALHA_PDF_LISTA = 'Não foi possível gerar o PDF'
+const FALHA_VENDA = 'Não foi possível montar o documento da venda'
+
+type Aberto =
+  | { tipo: 'titulo'; id: number }
+  | { tipo: 'baixa'; id: number }
+  | { tipo: 'vale'; id: number }
+  | null
+
+export function HistoricoCliente(props: HistoricoClienteProps) {
+  return (
+    <AnimatePresence>
+      <Historico key={props.pessoaId} {...props} />
+    </AnimatePresence>
+  )
+}
+
+function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamento, convertendoOrcamento = false }: HistoricoClienteProps) {
+  const moeda = useCurrency()
+  const abas = useMemo(() => abasPermitidas(pessoaId), [pessoaId])
+  const [aba, setAba] = useState<ChaveAba>('vendas')
+  const [visitadas, setVisitadas] = useState<ChaveAba[]>(['vendas'])
+  const [linhas, setLinhas] = useState<Record<ChaveAba, Linha[]>>(() => todas(() => []))
+  const [periodos, setPeriodos] = useState<Record<ChaveAba, IntervaloDatas>>(() => todas(periodoPadrao))
+  const [produtos, setProdutos] = useState<{ vendas: string; orcamento: string }>({ vendas: '', orcamento: '' })
+  const [situacao, setSituacao] = useState<SituacaoFiltro>('todos')
+  const [carregando, setCarregando] = useState(false)
+  const [ocupadoVendas, setOcupadoVendas] = useState(false)
+  const [ocupado, setOcupado] = useState(false)
+  const [selecionadaVenda, setSelecionadaVenda] = useState<Linha | null>(null)
+  const [aberto, setAberto] = useState<Aberto>(null)
+  const [pdf, setPdf] = useState<{ url: string; titulo: string } | null>(null)
+  const [pendencias, setPendencias] = useState(false)
+  const ultimaChave = useRef<string | null>(null)
+  const pedido = useRef(0)
+  const apis = useRef<Partial<Record<ChaveAba, GridApi<Linha>>>>({})
+  const vivo = useRef(true)
+  useEffect(
+    () => () => {
+      vivo.current = false
+    },
+    [],
+  )
+
+  const reimpressao = useReimpressaoDavA4()
+  const pagamento = useImpressaoPagamento()
+  const vales = useImpressaoDoVale()
+
+  // ——— documents: one at a time, shown in the history's own viewer
+
+  const produzir = useCallback(
+    async (gerar: () => Promise<string>, falha: string) => {
+      setOcupado(true)
+      setPdf(null)
+      try {
+        const url = await gerar()
+        if (vivo.current) setPdf({ url, titulo: `${abaDe(abaRef.current).rotulo} — ${pessoaNome}` })
+      } catch (e) {
+        if (vivo.current) toast.error(textoDoErro(e, falha))
+      } finally {
+        if (vivo.current) setOcupado(false)
+      }
+    },
+    [pessoaNome],
+  )
+  const abaRef = useRef(aba)
+  abaRef.current = aba
+
+  const imprimirVenda = useCallback(
+    async (id: number, formato: FormatoImpressao) => {
+      setOcupadoVendas(true)
+      try {
+        const venda = await vendaConsultaService.getOrderViewData(id)
+        await reimpressao.imprimir(venda, formato === 'termica' ? 'termica' : 'a4')
+      } catch (e) {
+        toast.error(textoDoErro(e, FALHA_VENDA))
+      } finally {
+        if (vivo.current) setOcupadoVendas(false)
+      }
+    },
+    [reimpressao],
+  )
+
+  const imprimir = useCallback(
+    (chave: ChaveAba, linha: Linha, formato: FormatoImpressao) => {
+      const id = Number(linha.id)
+      switch (chave) {
+        case 'vendas':
+        case 'orcamento':
+          return void imprimirVenda(id, formato)
+        case 'condicional':
+          return void produzir(() => condicionalService.pdf(id, formato), FALHA_PDF)
+        case 'aberto':
+          return void produzir(() => contaFinanceiraService.extratoPdf(id), FALHA_DOCUMENTO)
+        case 'liquidadas':
+          if (formato === 'termica') return void pagamento.imprimirPorId(Number(linha.baixa_id), 'C')
+          return void produzir(() => contaFinanceiraService.comprovanteBaixaPdf(Number(linha.baixa_id), 'C', formato), FALHA_DOCUMENTO)
+        case 'devolucao':
+          return void produzir(() => devolucaoService.pdf(id, formato), FALHA_DOCUMENTO)
+        case 'vale_credito':
+          if (formato === 'termica') return void vales.imprimirVale(linha as unknown as ValeCredito)
+          return void produzir(() => valeCreditoService.pdf(id, formato), FALHA_DOCUMENTO)
+      }
+    },
+    [imprimirVenda, produzir, pagamento, vales],
+  )
+
+  // The detail a row opens; the tabs whose dialog lives elsewhere open nothing.
+  const abrirLinha = useCallback((chave: ChaveAba, linha: Linha) => {
+    if (chave === 'aberto') setAberto({ tipo: 'titulo', id: Number(linha.id) })
+    else if (chave === 'liquidadas') setAberto({ tipo: 'baixa', id: Number(linha.baixa_id) })
+    else if (chave === 'vale_credito') setAberto({ tipo: 'vale', id: Number(linha.id) })
+  }, [])
+
+  // ——— columns
+
+  const estado = useRef({ ocupado, ocupadoVendas, convertendoOrcamento, imprimir, abrirLinha, onConverterOrcamento })
+  estado.current = { ocupado, ocupadoVendas, convertendoOrcamento, imprimir, abrirLinha, onConverterOrcamento }
+  const definicoes = useMemo(
+    () =>
+      colunasDasAbas(moeda, {
+        hoje: hojeIso,
+        larguraAcoes: (c) => (c === 'orcamento' && onConverterOrcamento ? 128 : 96),
+        acoes: (c, linha) => <AcoesDaLinha aba={c} linha={linha} estado={estado} />,
+      }),
+    [moeda, onConverterOrcamento],
+  )
+  const colunas: Record<ChaveAba, ColunasPersistidas<Linha>> = {
+    vendas: useColunasPersistidas(abaDe('vendas').gridName, definicoes.vendas),
+    orcamento: useColunasPersistidas(abaDe('orcamento').gridName, definicoes.orcamento),
+    condicional: useColunasPersistidas(abaDe('condicional').gridName, definicoes.condicional),
+    aberto: useColunasPersistidas(abaDe('aberto').gridName, definicoes.aberto),
+    liquidadas: useColunasPersistidas(abaDe('liquidadas').gridName, definicoes.liquidadas),
+    devolucao: useColunasPersistidas(abaDe('devolucao').gridName, definicoes.devolucao),
+    vale_credito: useColunasPersistidas(abaDe('vale_credito').gridName, definicoes.vale_credito),
+  }
+
+  // ——— loading
+
+  const carregar = useCallback(
+    async (chave: ChaveAba, periodo: IntervaloDatas, produto: string, sit: SituacaoFiltro) => {
+      if (precisaDataInicial(chave) && !periodo.dataInicio) {
+        toast.warning('Informe a data inicial para listar as vendas')
+        setLinhas((l) => ({ ...l, [chave]: [] }))
+        return
+      }
+      const n = ++pedido.current
+      setCarregando(true)
+      try {
+        const corpo = filtrosDaAba(chave, { periodo, produto, situacao: sit, empresas: empresaStore.empresasDoGrupo() })
+        const lista = await historicoClienteService.listar(chave, pessoaId, corpo)
+        if (n === pedido.current && vivo.current) setLinhas((l) => ({ ...l, [chave]: lista }))
+      } catch (e) {
+        if (n === pedido.current && vivo.current) toast.error(textoDoErro(e, FALHA_LISTA))
+      } finally {
+        if (n === pedido.current && vivo.current) setCarregando(false)
+      }
+    },
+    [pessoaId],
+  )
+
+  const produto = aba === 'vendas' || aba === 'orcamento' ? produtos[aba] : ''
+  const periodo = periodos[aba]
+  useEffect(() => {
+    const chave = chaveDeCarga(aba, { periodo, produto, situacao })
+    if (chave === ultimaChave.current) return
+    ultimaChave.current = chave
+    void carregar(aba, periodo, produto, situacao)
+  }, [aba, periodo, produto, situacao, carregar])
+
+  const atualizar = () => {
+    ultimaChave.current = chaveDeCarga(aba, { periodo, produto, situacao })
+    void carregar(aba, periodo, produto, situacao)
+  }
+
+  const mostrarAba = (chave: ChaveAba) => {
+    if (chave === aba) return
+    // each visit starts from the tab's own default period
+    setPeriodos((p) => ({ ...p, [chave]: periodoPadrao(chave) }))
+    setVisitadas((v) => (v.includes(chave) ? v : [...v, chave]))
+    setAba(chave)
+  }
+
+  // ——— the menu
+
+  const idFiscal = aba === 'vendas' ? idFiscalDaVenda(selecionadaVenda) : null
+  const exportarCsv = () => {
+    apis.current[aba]?.exportDataAsCsv({ fileName: `${abaDe(aba).rotulo} ${pessoaNome}.csv`, skipPinnedBottom: true })
+  }
+  const pdfDaLista = () => {
+    const corpo = filtrosDaAba(aba, { periodo, produto, situacao, empresas: empresaStore.empresasDoGrupo() })
+    void produzir(() => historicoClienteService.pdfDaLista(aba, pessoaId, corpo), FALHA_PDF_LISTA)
+  }
+
+  const teclas = onTrocar ? { F1: onTrocar } : undefined
+  const atual = abaDe(aba)
+
+  return (
+    <PainelTelaCheia
+      aoFechar={onClose}
+      teclas={teclas}
+      rotulo="Histórico do cliente"
+      animacao={{ initial: { opacity: 0 }, animate: { opacity: 1 }, exit: { opacity: 0 }, transition: { duration: 0.15 } }}
+    >
+      <header className="flex items-center gap-3 border-b px-4 py-3" data-historico-cabecalho="">
+        <Button type="button" variant="ghost" size="icon" onClick={onClose} title="Voltar" aria-label="Voltar">
+          <ArrowLeft className="size-5" />
+        </Button>
+        <div className="min-w-0 flex-1">
+          <h2 className="truncate text-lg font-semibold" data-historico-nome="">
+            {pessoaNome}
+          </h2>
+          <p className="text-sm text-muted-foreground">Histórico do cliente</p>
+        </div>
+        {onTrocar ? (
+          <Button type="button" variant="outline" onClick={onTrocar} data-historico-trocar="">
+            <Users className="size-4" />
+            {traduzir('checkout.historicoTrocarCliente')}
+            <Kbd>F1</Kbd>
+          </Button>
+        ) : null}
+      </header>
+
+      <div className="flex flex-wrap items-center gap-1 border-b px-4 py-2" role="tablist" aria-label="Documentos">
+        {abas.map((a) => (
+          <Button
+            key={a.chave}
+            type="button"
+            role="tab"
+            size="sm"
+            variant={a.chave === aba ? 'default' : 'ghost'}
+            aria-selected={a.chave === aba}
+            data-aba={a.chave}
+            onClick={() => mostrarAba(a.chave)}
+            data-foco-inicial={a.chave === aba ? '' : undefined}
+          >
+            {a.rotulo}
+          </Button>
+        ))}
+        <div className="ml-auto">
+          <DropdownMenu>
+            <DropdownMenuTrigger asChild>
+              <Button type="button" variant="outline" size="sm" data-historico-opcoes="">
+                <MoreVertical className="size-4" />
+                Opções
+              </Button>
+            </DropdownMenuTrigger>
+            <DropdownMenuContent align="end">
+              <DropdownMenuItem onSelect={() => colunas[aba].openConfig()} data-opcao="colunas">
+                <Settings2 className="size-4" />
+                Configurar colunas
+              </DropdownMenuItem>
+              {idFiscal !== null ? (
+                <DropdownMenuItem
+                  disabled={ocupado}
+                  data-opcao="fiscal"
+                  onSelect={() => void produzir(() => vendaConsultaService.getOrderPdf(idFiscal, 'danfe', 'a4'), FALHA_DOCUMENTO)}
+                >
+                  <Receipt className="size-4" />
+                  Imprimir fiscal
+                </DropdownMenuItem>
+              ) : null}
+              <DropdownMenuItem disabled={carregando} onSelect={exportarCsv} data-opcao="csv">
+                <FileSpreadsheet className="size-4" />
+                Lista em planilha
+              </DropdownMenuItem>
+              {historicoClienteService.temPdfDaLista(aba) ? (
+                <DropdownMenuItem disabled={ocupado || carregando} onSelect={pdfDaLista} data-opcao="pdf">
+                  <FileText className="size-4" />
+                  Lista em PDF
+                </DropdownMenuItem>
+              ) : null}
+            </DropdownMenuContent>
+          </DropdownMenu>
+        </div>
+      </div>
+
+      <div className="flex flex-wrap items-center gap-3 px-4 py-2" data-historico-filtros="">
+        {aba === 'vendas' || aba === 'orcamento' ? (
+          <label className="flex items-center gap-2 text-sm">
+            <span className="text-muted-foreground">Produto</span>
+            <FiltroProduto key={aba} aplicado={produtos[aba]} aoAplicar={(v) => setProdutos((p) => ({ ...p, [aba]: v }))} />
+          </label>
+        ) : null}
+        {aba === 'orcamento' ? (
+          <label className="flex items-center gap-2 text-sm">
+            <span className="text-muted-foreground">Situação</span>
+            <Select value={situacao} onValueChange={(v) => setSituacao(v as SituacaoFiltro)}>
+              <SelectTrigger className="w-48" data-historico-situacao="">
+                <SelectValue />
+              </SelectTrigger>
+              <SelectContent>
+                {situacoesOrcamento.map((s) => (
+                  <SelectItem key={s.valor} value={s.valor}>
+                    {s.rotulo}
+                  </SelectItem>
+                ))}
+              </SelectContent>
+            </Select>
+          </label>
+        ) : null}
+        <div className="flex items-center gap-2 text-sm" data-historico-periodo="">
+          <span className="text-muted-foreground">{atual.rotuloData}</span>
+          <DateRangeFilter key={aba} includeNone defaultPreset={atual.presetPadrao} onChange={(p) => setPeriodos((x) => ({ ...x, [aba]: p }))} />
+        </div>
+        <Button type="button" variant="outline" size="icon" title="Atualizar" aria-label="Atualizar" disabled={carregando} onClick={atualizar} data-historico-atualizar="">
+          <RefreshCw className={juntarClasses('size-4', carregando && 'animate-spin')} />
+        </Button>
+      </div>
+
+      <div className="flex min-h-0 flex-1 gap-3 px-4 pb-4">
+        {visitadas.map((chave) => {
+          const c = colunas[chave]
+          const visivel = chave === aba
+          const rodape = linhaDeRodape(chave, linhas[chave])
+          return (
+            <div key={chave} className={juntarClasses('min-h-0 min-w-0 flex-1', !visivel && 'hidden')} data-grade-aba={chave} data-linhas={linhas[chave].length}>
+              {c.columns ? (
+                <GradeLista<Linha>
+                  colunas={c.columns}
+                  linhas={linhas[chave]}
+                  carregando={visivel && carregando}
+                  selecao="single"
+                  getRowId={(l) => (l.__rodape__ ? 'rodape' : chave === 'liquidadas' ? `${String(l.baixa_id)}-${String(l.id)}` : String(l.id))}
+                  linhasFixasRodape={rodape ? [rodape] : undefined}
+                  textoVazio={abaDe(chave).vazio}
+                  ajustarAoIniciar={!c.temOrdemSalva}
+                  apiRef={{
+                    get current() {
+                      return apis.current[chave] ?? null
+                    },
+                    set current(a) {
+                      if (a) apis.current[chave] = a
+                    },
+                  }}
+                  aoPronta={c.onGridReady}
+                  aoSelecionar={(sel) => chave === 'vendas' && setSelecionadaVenda(sel[0] ?? null)}
+                  aoAbrir={(l) => abrirLinha(chave, l)}
+                  aoMudarColunas={c.handleColumnChanged}
+                />
+              ) : (
+                <div className="flex h-full items-center justify-center">
+                  <Loader2 className="size-6 animate-spin text-muted-foreground" />
+                </div>
+              )}
+            </div>
+          )
+        })}
+        {aba === 'condicional' ? <ResumoCondicionais linhas={linhas.condicional} ocupado={ocupado} aoAnalisar={() => setPendencias(true)} /> : null}
+      </div>
+
+      <DialogoConfigGrade
+        aberto={colunas[aba].configOpen}
+        colunas={colunas[aba].orderedConfigColumns}
+        aoFechar={() => colunas[aba].setConfigOpen(false)}
+        aoSalvar={colunas[aba].handleSave}
+      />
+      <DialogoPendencias
+        aberto={pendencias}
+        pessoaNome={pessoaNome}
+        aoCancelar={() => setPendencias(false)}
+        aoGerar={(escolha) => {
+          setPendencias(false)
+          void produzir(() => condicionalService.pdfPendencias(pessoaId, escolha), FALHA_PDF)
+        }}
+      />
+      <TituloDetalheModal open={aberto?.tipo === 'titulo'} onOpenChange={(a) => !a && setAberto(null)} financeId={aberto?.tipo === 'titulo' ? aberto.id : null} defaultPersonName={pessoaNome} />
+      <BaixaDetalheModal open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
+      <DialogoValeCredito valeId={aberto?.tipo === 'vale' ? aberto.id : null} aoFechar={() => setAberto(null)} />
+      {pdf ? <VisualizadorPdf url={pdf.url} titulo={pdf.titulo} aoFechar={() => setPdf(null)} /> : null}
+      {reimpressao.dialogo}
+    </PainelTelaCheia>
+  )
+}
+
+type EstadoDasAcoes = {
+  current: {
+    ocupado: boolean
+    ocupadoVendas: boolean
+    convertendoOrcamento: boolean
+    imprimir: (aba: ChaveAba, linha: Linha, formato: FormatoImpressao) => void
+    abrirLinha: (aba: ChaveAba, linha: Linha) => void
+    onConverterOrcamento?: (id: number, documento: string) => void
+  }
+}
+
+const verDaAba: Partial<Record<ChaveAba, string>> = {
+  aberto: 'Ver o título',
+  liquidadas: 'Ver a baixa',
+  vale_credito: 'Ver o vale',
+}
+
+function AcoesDaLinha({ aba, linha, estado }: { aba: ChaveAba; linha: Linha; estado: EstadoDasAcoes }) {
+  const e = estado.current
+  const ver = verDaAba[aba]
+  const dasVendas = aba === 'vendas' || aba === 'orcamento'
+  const converter = aba === 'orcamento' ? e.onConverterOrcamento : undefined
+  const ganho = linha.orcamento_ganho === true
+  return (
+    <div className="flex h-full items-center justify-end gap-1" data-acoes-linha="">
+      {ver ? (
+        <IconeAcao titulo={ver} onClick={() => e.abrirLinha(aba, linha)} dado="ver">
+          <Eye className="size-4" />
+        </IconeAcao>
+      ) : null}
+      {converter ? (
+        <IconeAcao titulo={ganho ? 'Orçamento já convertido' : 'Converter em DAV'} disabled={ganho || e.convertendoOrcamento} onClick={() => converter(Number(linha.id), rotuloDocumento(linha))} dado="converter">
+          <Repeat2 className="size-4" />
+        </IconeAcao>
+      ) : null}
+      <EscolhaFormatoImpressao compacto opcoes={formatosDaAba[aba]} desabilitado={dasVendas ? e.ocupadoVendas : e.ocupado} aoEscolher={(f) => e.imprimir(aba, linha, f)} />
+    </div>
+  )
+}
+
+function IconeAcao({ titulo, onClick, disabled, dado, children }: { titulo: string; onClick: () => void; disabled?: boolean; dado: string; children: ReactNode }) {
+  // a disabled button shows no tooltip of its own, so the title sits on a wrapper
+  return (
+    <span title={titulo} className="inline-flex">
+      <Button type="button" variant="ghost" size="icon" className="size-8" aria-label={titulo} disabled={disabled} onClick={onClick} data-acao={dado}>
+        {children}
+      </Button>
+    </span>
+  )
+}
+
+function FiltroProduto({ aplicado, aoAplicar }: { aplicado: string; aoAplicar: (v: string) => void }) {
+  const [texto, setTexto] = useState(aplicado)
+  const aplicar = () => {
+    const v = texto.trim()
+    if (v !== aplicado) aoAplicar(v)
+  }
+  return (
+    <Input
+      className="h-8 w-56"
+      value={texto}
+      placeholder="Contém o produto…"
+      title="Vendas/orçamentos com ao menos um item com este texto no nome (o acento conta)"
+      data-historico-produto=""
+      onChange={(ev) => setTexto(ev.target.value)}
+      onBlur={aplicar}
+      onKeyDown={(ev) => {
+        if (ev.key !== 'Enter') return
+        ev.preventDefault()
+        aplicar()
+      }}
+    />
+  )
+}
