@@ -22,6 +22,8 @@ export const CABECALHOS_PERMITIDOS = [
   'versao',
   'modelo-impressao',
   'gridname',
+  'incluir-faturados',
+  'incluir-devolvidos',
 ]
 
 export const CABECALHOS_EXPOSTOS = ['X-Pdv-Registros']

@@ -50,6 +50,8 @@ async function semear(): Promise<void> {
   await aplicar([...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas), ...doDemo.tabelas.filter((t) => t.item in linhas)])
   const db = await obterBanco()
   for (const [tabela, registros] of Object.entries(linhas)) {
+    // a case that opens the page again finds the rows of its first opening
+    if ((await db.select(`SELECT 1 FROM "${tabela}" LIMIT 1`)).length > 0) continue
     const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
     for (const r of registros) {
       const cmd = sqlInsert(tabela, r, colunas)!

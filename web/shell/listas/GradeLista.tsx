@@ -45,6 +45,10 @@ function Booleano({ value }: { value: unknown }) {
 
 const escaparHtml = (texto: string) => texto.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`)
 
+// One object for the life of the page: a new default column on a render makes the grid
+// rebuild its columns from their definitions, undoing what was done to them since.
+const padraoDasColunas: ColDef = { sortable: true, resizable: true, filter: true, suppressHeaderMenuButton: true }
+
 const seletorInterativo = 'button, a, input, select, textarea, [role="button"], [role="combobox"]'
 
 export interface GradeListaProps<T extends Linha = Linha> {
@@ -156,7 +160,7 @@ export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
         rowData={p.linhas}
         columnDefs={colDefs}
         columnTypes={tiposDeColuna}
-        defaultColDef={{ sortable: true, resizable: true, filter: true, suppressHeaderMenuButton: true }}
+        defaultColDef={padraoDasColunas}
         headerHeight={p.colunas.some((c) => c.autoHeaderHeight) ? undefined : 36}
         rowHeight={34}
         animateRows={false}

@@ -197,14 +197,15 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
 
   const estado = useRef({ ocupado, ocupadoVendas, convertendoOrcamento, imprimir, abrirLinha, onConverterOrcamento })
   estado.current = { ocupado, ocupadoVendas, convertendoOrcamento, imprimir, abrirLinha, onConverterOrcamento }
+  const converte = !!onConverterOrcamento
   const definicoes = useMemo(
     () =>
       colunasDasAbas(moeda, {
         hoje: hojeIso,
-        larguraAcoes: (c) => (c === 'orcamento' && onConverterOrcamento ? 128 : 96),
+        larguraAcoes: (c) => (c === 'orcamento' && converte ? 128 : 96),
         acoes: (c, linha) => <AcoesDaLinha aba={c} linha={linha} estado={estado} />,
       }),
-    [moeda, onConverterOrcamento],
+    [moeda, converte],
   )
   const colunas: Record<ChaveAba, ColunasPersistidas<Linha>> = {
     vendas: useColunasPersistidas(abaDe('vendas').gridName, definicoes.vendas),

@@ -66,7 +66,9 @@ export function useColunasPersistidas<T>(gridName: string, definicoes: readonly 
     [gridName],
   )
 
-  const columns = useMemo(() => (prefs ? colunasIniciais(definicoes, prefs) : null), [prefs, definicoes])
+  // The grid gets its columns once: handing it new definitions later would undo what the
+  // operator and the configuration did to the layout since.
+  const columns = useMemo(() => (prefs ? colunasIniciais(defs.current, prefs) : null), [prefs])
 
   const onGridReady = useCallback((a: GridApi<T>) => {
     api.current = a
