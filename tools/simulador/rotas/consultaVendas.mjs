@@ -47,7 +47,7 @@ export function registrar(roteador, contexto) {
     autenticacao: 'bearer',
     tratar(ctx) {
       const v = livro().obter(ctx.params[0])
-      if (!v) return naoEncontrada()
+      if (!v) return contexto.historicoDoCliente?.documentoDaVenda(ctx) ?? naoEncontrada()
       const tipo = String(ctx.cabecalho('kind-report') ?? 'pdf')
       if (tipo === 'json') return ok(vista(v))
       return pdf(`Venda ${v.id} ${v.n_modelo_documento_abreviado} (${tipo}, ${ctx.cabecalho('modelo') ?? 'padrao'})`)

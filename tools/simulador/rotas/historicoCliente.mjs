@@ -1,8 +1,9 @@
 // The back office's documents of a customer, as the customer history reads them: the
-// lists of sales and quotes, consignments, open and settled titles and returns under
+// lists of sales and quotes, consignments and open and settled titles under
 // /relationship/person/{id}/, each with its filters and its PDF (`kind-report` "pdf" on
 // the same request); a title's details and statement, a settlement's record and receipt,
-// and the printable data and PDFs of sales, consignments and returns. The documents are
+// the printable data and PDFs of these sales (through the sales area's route) and of the
+// consignments. Returns are the returns area's. The documents are
 // read from ../semente/historicoCliente.json, their dates counted from the simulator's
 // clock, so "the last three months" always holds the same rows. Nothing here changes.
 import { readFileSync } from 'node:fs'
@@ -357,39 +358,6 @@ export function registrar(roteador, contexto) {
     },
   })
 
-  function devolucoes(pessoa, f) {
-    const vendaEm = dasEmpresas(f, 'empresa_venda')
-    const devolucaoEm = dasEmpresas(f, 'empresa_devolucao')
-    return SEMENTE.devolucoes
-      .filter((d) => d.pessoa_id === pessoa && (!vendaEm || vendaEm.includes(d.empresa_venda_id)) && (!devolucaoEm || devolucaoEm.includes(d.empresa_devolucao_id)))
-      .filter((d) => noPeriodo(dia(d.dia), f.emissao_inicial, f.emissao_final))
-      .map(({ pessoa_id: _p, dia: d, empresa_venda_id: _v, empresa_devolucao_id: _d, ...resto }) => ({ ...resto, data_emissao: hora(d), ativo: true }))
-  }
-
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: /^\/relationship\/person\/(\d+)\/devolution$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = pessoaDoCaminho(ctx)
-      if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
-      return ok(devolucoes(pessoa, corpoDe(ctx)))
-    },
-  })
-
-  // The returns list of the whole company: only its PDF is asked for a customer here.
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: '/sales/devolution/list',
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const f = corpoDe(ctx)
-      const pessoa = Number(f.cliente_id)
-      const linhas = pessoa ? devolucoes(pessoa, f) : []
-      return listaOuPdf(ctx, `Devolucoes do cliente ${pessoa || '-'}`, linhas, (d) => `#${d.id}  ${d.data_emissao.slice(0, 10)}  ${d.total_devolucao}`)
-    },
-  })
-
   // ——— a title, a settlement and the documents
 
   roteador.adicionar({
@@ -466,25 +434,23 @@ export function registrar(roteador, contexto) {
     }
   }
 
-  roteador.adicionar({
-    metodo: 'GET',
-    caminho: /^\/sales\/order\/(\d+)\/pdf$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
+  // The sales area answers /sales/order/{id}/pdf from its book of sales; the sales of this
+  // seed, and their fiscal documents, it hands over here.
+  contexto.historicoDoCliente = {
+    documentoDaVenda(ctx) {
       const id = Number(ctx.params[0])
       const modelo = String(ctx.cabecalho('modelo') ?? 'padrao')
       const tipo = String(ctx.cabecalho('kind-report') ?? 'pdf')
-      // the fiscal document (DANFE) is asked by the fiscal document's own id
       if (modelo === 'danfe') {
         const v = SEMENTE.vendas.find((x) => Number(x.docfiscal) === id)
-        return v ? pdf([`DANFE NFC-e ${id}`, `Venda ${v.documento}`, `Total ${v.total_nota}`]) : naoEncontrado('Documento fiscal não encontrado.')
+        return v ? pdf([`DANFE NFC-e ${id}`, `Venda ${v.documento}`, `Total ${v.total_nota}`]) : null
       }
       const v = SEMENTE.vendas.find((x) => x.id === id)
-      if (!v) return naoEncontrado('Venda não encontrada.')
+      if (!v) return null
       if (tipo === 'json') return ok(vendaCupom(v))
       return pdf([`${v.tipo === 'orcamento' ? 'Orcamento' : 'Venda'} ${v.serie ?? ''}/${v.documento} (${tipo}, ${modelo})`, ...v.itens.map((i) => `${i.quantidade} x ${i.descricao}  ${i.valor_final}`), `Total ${v.total_nota}`])
     },
-  })
+  }
 
   roteador.adicionar({
     metodo: 'GET',
@@ -513,17 +479,6 @@ export function registrar(roteador, contexto) {
         faturados ? 'Inclui itens faturados' : null,
         devolvidos ? 'Inclui itens devolvidos' : null,
       ])
-    },
-  })
-
-  roteador.adicionar({
-    metodo: 'GET',
-    caminho: /^\/sales\/devolution\/(\d+)\/pdf$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const d = SEMENTE.devolucoes.find((x) => x.id === Number(ctx.params[0]))
-      if (!d) return naoEncontrado('Devolução não encontrada.')
-      return pdf([`Devolucao #${d.id} (${ctx.cabecalho('kind-report') ?? 'a4'})`, `Total ${d.total_devolucao}`])
     },
   })
 }

@@ -334,7 +334,8 @@ export const casos = {
       await abrirCom(abrir, sim, 'pessoa=2&trocar=1&converter=1')
       for (const chave of ['vendas', 'orcamento', 'condicional', 'aberto', 'liquidadas', 'devolucao', 'vale_credito']) {
         await aba(pagina, chave)
-        await grade(pagina, chave).locator('.ag-row').first().waitFor()
+        // the returns belong to the returns area's book, which holds none of this customer's
+        await grade(pagina, chave).locator(chave === 'devolucao' ? '.ag-overlay-no-rows-center, .ag-overlay' : '.ag-row').first().waitFor()
         await fotos(pagina, `historico-${chave}`)
       }
     })

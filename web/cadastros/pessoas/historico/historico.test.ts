@@ -154,7 +154,6 @@ describe('against the back office', () => {
     expect(await ids('condicional')).toEqual([701, 702, 703])
     expect(await ids('aberto')).toEqual([9001, 9002, 9003])
     expect(await ids('liquidadas', 'baixa_id')).toEqual([7001, 7004, 7004])
-    expect(await ids('devolucao')).toEqual([8])
     expect(await ids('vale_credito')).toEqual([47])
     expect(await ids('vendas', 'id', 2, { produto: 'camiseta' })).toEqual([5101])
     expect(await ids('orcamento', 'id', 2, { situacao: 'expirado' })).toEqual([5111])

@@ -6,7 +6,7 @@ import { catalogoApi } from '../../../dados/catalogoApi'
 import { condicionalService } from '../../../venda/condicional'
 import { vendaConsultaService } from '../../../venda/consulta'
 import { devolucaoService } from '../../../venda/devolucao'
-import { contaFinanceiraService } from '../../../venda/financeiro'
+import { contaFinanceiraService, listaDaResposta } from '../../../venda/financeiro'
 import { valeCreditoService } from '../../../venda/vales'
 import type { ChaveAba, Linha } from './abasHistorico'
 
@@ -23,12 +23,12 @@ const caminhoDaLista: Record<ChaveAba, (pessoaId: number) => string> = {
 }
 
 export const historicoClienteService = {
-  listar(aba: ChaveAba, pessoaId: number, corpo: Record<string, unknown>): Promise<Linha[]> {
+  async listar(aba: ChaveAba, pessoaId: number, corpo: Record<string, unknown>): Promise<Linha[]> {
     const pedido = { pessoaId, ...corpo }
     switch (aba) {
       case 'vendas':
       case 'orcamento':
-        return vendaConsultaService.list(pedido)
+        return listaDaResposta<Linha>(await vendaConsultaService.list(pedido))
       case 'condicional':
         return condicionalService.list(pedido)
       case 'aberto':
@@ -36,7 +36,7 @@ export const historicoClienteService = {
       case 'liquidadas':
         return contaFinanceiraService.listPaid(pedido)
       case 'devolucao':
-        return devolucaoService.list(pedido)
+        return (await devolucaoService.list(pedido)) as unknown as Linha[]
       case 'vale_credito':
         return valeCreditoService.list(pedido) as Promise<Linha[]>
     }
