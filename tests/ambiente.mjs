@@ -164,6 +164,22 @@ export class Ambiente {
     return this.banco('select', consulta, valores)
   }
 
+  // The page questions every flow asks by selector.
+  existe(seletor) {
+    return this.script('return !!document.querySelector(arguments[0])', [seletor])
+  }
+  clicar(seletor) {
+    return this.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+  }
+
+  // Closes the driver's session (the program with it) and starts the program again.
+  async reabrir(programa) {
+    if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
+    this.idSessao = null
+    await esperar(300)
+    await this.sessao(programa)
+  }
+
   // Signs an operator in on the login screen by keys, as a person types, and waits for the
   // home screen. The form stays locked until the terminal's first download: a long wait.
   async entrar(email, senha) {

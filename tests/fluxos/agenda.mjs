@@ -32,15 +32,10 @@ const dois = (n) => String(n).padStart(2, '0')
 const chave = (d) => `${d.getFullYear()}-${dois(d.getMonth() + 1)}-${dois(d.getDate())}`
 const hoje = new Date()
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const existe = (seletor) => amb.existe(seletor)
+const clicar = (seletor) => amb.clicar(seletor)
 const focar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.focus(); return true', [seletor])
 const toasts = () => amb.script(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.innerText)`)
 const temToast = (texto) => ate(async () => (await toasts()).some((t) => t.includes(texto)), 20000, 'aviso: ' + texto)

@@ -38,9 +38,9 @@ const dia = { abertura: 15000, vendas: [], suprimento: 3000, sangria: 2000, falt
 let caixaId = null
 let pdvUuid = null
 
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const existe = (seletor) => amb.existe(seletor)
 const texto = (seletor) => amb.script(`return document.querySelector(arguments[0])?.innerText.replace(/\\s+/g, ' ').trim() ?? null`, [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const clicar = (seletor) => amb.clicar(seletor)
 const focado = () => amb.script(`const e = document.activeElement; return e?.id || e?.getAttribute('data-testid') || e?.tagName || null`)
 const toasts = () => amb.script(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.innerText)`)
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)

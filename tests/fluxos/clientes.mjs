@@ -17,12 +17,7 @@ let programa
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 let tela = { largura: 1920, altura: 1080 }
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const existe = (seletor) => amb.script(`return !!document.querySelector(arguments[0])`, [seletor])
 const caminho = () => amb.script('return location.pathname')
 async function elemento(seletor, { xpath = false } = {}) {

@@ -29,15 +29,10 @@ const TELA = { largura: 1280, altura: 800 }
 const CAMISETA = '7891234567895'
 const AZUL_M = '7891234500014'
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const caminho = () => amb.script('return location.pathname + location.search')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const existe = (seletor) => amb.existe(seletor)
+const clicar = (seletor) => amb.clicar(seletor)
 const textoDe = (id) => amb.script(`return document.querySelector('[data-testid="${id}"]')?.innerText.trim() ?? null`)
 const estado = () => amb.script(`return document.querySelector('[data-testid=tela-consulta-preco]')?.dataset.estado ?? null`)
 const lojas = () => amb.script(`return [...document.querySelectorAll('[data-loja]')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.innerText.trim()))`)

@@ -33,10 +33,10 @@ const AZUL_M = '7891234500014'
 const FILA = 'Termica_Loja'
 
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const existe = (seletor) => amb.existe(seletor)
 const texto = (seletor) => amb.script('return document.querySelector(arguments[0])?.innerText ?? null', [seletor])
 const valor = (seletor) => amb.script('return document.querySelector(arguments[0])?.value ?? null', [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const clicar = (seletor) => amb.clicar(seletor)
 const focado = () =>
   amb.script(`const e = document.activeElement; return e?.getAttribute('data-testid') ?? e?.getAttribute('data-item-menu') ?? (e?.id || null)`)
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)

@@ -15,16 +15,11 @@ let programa
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const html = () => amb.script('return document.body.innerText')
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const existe = (seletor) => amb.existe(seletor)
+const clicar = (seletor) => amb.clicar(seletor)
 const uploads = (desde) => sim.diario.lista().slice(desde).filter((e) => e.caminho.split('?')[0].endsWith('/upload/v2'))
 
 const sql = (c, v) => amb.sql(c, v)

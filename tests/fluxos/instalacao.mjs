@@ -18,15 +18,10 @@ let programa
 const TELA = { largura: 1280, altura: 800 }
 const CAIXA = { email: 'caixa@zelvor.dev', senha: 'Maçã#2024' }
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const html = () => amb.script('return document.body.innerText')
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const existe = (seletor) => amb.existe(seletor)
 const texto = (seletor) => amb.script('const e = document.querySelector(arguments[0]); return e ? e.innerText.trim() : null', [seletor])
 const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e || e.disabled) return false; e.click(); return true', [seletor])
 const focar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.focus(); return true', [seletor])

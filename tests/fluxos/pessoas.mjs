@@ -14,12 +14,7 @@ let pessoaId
 
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const existe = (seletor) => amb.script(`return !!document.querySelector(arguments[0])`, [seletor])
 const clicarScript = (seletor) => amb.script(`document.querySelector(arguments[0]).click(); return 1`, [seletor])
 async function elemento(seletor, { xpath = false } = {}) {

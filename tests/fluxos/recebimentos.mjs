@@ -33,7 +33,7 @@ const TELA = { largura: 1280, altura: 800 }
 const PRAZO = 30000
 
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
+const existe = (seletor) => amb.existe(seletor)
 const texto = (seletor) => amb.script('return document.querySelector(arguments[0])?.innerText ?? null', [seletor])
 const toasts = () => amb.script(`return [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.innerText)`)
 const focado = () => amb.script(`const e = document.activeElement; return e?.getAttribute('data-item-menu') ?? e?.getAttribute('data-forma') ?? e?.getAttribute('data-linha') ?? e?.getAttribute('data-testid') ?? e?.id ?? null`)
@@ -58,12 +58,7 @@ async function capturar(nome) {
   return png
 }
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 
 caso('duas vendas pendentes do mesmo cliente quitadas em dinheiro com troco; a NFC-e recusada de uma é nomeada no aviso', async () => {
   await amb.teclas('F1')

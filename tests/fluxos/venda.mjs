@@ -40,16 +40,11 @@ const AZUL_M = '7891234500014'
 const ETIQUETA_QUEIJO = '2000020150004'
 const QUEIJO = '7890000000017'
 
-async function abrir() {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
+const abrir = () => amb.reabrir(programa)
 const texto = () => amb.script('return document.body.innerText')
 const caminho = () => amb.script('return location.pathname')
-const existe = (seletor) => amb.script('return !!document.querySelector(arguments[0])', [seletor])
-const clicar = (seletor) => amb.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
+const existe = (seletor) => amb.existe(seletor)
+const clicar = (seletor) => amb.clicar(seletor)
 const linhas = () => amb.script(`return [...document.querySelectorAll('[data-testid=linha-item]')].map((l) => l.innerText.replace(/\\s+/g, ' ').trim())`)
 
 const sql = (c, v) => amb.sql(c, v)
