@@ -172,6 +172,28 @@ export class Ambiente {
     return this.script('const e = document.querySelector(arguments[0]); if (!e) return false; e.click(); return true', [seletor])
   }
 
+  // Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner.
+  async bipar(codigo) {
+    const acoes = []
+    for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
+    acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
+    await this.pedir('POST', `/session/${this.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
+    await this.pedir('DELETE', `/session/${this.idSessao}/actions`).catch(() => {})
+  }
+
+  // A screenshot of the whole display once the screen settles, in the run's folder (and in
+  // LUMENO_CAPTURAS when set); "{tela}" in the name becomes the screen's size.
+  async capturar(nome) {
+    await esperar(800)
+    const [l, a] = await this.script('return [screen.width, screen.height]')
+    nome = nome.replace('{tela}', `${l}x${a}`)
+    const png = join(this.pasta, nome)
+    execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: this.env })
+    const destino = process.env.LUMENO_CAPTURAS
+    if (destino) execFileSync('cp', [png, join(destino, nome)])
+    return png
+  }
+
   // Closes the driver's session (the program with it) and starts the program again.
   async reabrir(programa) {
     if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})

@@ -4,7 +4,6 @@
 // a sangria (receipt only), then the closing count in reais and dollars short of 7,50:
 // the summary and the closing receipt show the shortfall, and the back office holds the
 // opening, the movements and the close with the same figures.
-import { execFileSync } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
 import { dirname, join } from 'node:path'
 import { ate, esperar, igual } from '../ambiente.mjs'
@@ -63,14 +62,7 @@ async function digitar(textoDigitado) {
   for (const c of textoDigitado) await amb.teclas(c)
 }
 
-/** Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner. */
-async function bipar(codigo) {
-  const acoes = []
-  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
-  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
-  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
-  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
-}
+const bipar = (codigo) => amb.bipar(codigo)
 
 /**
  * The next `n` jobs the printer's queue receives, as text (ESC/POS control bytes and all);
@@ -93,16 +85,7 @@ async function semSegundaVia() {
   await ate(async () => !(await existe('[role=alertdialog]')), 10000, 'pergunta fechada')
 }
 
-async function capturar(nome) {
-  await esperar(800)
-  const [l, a] = await amb.script('return [screen.width, screen.height]')
-  nome = nome.replace('{tela}', `${l}x${a}`)
-  const png = join(amb.pasta, nome)
-  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
-  const destino = process.env.LUMENO_CAPTURAS
-  if (destino) execFileSync('cp', [png, join(destino, nome)])
-  return png
-}
+const capturar = (nome) => amb.capturar(nome)
 
 async function novoMovimento(tecla, tipo, busca, valor, obs) {
   await amb.teclas('Control', tecla)

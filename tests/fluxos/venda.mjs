@@ -6,7 +6,6 @@
 // a quantity over the stock granted with a supervisor's password, each sale closed in cash
 // with change, its receipt in a CUPS queue byte for byte, the sale at the back office once
 // with a valid signature, the outbox empty.
-import { execFileSync } from 'node:child_process'
 import { readFileSync, writeFileSync } from 'node:fs'
 import { availableParallelism } from 'node:os'
 import { dirname, join } from 'node:path'
@@ -52,25 +51,9 @@ const consultar = (c, v) => amb.consultar(c, v)
 
 const entrar = (email, senha) => amb.entrar(email, senha)
 
-/** Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner. */
-async function bipar(codigo) {
-  const acoes = []
-  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
-  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
-  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
-  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
-}
+const bipar = (codigo) => amb.bipar(codigo)
 
-async function capturar(nome) {
-  await esperar(800)
-  const [l, a] = await amb.script('return [screen.width, screen.height]')
-  nome = nome.replace('{tela}', `${l}x${a}`)
-  const png = join(amb.pasta, nome)
-  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
-  const destino = process.env.LUMENO_CAPTURAS
-  if (destino) execFileSync('cp', [png, join(destino, nome)])
-  return png
-}
+const capturar = (nome) => amb.capturar(nome)
 
 caso('F1 leva ao caixa fechado, que se abre pela própria tela de venda', async () => {
   await amb.teclas('F1')

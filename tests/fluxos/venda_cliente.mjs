@@ -2,8 +2,6 @@
 // product scanned, F1 asks for the customer and two letters searched in the customer field find no one, F5 runs
 // the quick creation and the full form, F6 saves it at the back office, and the sale
 // takes the new customer's id.
-import { execFileSync } from 'node:child_process'
-import { join } from 'node:path'
 import { ate, esperar, igual } from '../ambiente.mjs'
 
 const casos = []
@@ -43,25 +41,9 @@ const consultar = (c, v) => amb.consultar(c, v)
 
 const entrar = (email, senha) => amb.entrar(email, senha)
 
-/** Key events of a whole code and Enter in one WebDriver action list, with no pause: a scanner. */
-async function bipar(codigo) {
-  const acoes = []
-  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
-  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
-  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
-  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
-}
+const bipar = (codigo) => amb.bipar(codigo)
 
-async function capturar(nome) {
-  await esperar(800)
-  const [l, a] = await amb.script('return [screen.width, screen.height]')
-  nome = nome.replace('{tela}', `${l}x${a}`)
-  const png = join(amb.pasta, nome)
-  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
-  const destino = process.env.LUMENO_CAPTURAS
-  if (destino) execFileSync('cp', [png, join(destino, nome)])
-  return png
-}
+const capturar = (nome) => amb.capturar(nome)
 
 const pergunta = () => amb.script(`return document.querySelector('[data-pergunta-rapido]')?.textContent ?? ''`)
 const visao = () => amb.script(`return document.querySelector('[data-selecionar-pessoa]')?.getAttribute('data-selecionar-pessoa') ?? null`)
