@@ -9,6 +9,13 @@
 #include "host/dados/lote.hpp"
 #include "host/dados/teste_banco.hpp"
 
+// clang tells of its sanitizers only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SOB_SANITIZADOR 1
+#endif
+#endif
+
 namespace lumeno::dados::teste {
 namespace {
 
@@ -117,7 +124,7 @@ TEST(LoteGzip, OTamanhoQueOFimDoGzipDizNaoEhReservado) {
     // A tiny stream whose trailer claims 4 GiB, inflated in a child whose address space
     // leaves no room for a reservation of that claim: it must fail as a damaged stream,
     // not run out of memory.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(SOB_SANITIZADOR)
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
 #endif
     auto mente = gzip("SELECT 1;");
