@@ -1,4 +1,5 @@
-// The cryptographic building blocks of the host, over OpenSSL 3: digests, HMAC,
+// The cryptographic building blocks of the host, over OpenSSL 3 on Linux and the system's
+// CNG on Windows (cripto_cng.cpp, which has no Ed25519 or BLAKE2b): digests, HMAC,
 // AES-256-GCM, Ed25519 verification, the system's random source, and the strict
 // base64 and UTF-8 rules the commands need. No secret lives here; callers pass keys.
 #pragma once

@@ -1,0 +1,16 @@
+# The Windows build's modules. The platform layer's Windows side is every
+# host/plataforma/windows/*.cpp; until it is there, the modules that need it are left out.
+file(GLOB LUMENO_PLATAFORMA_WINDOWS_FONTES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/plataforma/windows/*.cpp)
+list(FILTER LUMENO_PLATAFORMA_WINDOWS_FONTES EXCLUDE REGEX "_test\\.cpp$")
+if(LUMENO_PLATAFORMA_WINDOWS_FONTES)
+  set(LUMENO_PLATAFORMA_WINDOWS ON)
+else()
+  set(LUMENO_PLATAFORMA_WINDOWS OFF)
+  message(STATUS "No host/plataforma/windows sources: building only the modules that do not need them")
+endif()
+
+add_subdirectory(host/core)
+add_subdirectory(host/seguranca)
+if(LUMENO_PLATAFORMA_WINDOWS)
+  add_subdirectory(host/plataforma)
+endif()
