@@ -9,8 +9,10 @@ else()
   message(STATUS "No host/plataforma/windows sources: building only the modules that do not need them")
 endif()
 
-add_subdirectory(host/core)
+# host/core comes last: lumeno_core needs every other module (lumeno_base, which they all
+# link, is found by name when the build is generated).
 add_subdirectory(host/seguranca)
 if(LUMENO_PLATAFORMA_WINDOWS)
   add_subdirectory(host/plataforma)
 endif()
+add_subdirectory(host/core)
