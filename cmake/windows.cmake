@@ -12,13 +12,14 @@ set(LUMENO_SQLITE_DIR "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h (scr
 if(NOT EXISTS "${LUMENO_SQLITE_DIR}/sqlite3.c" OR NOT EXISTS "${LUMENO_SQLITE_DIR}/sqlite3.h")
   message(FATAL_ERROR "LUMENO_SQLITE_DIR: no sqlite3.c/sqlite3.h in \"${LUMENO_SQLITE_DIR}\" (build with scripts/compilar-windows)")
 endif()
-add_library(lumeno_sqlite3 STATIC ${LUMENO_SQLITE_DIR}/sqlite3.c)
+add_library(lumeno_sqlite3 STATIC EXCLUDE_FROM_ALL ${LUMENO_SQLITE_DIR}/sqlite3.c)
 target_include_directories(lumeno_sqlite3 SYSTEM PUBLIC ${LUMENO_SQLITE_DIR})
 # The options Debian's libsqlite3 is built with that change what SQL the program can run.
 target_compile_definitions(lumeno_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_ENABLE_FTS3 SQLITE_ENABLE_FTS3_PARENTHESIS
   SQLITE_ENABLE_FTS4 SQLITE_ENABLE_FTS5 SQLITE_ENABLE_RTREE SQLITE_ENABLE_COLUMN_METADATA SQLITE_ENABLE_DBSTAT_VTAB
   SQLITE_ENABLE_MATH_FUNCTIONS SQLITE_SECURE_DELETE SQLITE_MAX_VARIABLE_NUMBER=250000)
-target_compile_options(lumeno_sqlite3 PRIVATE -w)
+# Its own code, not ours: no warnings, and no debug information (a quarter of its build time).
+target_compile_options(lumeno_sqlite3 PRIVATE -w -g0)
 add_library(PkgConfig::SQLITE3 ALIAS lumeno_sqlite3)
 
 # nlohmann/json: the same headers the Linux build uses, copied where the cross compiler
