@@ -98,6 +98,15 @@ export interface RecebiveisDoServidor {
   /** The NFC-e of this pending sale is rejected with `texto` (null: issued). */
   rejeitarNfce(operacaoId: number, texto: string | null): void
 }
+/** The consignments with their pieces, notes and the customers' own rules (condicionais.mjs). */
+export interface CondicionaisDoServidor {
+  reiniciar(): void
+  todos(): (Record<string, unknown> & { id: number; pessoa_id: number; status: string; pecas: Record<string, unknown>[]; notas: Record<string, unknown>[] })[]
+  achar(id: number | string): (Record<string, unknown> & { id: number; status: string; pecas: Record<string, unknown>[] }) | null
+  /** The record as the detail answers it. */
+  detalhe(registro: unknown, host?: string): Record<string, unknown> & { itens: Record<string, unknown>[] }
+  hoje(): string
+}
 export interface Simulador {
   url: string
   porta: number
@@ -138,6 +147,7 @@ export interface Simulador {
     /** The book of sales (vendasServidor.mjs): seeded and uploaded sales and their returns; made on first use. */
     vendasServidor?: VendasDoServidor
     recebiveis: RecebiveisDoServidor
+    condicionais: CondicionaisDoServidor
   }
   /** The real-time socket's test side: handshakes seen, events, a forced drop, refusals. */
   controleTempoReal: {

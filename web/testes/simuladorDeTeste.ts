@@ -28,6 +28,7 @@ export function usarSimulador(): Simulador {
     ref.dados?.agenda?.reiniciar()
     ref.dados?.vendasServidor?.limpar()
     ref.dados?.recebiveis?.reiniciar()
+    ref.dados?.condicionais?.reiniciar()
   })
   afterAll(async () => {
     ajustes.baseApi = original

@@ -2,12 +2,14 @@
 // lists of sales and quotes, consignments and open and settled titles under
 // /relationship/person/{id}/, each with its filters and its PDF (`kind-report` "pdf" on
 // the same request); a title's details and statement, a settlement's record and receipt,
-// the printable data and PDFs of these sales (through the sales area's route) and of the
-// consignments. Returns are the returns area's. The documents are
+// the printable data and PDFs of these sales (through the sales area's route). The
+// consignments are the book of ../condicionais.mjs (so the history shows what the
+// consignment screens changed), the returns the returns area's. The other documents are
 // read from ../semente/historicoCliente.json, their dates counted from the simulator's
 // clock, so "the last three months" always holds the same rows. Nothing here changes.
 import { readFileSync } from 'node:fs'
 import { pdfSimples } from '../financeiroCaixa.mjs'
+import { condicionaisDe } from '../condicionais.mjs'
 
 const SEMENTE = JSON.parse(readFileSync(new URL('../semente/historicoCliente.json', import.meta.url), 'utf8'))
 const DIA = 86400000
@@ -260,31 +262,12 @@ export function registrar(roteador, contexto) {
       const empresas = dasEmpresas(f)
       const tipos = Array.isArray(f.tipo_operacao) ? f.tipo_operacao.map(Number) : null
       const status = Array.isArray(f.status) ? f.status.map((s) => String(s).toLowerCase()) : null
-      const hoje = dia(0)
-      const linhas = SEMENTE.condicionais
+      const linhas = condicionaisDe(contexto)
+        .todos()
         .filter((c) => c.pessoa_id === pessoa && (!empresas || empresas.includes(c.empresa_id)))
+        .map((c) => condicionaisDe(contexto).linhaDaLista(c))
         .filter((c) => (!tipos || tipos.includes(c.tipo_operacao)) && (!status || status.includes(c.status.toLowerCase())))
-        .filter((c) => noPeriodo(dia(c.dia), f.emissao_inicial, f.emissao_final))
-        .map((c) => {
-          const atraso = c.status === 'pendente' && dia(c.limite) < hoje
-          return {
-            id: c.id,
-            data_emissao: hora(c.dia),
-            tipo_operacao: c.tipo_operacao,
-            n_operacao: c.n_operacao,
-            status: c.status,
-            em_atraso: atraso,
-            dias_em_atraso: atraso ? -c.limite : 0,
-            data_limite_conclusao: dia(c.limite),
-            data_conclusao: c.conclusao === null ? null : hora(c.conclusao, '17:00:00'),
-            vend_nome: c.vend_nome,
-            nomeresumido: c.nomeresumido,
-            total_pendente: c.total_pendente,
-            total_devolvido: c.total_devolvido,
-            total_vendido: c.total_vendido,
-            aproveitamento: c.aproveitamento,
-          }
-        })
+        .filter((c) => noPeriodo(c.data_emissao.slice(0, 10), f.emissao_inicial, f.emissao_final))
       return listaOuPdf(ctx, `Condicionais da pessoa ${pessoa}`, linhas, (c) => `#${c.id}  ${c.status}  ${c.total_pendente}`)
     },
   })
@@ -451,34 +434,4 @@ export function registrar(roteador, contexto) {
       return pdf([`${v.tipo === 'orcamento' ? 'Orcamento' : 'Venda'} ${v.serie ?? ''}/${v.documento} (${tipo}, ${modelo})`, ...v.itens.map((i) => `${i.quantidade} x ${i.descricao}  ${i.valor_final}`), `Total ${v.total_nota}`])
     },
   }
-
-  roteador.adicionar({
-    metodo: 'GET',
-    caminho: /^\/sales\/conditional\/(\d+)\/pdf$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const c = SEMENTE.condicionais.find((x) => x.id === Number(ctx.params[0]))
-      if (!c) return naoEncontrado('Condicional não encontrada.')
-      return pdf([`${c.n_operacao} #${c.id} (${ctx.cabecalho('kind-report') ?? 'a4'})`, `Status ${c.status}`, `Pendente ${c.total_pendente}`])
-    },
-  })
-
-  roteador.adicionar({
-    metodo: 'GET',
-    caminho: /^\/sales\/conditional\/client\/(\d+)\/pendencias\/pdf$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = Number(ctx.params[0])
-      if (!pessoaDe(pessoa)) return naoEncontrado('Pessoa não encontrada.')
-      const faturados = ctx.cabecalho('incluir-faturados') === 'true'
-      const devolvidos = ctx.cabecalho('incluir-devolvidos') === 'true'
-      const pendentes = SEMENTE.condicionais.filter((c) => c.pessoa_id === pessoa && c.status === 'pendente')
-      return pdf([
-        `Pendencias de condicional da pessoa ${pessoa}`,
-        ...pendentes.map((c) => `#${c.id}  pendente ${c.total_pendente}`),
-        faturados ? 'Inclui itens faturados' : null,
-        devolvidos ? 'Inclui itens devolvidos' : null,
-      ])
-    },
-  })
 }

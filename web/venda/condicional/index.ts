@@ -1,2 +1,3 @@
 // The consignments of the back office.
 export * from './condicionalService'
+export * from './tipos'
