@@ -6,6 +6,8 @@
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 
 find_package(Threads REQUIRED)
+# The static libz.a: a program must not need zlib1.dll beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 
 set(LUMENO_SQLITE_DIR "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h (scripts/compilar-windows fetches them)")

@@ -63,7 +63,9 @@ Resultado<std::unique_ptr<Conexao>> Conexao::abrir(const std::filesystem::path& 
         // The connection is only ever touched from its own thread.
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (op.criar ? SQLITE_OPEN_CREATE : 0);
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(arquivo.c_str(), &db, flags, nullptr);
+        // SQLite takes UTF-8 file names on every system (a Windows path is wide).
+        const std::u8string nome = arquivo.u8string();
+        int rc = sqlite3_open_v2(reinterpret_cast<const char*>(nome.c_str()), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             std::string texto = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             sqlite3_close_v2(db);

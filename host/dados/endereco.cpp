@@ -16,7 +16,9 @@ Resultado<std::string> endereco_do_banco(Servicos& servicos) {
     // generic_string writes the platform's own separators as "/": backslashes on
     // Windows. On Linux a backslash is an ordinary character of a file name, and
     // replacing it would name another file.
-    return "sqlite:" + utf8_com_substituicao((pasta / "data.db").generic_string());
+    // The UTF-8 form: a Windows path's narrow string would be in the ANSI code page.
+    const std::u8string nome = (pasta / "data.db").generic_u8string();
+    return "sqlite:" + utf8_com_substituicao(std::string(nome.begin(), nome.end()));
 }
 
 Resultado<std::filesystem::path> arquivo_do_endereco(const std::string& endereco) {

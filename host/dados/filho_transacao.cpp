@@ -1,7 +1,11 @@
 // Test helper: opens a native transaction on the database under the base folder given,
 // writes rows into it, says "pronto" and waits to be killed, never committing.
 //   dados_filho_transacao BASE LINHAS
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,5 +38,9 @@ int main(int argc, char** argv) {
     }
     std::printf("pronto\n");
     std::fflush(stdout);
+#ifdef _WIN32
+    for (;;) Sleep(INFINITE);
+#else
     for (;;) pause();
+#endif
 }

@@ -4,9 +4,13 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +23,43 @@
 namespace lumeno::dados::teste {
 
 inline std::filesystem::path pasta_temporaria_nova() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if create_directory made it now.
+    std::random_device r;
+    for (int i = 0; i < 100; ++i) {
+        auto p = std::filesystem::temp_directory_path() / ("lumeno-dados-" + std::to_string(r()));
+        if (std::filesystem::create_directory(p)) return p;
+    }
+    throw std::runtime_error("pasta temporária");
+#else
     std::string modelo = (std::filesystem::temp_directory_path() / "lumeno-dados-XXXXXX").string();
     if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
     return modelo;
+#endif
+}
+
+// A gzip stream of texto, as the back office sends a batch.
+inline std::vector<std::uint8_t> gzip(const std::string& texto) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> saida(deflateBound(&z, texto.size()) + 32);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = uInt(texto.size());
+    z.next_out = saida.data();
+    z.avail_out = uInt(saida.size());
+    deflate(&z, Z_FINISH);
+    saida.resize(z.total_out);
+    deflateEnd(&z);
+    return saida;
 }
 
 // Opens the file directly, outside the host's pools, as another program would.
 class Direto {
 public:
     explicit Direto(const std::filesystem::path& arquivo, int espera_ms = 5000) {
-        if (sqlite3_open(arquivo.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
+        const std::u8string nome = arquivo.u8string();
+        if (sqlite3_open(reinterpret_cast<const char*>(nome.c_str()), &db_) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open");
         sqlite3_busy_timeout(db_, espera_ms);
     }
     ~Direto() { sqlite3_close_v2(db_); }
@@ -81,6 +112,22 @@ protected:
 
     std::filesystem::path pasta;
     Servicos servicos;
+};
+
+// The database address of a fresh base folder.
+class Endereco : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(raiz, ec);
+    }
+    Resultado<json> url(std::optional<std::filesystem::path> base) {
+        Servicos s;
+        s.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(base, base, "/tmp"));
+        registrar(s);
+        return database_url({}, s);
+    }
+    std::filesystem::path raiz = pasta_temporaria_nova();
 };
 
 }  // namespace lumeno::dados::teste
