@@ -6,12 +6,11 @@
 // or editing but with "Concluir", the working week's marks and leave question, the
 // interest queue's badges and the notice when the back office is away.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { ate as ateCurto, ateIgual as ateIgualCurto } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+import { ate as ateCurto } from '../espera.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { PRAZO, aberta as pronta, ateIgual, comTudo, toasts } from '../comSimulador.mjs'
 
-// Every step crosses the page, the test host and the simulator: longer limits on a loaded machine.
-const PRAZO = 45000
+// Every wait is numbered, so a time-out names the step it happened at.
 let passo = 0
 const ate = (fn) => {
   const n = ++passo
@@ -19,7 +18,6 @@ const ate = (fn) => {
     throw new Error(`${e.message} (espera ${n})`)
   })
 }
-const ateIgual = (obter, esperado) => ateIgualCurto(obter, esperado, PRAZO)
 const OPERADOR = 'demo@zelvor.dev'
 
 // The page runs in São Paulo's zone; its "today" is that zone's day.
@@ -28,29 +26,15 @@ const somarDias = (chave, n) => new Date(Date.parse(chave + 'T12:00:00Z') + n * 
 const manha = (dia_semana) => ({ dia_semana, periodos: [{ hora_inicio: '08:00:00', hora_fim: '12:00:00' }] })
 
 async function comAgenda(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, async () => {
-      const estado = sim.dados.agenda.de(OPERADOR)
-      estado.expediente = [0, 1, 2, 3, 4, 5, 6].map(manha)
-      const compromisso = (id, dia, hora, duracao, campos = {}) =>
-        estado.compromissos.push({ id, tipo_id: 1, inicio: `${dia}T${hora}:00-03:00`, duracao_estimada: duracao, observacao: null, responsavel_id: 1, notificar_whatsapp: false, pessoa_id: 1, status: 'aberta', conclusao: null, execucao_inicio: null, execucao_fim: null, tempo_execucao: null, ...campos })
-      const bloqueio = (id, dia, de, ate, motivo) => estado.bloqueios.push({ id, inicio: `${dia}T${de}:00-03:00`, fim: `${dia}T${ate}:00-03:00`, motivo, status: 'ativo' })
-      await fn({ sim, estado, compromisso, bloqueio, consulta: (rota, extra = '') => `?api=${encodeURIComponent(sim.url)}&rota=${rota}${extra}` })
-    })
-  } finally {
-    await sim.parar()
-  }
+  await comTudo(pagina, async (sim) => {
+    const estado = sim.dados.agenda.de(OPERADOR)
+    estado.expediente = [0, 1, 2, 3, 4, 5, 6].map(manha)
+    const compromisso = (id, dia, hora, duracao, campos = {}) =>
+      estado.compromissos.push({ id, tipo_id: 1, inicio: `${dia}T${hora}:00-03:00`, duracao_estimada: duracao, observacao: null, responsavel_id: 1, notificar_whatsapp: false, pessoa_id: 1, status: 'aberta', conclusao: null, execucao_inicio: null, execucao_fim: null, tempo_execucao: null, ...campos })
+    const bloqueio = (id, dia, de, ate, motivo) => estado.bloqueios.push({ id, inicio: `${dia}T${de}:00-03:00`, fim: `${dia}T${ate}:00-03:00`, motivo, status: 'ativo' })
+    await fn({ sim, estado, compromisso, bloqueio, consulta: (rota, extra = '') => `?api=${encodeURIComponent(sim.url)}&rota=${rota}${extra}` })
+  })
 }
-
-async function pronta(pagina, abrir, consulta) {
-  await abrir(consulta)
-  await ate(() => pagina.evaluate(() => window.__pronto || !!document.querySelector('main[data-erro]')))
-  const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 500 }).catch(() => null)
-  if (erro !== null) throw new Error('semeadura: ' + erro)
-}
-
-const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
 const temToast = (pagina, texto) => ate(async () => (await toasts(pagina)).some((t) => t.includes(texto)))
 const cartoes = (pagina) => pagina.locator('[data-cartoes] [data-slot]').evaluateAll((els) => els.map((e) => `${e.querySelector('[data-horario]').textContent} ${e.dataset.tipo}`))
 const selecionados = (pagina) => pagina.locator('[data-cartoes] [data-slot]').evaluateAll((els) => els.flatMap((e, i) => (e.hasAttribute('data-selecionado') ? [i] : [])))

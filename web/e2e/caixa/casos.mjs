@@ -3,42 +3,16 @@
 // and the closing count (a typed amount not added blocks the close, Enter adds, Delete
 // removes, Esc leaves the dialog open, F6 closes) down to the summary.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { ate as ateCurto, ateIgual as ateIgualCurto, espera } from '../espera.mjs'
-
-// Each step here crosses the page, the test host and the simulator: on a loaded machine a
-// round trip takes longer than a plain key press, so the waits get a longer limit.
-const PRAZO = 45000
-const ate = (fn) => ateCurto(fn, PRAZO)
-const ateIgual = (obter, esperado) => ateIgualCurto(obter, esperado, PRAZO)
-import { comHost, fotos } from '../hostDeTeste.mjs'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
-
-async function comHostESimulador(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, async () => {
-      const uuid = 'caixa-navegador-' + Date.now()
-      const caixa = sim.dados.caixas.definir(1, { pdv_uuid: uuid, empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '100.00', data_abertura: new Date().toISOString(), inf_caixa: '', inf_conferencia: '' })
-      await fn({ sim, caixaId: caixa.id, consulta: `?api=${encodeURIComponent(sim.url)}&caixa=${caixa.id}&uuid=${uuid}` })
-    })
-  } finally {
-    await sim.parar()
-  }
-}
+import { espera } from '../espera.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { PRAZO, abertaComCaixa as pronta, ate, ateIgual, comCaixaAberto, toasts } from '../comSimulador.mjs'
 
 const focado = (pagina) => pagina.evaluate(() => document.activeElement?.id || document.activeElement?.getAttribute('data-testid') || document.activeElement?.outerHTML.slice(0, 300))
-const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
 
-async function pronta(pagina, abrir, consulta) {
-  await abrir(consulta)
-  const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 500 }).catch(() => null)
-  if (erro !== null) throw new Error('semeadura: ' + erro)
-  await ate(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-servidor') !== ''))
-}
 
 export const casos = {
   async 'sangria from the keyboard: checks in order, the person moves to the value, Ctrl+Enter saves on the back office'({ pagina, abrir }) {
-    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+    await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
@@ -79,7 +53,7 @@ export const casos = {
   },
 
   async 'the list: Enter opens a card’s detail, New adds one and the list reloads'({ pagina, abrir }) {
-    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+    await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
       const r = sim.dados.financeiroCaixa.registrar(sim.dados.caixas.obter(caixaId), 'suprimento', { pessoa_id: 1, valor: 20, obs: 'troco do dia' }, 1)
       sim.dados.financeiroCaixa.registrar(sim.dados.caixas.obter(caixaId), 'suprimento', { pessoa_id: 3, valor: 35.9, obs: 'moedas' }, 1)
       sim.dados.financeiroCaixa.alterarMovimento(caixaId, 'suprimento', r.registro.id + 1, { ativo: false })
@@ -103,7 +77,7 @@ export const casos = {
   },
 
   async 'closing: a typed amount not added blocks F6, Enter adds, Delete removes, Esc keeps it open, F6 closes to the summary'({ pagina, abrir }) {
-    await comHostESimulador(pagina, async ({ sim, caixaId, consulta }) => {
+    await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('fechar-caixa').click()
       const dialogo = pagina.getByTestId('dialogo-fechamento')
@@ -151,7 +125,7 @@ export const casos = {
   },
 
   async 'exchange rates: the first rate takes the focus, Enter walks to the last, a refused save keeps the dialog, F6 saves; the gift-card statement opens from the menu too'({ pagina, abrir }) {
-    await comHostESimulador(pagina, async ({ sim, consulta }) => {
+    await comCaixaAberto(pagina, async ({ sim, consulta }) => {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('vale-presente').click()
       await ate(() => pagina.getByRole('dialog', { name: 'Extrato do vale-presente' }).isVisible())
@@ -181,7 +155,7 @@ export const casos = {
   },
 
   async 'opening: no answer from the server asks a typed balance with the offline hint; a register open there only offers a sync; a last closing is inherited with F6'({ pagina, abrir }) {
-    await comHostESimulador(pagina, async ({ sim, consulta }) => {
+    await comCaixaAberto(pagina, async ({ sim, consulta }) => {
       // the case's register stays on the server only: this terminal has none open
       sim.dados.caixas.limpar()
       const dialogo = pagina.getByTestId('dialogo-abrir-caixa')

@@ -3,18 +3,10 @@
 // product and grade; the cost panel by level; who holds the piece; codes not found; a
 // terminal that hides stock; pictures that step, enlarge and drop when they fail.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate, ateIgual } from '../espera.mjs'
-import { comHost, focado, fotos } from '../hostDeTeste.mjs'
+import { focado, fotos } from '../hostDeTeste.mjs'
+import { comTudo } from '../comSimulador.mjs'
 
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    await sim.parar()
-  }
-}
 
 async function abrirTela(abrir, pagina, sim, consulta = '') {
   await abrir(`?sim=${encodeURIComponent(sim.url)}${consulta ? '&' + consulta : ''}`)

@@ -2,18 +2,10 @@
 // profit, margin bars and markup of stored lines; the history's scopes, its product-code
 // question, the customer badge, the footer, and opening a sale from a row.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate, ateIgual } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { comTudo } from '../comSimulador.mjs'
 
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    await sim.parar()
-  }
-}
 const abrirCom = (abrir, sim, consulta) => abrir(`?sim=${encodeURIComponent(sim.url)}&${consulta}`)
 const celulas = (loc) => loc.evaluateAll((trs) => trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim())))
 const corpos = (sim) => sim.diario.de('/sales/order/item/historic').map((p) => JSON.parse(p.corpo))

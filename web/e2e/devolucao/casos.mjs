@@ -4,18 +4,10 @@
 // can still come back; the list that keeps its rows across a visit to a detail; the
 // secondary search without a term.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate, ateIgual } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { comTudo } from '../comSimulador.mjs'
 
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    await sim.parar()
-  }
-}
 const abrirCom = async (abrir, pagina, sim, consulta = '') => {
   await abrir(`?sim=${encodeURIComponent(sim.url)}${consulta ? '&' + consulta : ''}`)
   await pagina.waitForFunction(() => window.__pronto === true)

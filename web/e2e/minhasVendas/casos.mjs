@@ -2,21 +2,13 @@
 // its goals, quotes, documents and customers; a quick switch of periods keeps only the
 // last one's answers; a failed load shows the defaults with its strip; Esc goes back.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { comTudo } from '../comSimulador.mjs'
 import { readFileSync } from 'node:fs'
 
 const semente = JSON.parse(readFileSync(new URL('../../../tools/simulador/semente/escritorio.json', import.meta.url), 'utf8'))
 
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    await sim.parar()
-  }
-}
 const tela = (pagina) => pagina.getByTestId('tela-minhas-vendas')
 const pronta = (pagina) => ate(async () => (await tela(pagina).getAttribute('data-carregando')) === null && (await pagina.getByTestId('clientes-carregando').count()) === 0)
 const texto = async (pagina, id) => ((await pagina.getByTestId(id).textContent()) ?? '').trim()

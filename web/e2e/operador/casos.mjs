@@ -7,32 +7,15 @@
 // profile (the phone without its country code, the code dialog, the picture and the
 // language of a save).
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
-import { ate as ateCurto, ateIgual as ateIgualCurto, espera } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
-
-// Each step crosses the page, the test host and the simulator: on a loaded machine that
-// takes longer than a key press, so the waits get a longer limit.
-const PRAZO = 45000
-const ate = (fn) => ateCurto(fn, PRAZO)
-const ateIgual = (obter, esperado) => ateIgualCurto(obter, esperado, PRAZO)
-
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    // a stop that hangs must not hold the whole run
-    await Promise.race([sim.parar(), espera(15000)])
-  }
-}
+import { espera } from '../espera.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { PRAZO, ate, ateIgual, comTudo, toasts } from '../comSimulador.mjs'
 async function abrirEm(pagina, abrir, sim, rota) {
   await abrir(`?sim=${encodeURIComponent(sim.url)}&em=${encodeURIComponent(rota)}`)
   await pagina.waitForFunction(() => window.__pronto || !!document.querySelector('main[data-erro]'), null, { timeout: PRAZO })
   const erro = await pagina.evaluate(() => document.querySelector('main[data-erro]')?.textContent ?? null)
   if (erro !== null) throw new Error('semeadura: ' + erro)
 }
-const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
 const temToast = (pagina, texto) => ate(async () => (await toasts(pagina)).some((t) => t.includes(texto)))
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
 

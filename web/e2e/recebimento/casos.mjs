@@ -3,44 +3,21 @@
 // settled with cash and change and an NFC-e the back office rejects for one of them, and
 // a title paid in part from the keyboard, its rest left open on the server.
 import { strictEqual as mesmo } from 'node:assert/strict'
-import { ate as ateCurto, ateIgual as ateIgualCurto } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { PRAZO, abertaComCaixa as pronta, ate, ateIgual, comCaixaAberto, toasts } from '../comSimulador.mjs'
 
-// Each step crosses the page, the test host and the simulator: on a loaded machine a
-// round trip takes longer than a key press, so the waits get a longer limit.
-const PRAZO = 45000
-const ate = (fn) => ateCurto(fn, PRAZO)
-const ateIgual = (obter, esperado) => ateIgualCurto(obter, esperado, PRAZO)
-
-async function comHostESimulador(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, async () => {
-      const uuid = 'caixa-navegador-' + Date.now()
-      const caixa = sim.dados.caixas.definir(1, { pdv_uuid: uuid, empresa_id: 1, operador_id: 1, status: 'A', saldo_abertura: '100.00', data_abertura: new Date().toISOString(), inf_caixa: '', inf_conferencia: '' })
-      await fn({ sim, caixaId: caixa.id, consulta: (tela) => `?api=${encodeURIComponent(sim.url)}&caixa=${caixa.id}&uuid=${uuid}&tela=${tela}` })
-    })
-  } finally {
-    await sim.parar()
-  }
-}
+// the page shows the screen named in the address
+const comHostESimulador = (pagina, fn) =>
+  comCaixaAberto(pagina, ({ consulta, ...resto }) => fn({ ...resto, consulta: (tela) => `${consulta}&tela=${tela}` }))
 
 const focado = (pagina) =>
   pagina.evaluate(() => {
     const el = document.activeElement
     return el?.getAttribute('data-item-menu') ?? el?.getAttribute('data-forma') ?? el?.getAttribute('data-linha') ?? el?.getAttribute('data-testid') ?? el?.id ?? el?.tagName ?? null
   })
-const toasts = (pagina) => pagina.locator('[data-sonner-toast]').allTextContents()
 const texto = (pagina, id) => pagina.getByTestId(id).innerText()
 const linhasDaGrade = (pagina) => pagina.evaluate(() => [...new Set([...document.querySelectorAll('.ag-row[row-id]:not(.ag-row-pinned)')].map((r) => r.getAttribute('row-id')))])
 
-async function pronta(pagina, abrir, consulta) {
-  await abrir(consulta)
-  const erro = await pagina.locator('main[data-erro]').textContent({ timeout: 500 }).catch(() => null)
-  if (erro !== null) throw new Error('semeadura: ' + erro)
-  await ate(() => pagina.evaluate(() => document.querySelector('main')?.getAttribute('data-servidor') !== ''))
-}
 
 /** A failure carries the page's text, and leaves a screenshot beside the others. */
 async function comContexto(pagina, fn) {

@@ -2,18 +2,10 @@
 // detail with its links, PDF and errors, and the gift-card statement with its
 // look-up-and-clear rhythm, the empty card and a failing server.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate, ateIgual } from '../espera.mjs'
-import { comHost, fotos } from '../hostDeTeste.mjs'
+import { fotos } from '../hostDeTeste.mjs'
+import { comTudo } from '../comSimulador.mjs'
 
-async function comTudo(pagina, fn) {
-  const sim = await iniciarSimulador({ porta: 0 })
-  try {
-    await comHost(pagina, () => fn(sim))
-  } finally {
-    await sim.parar()
-  }
-}
 const abrirCom = (abrir, sim, consulta) => abrir(`?sim=${encodeURIComponent(sim.url)}&${consulta}`)
 const dialogoVale = (pagina) => pagina.locator('[data-dialogo="vale-credito"]')
 const dialogoPresente = (pagina) => pagina.locator('[data-dialogo="vale-presente"]')
