@@ -3,10 +3,22 @@
 // until every assigned line really improves. Then the cashback of the campaign shown on
 // each line.
 
-import { fixarCasas, casasMaximasUnitario } from '../shell/decimais'
-import { comparar, dividir, maiorQueZero, multiplicar, parteInteira, somar, subtrair, valorOuZero } from './contas'
+import { comparar, dividir, maiorQueZero, multiplicar, parteInteira, somar, subtrair } from './contas'
 import type { CampanhaDoProduto, Regra } from './campanhas'
-import { precoNaCampanha, type LinhaDoGrupo } from './precoCampanha'
+import {
+  arredondar,
+  atingeMinimo,
+  escalado,
+  escalarLinha,
+  escalasDe,
+  ordenarPorPreco,
+  precoProprio,
+  precosEscalados,
+  textoDePreco,
+  type Escalas,
+  type LinhaDoGrupo,
+  type LinhaEscalada,
+} from './precoCampanha'
 
 export const rodadasBuscaCampanhas = 20
 
@@ -24,128 +36,38 @@ export interface ResultadoCampanha {
 
 type Atribuicao = (number | null)[]
 
-/** A campaign's group after settling: the lines that stay, their prices and what they save. */
-interface GrupoAssentado {
+/** A campaign's group after settling: the lines that stay, what they save and their prices. */
+interface Grupo {
+  /** Ascending line indexes. */
   membros: number[]
-  precos: Map<string, string>
-  /** Σ over the members of quantity × (campaign price − price without the campaign), scaled. */
+  /** Σ over the members of quantity × campaign price − their amount without the campaign. */
   delta: bigint
+  /** Σ over the members of quantity × full price (for a minimum). */
+  soma: bigint
+  /** Prices by member position; null where each line's price is its own. */
+  precos: bigint[] | null
+  // Settled deltas of the neighbouring member sets the search asks about, by the line that
+  // leaves, the line that joins, or the campaign that takes its lines. A group's deltas
+  // depend only on its members, so they stay good for as long as the group does.
+  sem?: Map<number, bigint>
+  com?: Map<number, bigint>
+  semDa?: Map<number, bigint>
 }
 
-const casasDe = (v: unknown): number => (valorOuZero(v).split('.')[1] ?? '').length
-const escalado = (v: unknown, casas: number): bigint => BigInt(fixarCasas(valorOuZero(v), casas).join(''))
+const grupoVazio = (): Grupo => ({ membros: [], delta: 0n, soma: 0n, precos: null })
 
-/**
- * Prices and costs of assignments. A sale's cost is the sum of its lines' amounts, and a
- * campaign's prices depend only on the lines in its group, so the search keeps every cost
- * as exact scaled integers and re-prices only the groups a move changes; each group is
- * priced and settled once per member set.
- */
-class Precificador {
-  private brutos = new Map<string, Map<string, string>>()
-  private assentados = new Map<string, GrupoAssentado>()
-  private regras = new Map<number, Regra | null>()
-  private casasQtd = 0
-  private casasPreco = casasMaximasUnitario
-  private qtd: bigint[]
-  private cheio: bigint[]
-  /** Each line's amount without its campaign (the alternative, else the full price). */
-  readonly fora: bigint[]
-  readonly totalFora: bigint
-  constructor(private linhas: LinhaParaCampanha[]) {
-    for (const l of linhas) for (const c of l.campanhas) this.regras.set(c.id, c.regra)
-    for (const l of linhas) {
-      this.casasQtd = Math.max(this.casasQtd, casasDe(l.quantidade))
-      this.casasPreco = Math.max(this.casasPreco, casasDe(l.cheio), casasDe(l.alternativa ?? l.cheio))
-    }
-    this.qtd = linhas.map((l) => escalado(l.quantidade, this.casasQtd))
-    this.cheio = linhas.map((l) => escalado(l.cheio, this.casasPreco))
-    this.fora = linhas.map((l, i) => this.montante(i, l.alternativa ?? l.cheio))
-    this.totalFora = this.fora.reduce((a, b) => a + b, 0n)
-  }
-
-  private montante(i: number, preco: string): bigint {
-    return this.qtd[i] * escalado(preco, this.casasPreco)
-  }
-
-  /** The campaign's prices for exactly these lines (ascending indexes). */
-  precosDoGrupo(c: number, membros: number[]): Map<string, string> {
-    const chave = c + ':' + membros.join(',')
-    let p = this.brutos.get(chave)
-    if (!p) {
-      const regra = this.regras.get(c)
-      if (!regra) p = new Map()
-      else if ((regra.tipo === 'percentual' || regra.tipo === 'preco_fixo') && !regra.valor_minimo) {
-        // Without a minimum these prices are each line's own, whatever the group.
-        p = new Map()
-        for (const i of membros) p.set(this.linhas[i].chave, this.precoSozinho(c, regra, i))
-      } else p = precoNaCampanha(regra, membros.map((i) => this.linhas[i]))
-      this.brutos.set(chave, p)
-    }
-    return p
-  }
-
-  private sozinhos = new Map<string, string>()
-  private precoSozinho(c: number, regra: Regra, i: number): string {
-    const chave = c + ':' + i
-    let p = this.sozinhos.get(chave)
-    if (p === undefined) {
-      p = precoNaCampanha(regra, [this.linhas[i]]).get(this.linhas[i].chave)!
-      this.sozinhos.set(chave, p)
-    }
-    return p
-  }
-
-  melhora(i: number, p: string | undefined): boolean {
-    return p !== undefined && maiorQueZero(p) && comparar(p, this.linhas[i].cheio) < 0
-  }
-
-  /** Drops the lines the group's prices do not improve, until every line that stays does. */
-  grupo(c: number, membros: number[]): GrupoAssentado {
-    const chave = c + ':' + membros.join(',')
-    let g = this.assentados.get(chave)
-    if (g) return g
-    let atual = membros
-    for (;;) {
-      const precos = this.precosDoGrupo(c, atual)
-      // Prices are written with at most the search's places, so scaled integers compare exactly.
-      const escalados = atual.map((i) => {
-        const p = precos.get(this.linhas[i].chave)
-        return p === undefined ? null : escalado(p, this.casasPreco)
-      })
-      const ficam = atual.filter((_, k) => escalados[k] !== null && escalados[k]! > 0n && escalados[k]! < this.cheio[atual[k]])
-      if (ficam.length === atual.length) {
-        let delta = 0n
-        atual.forEach((i, k) => (delta += this.qtd[i] * escalados[k]! - this.fora[i]))
-        g = { membros: atual, precos, delta }
-        break
-      }
-      atual = ficam
-    }
-    this.assentados.set(chave, g)
-    return g
-  }
-
-  /** The cost rounded to cents, half away from zero, as whole cents. */
-  centavos(total: bigint): bigint {
-    const casas = this.casasQtd + this.casasPreco
-    if (casas <= 2) return total * 10n ** BigInt(2 - casas)
-    const d = 10n ** BigInt(casas - 2)
-    const m = total < 0n ? -total : total
-    const c = m / d + ((m % d) * 2n >= d ? 1n : 0n)
-    return total < 0n ? -c : c
-  }
-}
-
-function gruposDe(a: Atribuicao): Map<number, number[]> {
-  const grupos = new Map<number, number[]>()
-  a.forEach((c, i) => {
-    if (c === null) return
-    const g = grupos.get(c)
-    if (g) g.push(i)
-    else grupos.set(c, [i])
-  })
-  return grupos
+interface CampanhaNaBusca {
+  id: number
+  regra: Regra | null
+  /** Percentage and fixed price: each line's price is its own, whatever the group. */
+  porLinha: boolean
+  /** Every line that has the campaign, ascending. */
+  todos: number[]
+  /** Per-line rules: each line's price, and its saving when the price improves (else null). */
+  preco: bigint[]
+  termo: (bigint | null)[]
+  /** The settled group of all its lines. */
+  cheio?: Grupo
 }
 
 function inserirOrdenado(membros: number[], i: number): number[] {
@@ -154,35 +76,200 @@ function inserirOrdenado(membros: number[], i: number): number[] {
   return [...membros.slice(0, k), i, ...membros.slice(k)]
 }
 
-/** A settled assignment: the groups that stay, and every line's campaign and price. */
+/**
+ * Prices and costs of assignments. A sale's cost is the sum of its lines' amounts, and a
+ * campaign's prices depend only on the lines in its group, so every cost is kept as an
+ * exact scaled integer and a move is costed by the groups it changes: for percentage and
+ * fixed-price rules by the moving line's own term, for the group rules by settling the
+ * changed member set once and keeping its delta on the group it came from.
+ */
+class Precificador {
+  readonly e: Escalas
+  readonly esc: LinhaEscalada[]
+  private fora: bigint[]
+  private alternativa: (bigint | null)[]
+  readonly totalFora: bigint
+  readonly campanhas = new Map<number, CampanhaNaBusca>()
+  /** Campaign ids in the order the lines first name them. */
+  readonly ordem: number[] = []
+
+  constructor(private linhas: LinhaParaCampanha[]) {
+    this.e = escalasDe(linhas, ...linhas.map((l) => l.alternativa ?? l.cheio))
+    this.esc = linhas.map((l) => escalarLinha(l.cheio, l.quantidade, this.e))
+    ordenarPorPreco(this.esc)
+    this.fora = linhas.map((l, i) => this.esc[i].q * escalado(l.alternativa ?? l.cheio, this.e.p))
+    this.alternativa = linhas.map((l) => (l.alternativa != null ? escalado(l.alternativa, this.e.p) : null))
+    this.totalFora = this.fora.reduce((a, b) => a + b, 0n)
+
+    const regras = new Map<number, Regra | null>()
+    linhas.forEach((l, i) =>
+      l.campanhas.forEach((c) => {
+        regras.set(c.id, c.regra)
+        let info = this.campanhas.get(c.id)
+        if (!info) {
+          info = { id: c.id, regra: null, porLinha: false, todos: [], preco: [], termo: [] }
+          this.campanhas.set(c.id, info)
+          this.ordem.push(c.id)
+        }
+        if (info.todos[info.todos.length - 1] !== i) info.todos.push(i)
+      }),
+    )
+    for (const info of this.campanhas.values()) {
+      const regra = regras.get(info.id) ?? null
+      info.regra = regra
+      if (regra && (regra.tipo === 'percentual' || regra.tipo === 'preco_fixo')) {
+        info.porLinha = true
+        for (const i of info.todos) {
+          const p = precoProprio(regra, this.esc[i], this.e)
+          info.preco[i] = p
+          info.termo[i] = this.melhora(i, p) ? this.esc[i].q * p - this.fora[i] : null
+        }
+      }
+    }
+  }
+
+  melhora(i: number, p: bigint | undefined): boolean {
+    return p !== undefined && p > 0n && p < this.esc[i].c
+  }
+
+  /** Whether the price is below the line's price without campaigns. */
+  abaixoDaAlternativa(i: number, p: bigint): boolean {
+    const alt = this.alternativa[i]
+    return alt === null || p < alt
+  }
+
+  private soma(membros: readonly number[]): bigint {
+    let s = 0n
+    for (const i of membros) s += this.esc[i].valor
+    return s
+  }
+
+  /** The campaign's prices for exactly these lines, unsettled (by member position; null for none). */
+  precosDoGrupo(c: CampanhaNaBusca, membros: readonly number[]): (bigint | undefined)[] | null {
+    if (!c.regra) return null
+    if (c.porLinha) return atingeMinimo(c.regra, this.soma(membros), this.e) ? membros.map((i) => c.preco[i]) : null
+    return precosEscalados(c.regra, membros.map((i) => this.esc[i]), this.e)
+  }
+
+  /** Drops the lines the group's prices do not improve, until every line that stays does. */
+  assentar(c: CampanhaNaBusca, membros: number[]): Grupo {
+    if (!c.regra) return grupoVazio()
+    if (c.porLinha) {
+      const ficam = membros.filter((i) => c.termo[i] !== null)
+      const soma = this.soma(ficam)
+      if (!atingeMinimo(c.regra, this.soma(membros), this.e) || !atingeMinimo(c.regra, soma, this.e)) return grupoVazio()
+      let delta = 0n
+      for (const i of ficam) delta += c.termo[i]!
+      return { membros: ficam, delta, soma, precos: null }
+    }
+    let atual = membros
+    for (;;) {
+      const precos = precosEscalados(c.regra, atual.map((i) => this.esc[i]), this.e)
+      const ficam = precos ? atual.filter((i, k) => this.melhora(i, precos[k])) : []
+      if (ficam.length === atual.length) {
+        let delta = 0n
+        atual.forEach((i, k) => (delta += this.esc[i].q * precos![k] - this.fora[i]))
+        return { membros: atual, delta, soma: this.soma(atual), precos }
+      }
+      atual = ficam
+    }
+  }
+
+  /** The settled group of every line that has the campaign. */
+  cheio(c: CampanhaNaBusca): Grupo {
+    return (c.cheio ??= this.assentar(c, c.todos))
+  }
+
+  private comMinimo(c: CampanhaNaBusca, soma: bigint, delta: bigint): bigint {
+    return atingeMinimo(c.regra!, soma, this.e) ? delta : 0n
+  }
+
+  /** Delta of the settled group without line i (a member). */
+  semLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
+    if (c.porLinha) return this.comMinimo(c, g.soma - this.esc[i].valor, g.delta - c.termo[i]!)
+    const m = (g.sem ??= new Map())
+    let d = m.get(i)
+    if (d === undefined) m.set(i, (d = this.assentar(c, g.membros.filter((k) => k !== i)).delta))
+    return d
+  }
+
+  /** Delta of the settled group with line i joining it. */
+  comLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
+    if (!c.regra) return 0n
+    if (c.porLinha) {
+      if (!atingeMinimo(c.regra, g.soma + this.esc[i].valor, this.e)) return 0n
+      const t = c.termo[i]
+      return t !== null ? g.delta + t : this.comMinimo(c, g.soma, g.delta)
+    }
+    const m = (g.com ??= new Map())
+    let d = m.get(i)
+    if (d === undefined) m.set(i, (d = this.assentar(c, inserirOrdenado(g.membros, i)).delta))
+    return d
+  }
+
+  /** Delta of the settled group without the lines campaign `outra` takes from it. */
+  semOsDa(c: CampanhaNaBusca, g: Grupo, outra: CampanhaNaBusca, saem: number[]): bigint {
+    if (c.porLinha) {
+      let soma = g.soma
+      let delta = g.delta
+      for (const i of saem) {
+        soma -= this.esc[i].valor
+        delta -= c.termo[i]!
+      }
+      return this.comMinimo(c, soma, delta)
+    }
+    const m = (g.semDa ??= new Map())
+    let d = m.get(outra.id)
+    if (d === undefined) m.set(outra.id, (d = this.assentar(c, g.membros.filter((k) => !saem.includes(k))).delta))
+    return d
+  }
+
+  /** The cost rounded to cents, half away from zero, as whole cents. */
+  centavos(total: bigint): bigint {
+    return arredondar(total, this.e.q + this.e.p, 2)
+  }
+
+  texto(p: bigint): string {
+    return textoDePreco(p, this.e)
+  }
+}
+
+/** A settled assignment: every line's campaign, and every campaign's group (empty ones too). */
 interface Estado {
   a: Atribuicao
-  grupos: Map<number, GrupoAssentado>
+  grupos: Map<number, Grupo>
   total: bigint
 }
 
-function assentar(calc: Precificador, a: Atribuicao): Estado {
-  const grupos = new Map<number, GrupoAssentado>()
+function estadoInicial(calc: Precificador, a: Atribuicao): Estado {
+  const membros = new Map<number, number[]>(calc.ordem.map((id) => [id, []]))
+  a.forEach((c, i) => c !== null && membros.get(c)!.push(i))
+  const grupos = new Map<number, Grupo>()
   const final: Atribuicao = a.map(() => null)
   let total = calc.totalFora
-  for (const [c, membros] of gruposDe(a)) {
-    const g = calc.grupo(c, membros)
-    if (g.membros.length === 0) continue
-    grupos.set(c, g)
+  for (const [id, m] of membros) {
+    const g = m.length ? calc.assentar(calc.campanhas.get(id)!, m) : grupoVazio()
+    grupos.set(id, g)
     total += g.delta
-    for (const i of g.membros) final[i] = c
+    for (const i of g.membros) final[i] = id
   }
   return { a: final, grupos, total }
 }
 
-/** A move from a settled assignment: the new member lists of the groups it changes. */
-type Movimento = Map<number, number[]>
-
-function aplicar(calc: Precificador, base: Estado, mov: Movimento): Estado {
+/** The base with the changed groups replaced by their settled new member lists. */
+function aplicar(calc: Precificador, base: Estado, novos: Map<number, Grupo>): Estado {
   const a = base.a.slice()
-  for (const [c, g] of base.grupos) if (mov.has(c)) for (const i of g.membros) a[i] = null
-  for (const [c, membros] of mov) for (const i of membros) a[i] = c
-  return assentar(calc, a)
+  const grupos = new Map(base.grupos)
+  let total = base.total
+  for (const [id, g] of novos) {
+    const antes = base.grupos.get(id)!
+    for (const i of antes.membros) a[i] = null
+    total += g.delta - antes.delta
+    grupos.set(id, g)
+  }
+  for (const [id, g] of novos) for (const i of g.membros) a[i] = id
+  void calc
+  return { a, grupos, total }
 }
 
 /**
@@ -192,31 +279,22 @@ function aplicar(calc: Precificador, base: Estado, mov: Movimento): Estado {
  */
 export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; precos: (string | undefined)[] } {
   const calc = new Precificador(linhas)
+  const campanhas = calc.ordem.map((id) => calc.campanhas.get(id)!)
 
-  // Prices with every line in every campaign it has, one group per campaign.
-  const ordemDasCampanhas: number[] = []
-  const membros = new Map<number, number[]>()
-  linhas.forEach((l, i) =>
-    l.campanhas.forEach((c) => {
-      if (!membros.has(c.id)) {
-        membros.set(c.id, [])
-        ordemDasCampanhas.push(c.id)
-      }
-      membros.get(c.id)!.push(i)
-    }),
-  )
-  const precoTodos = new Map<number, Map<string, string>>()
-  for (const id of ordemDasCampanhas) precoTodos.set(id, calc.precosDoGrupo(id, membros.get(id)!))
-
-  // Greedy start: the lowest improving price, higher ids first, ties keep the higher id.
+  // Greedy start: with every line in every campaign it has, the lowest improving price,
+  // higher ids first, ties keep the higher id.
+  const precoTodos = new Map<number, Map<number, bigint | undefined>>()
+  for (const c of campanhas) {
+    const p = calc.precosDoGrupo(c, c.todos)
+    precoTodos.set(c.id, new Map(c.todos.map((i, k) => [i, p ? p[k] : undefined])))
+  }
   const inicial: Atribuicao = linhas.map((l, i) => {
     let escolha: number | null = null
-    let melhor: string | null = null
+    let melhor: bigint | null = null
     for (const c of [...l.campanhas].sort((a, b) => b.id - a.id)) {
-      const p = precoTodos.get(c.id)!.get(l.chave)
-      if (!calc.melhora(i, p)) continue
-      if (l.alternativa != null && comparar(p!, l.alternativa) >= 0) continue
-      if (melhor === null || comparar(p!, melhor) < 0) {
+      const p = precoTodos.get(c.id)!.get(i)
+      if (!calc.melhora(i, p) || !calc.abaixoDaAlternativa(i, p!)) continue
+      if (melhor === null || p! < melhor) {
         melhor = p!
         escolha = c.id
       }
@@ -224,53 +302,76 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
     return escolha
   })
 
-  let base = assentar(calc, inicial)
+  let base = estadoInicial(calc, inicial)
   for (let rodada = 0; rodada < rodadasBuscaCampanhas; rodada++) {
     let melhorCusto = calc.centavos(base.total)
-    let vencedor = null as Movimento | null
-    const membrosNaBase = (c: number): number[] => base.grupos.get(c)?.membros ?? []
-    const avaliar = (mov: Movimento): void => {
-      let total = base.total
-      for (const [c, novos] of mov) {
-        const antes = base.grupos.get(c)
-        if (antes) total -= antes.delta
-        total += calc.grupo(c, novos).delta
+    let vencedor: (() => Map<number, Grupo>) | null = null
+    const grupoDe = (id: number): Grupo => base.grupos.get(id)!
+
+    for (const c of campanhas) {
+      // The campaign takes all its lines, out of whatever groups hold them.
+      const saem = new Map<number, number[]>()
+      for (const i of c.todos) {
+        const d = base.a[i]
+        if (d === null || d === c.id) continue
+        const s = saem.get(d)
+        if (s) s.push(i)
+        else saem.set(d, [i])
+      }
+      let total = base.total - grupoDe(c.id).delta + calc.cheio(c).delta
+      for (const [d, s] of saem) {
+        const g = grupoDe(d)
+        total += calc.semOsDa(calc.campanhas.get(d)!, g, c, s) - g.delta
       }
       const custo = calc.centavos(total)
       if (custo < melhorCusto) {
         melhorCusto = custo
-        vencedor = mov
+        const b = base
+        vencedor = () => {
+          const novos = new Map<number, Grupo>([[c.id, calc.cheio(c)]])
+          for (const [d, s] of saem) novos.set(d, calc.assentar(calc.campanhas.get(d)!, b.grupos.get(d)!.membros.filter((k) => !s.includes(k))))
+          return novos
+        }
       }
     }
-    for (const id of ordemDasCampanhas) {
-      const todos = membros.get(id)!
-      const mov: Movimento = new Map([[id, todos]])
-      const saem = new Map<number, Set<number>>()
-      for (const i of todos) {
-        const c = base.a[i]
-        if (c === null || c === id) continue
-        const s = saem.get(c)
-        if (s) s.add(i)
-        else saem.set(c, new Set([i]))
-      }
-      for (const [c, s] of saem) mov.set(c, membrosNaBase(c).filter((i) => !s.has(i)))
-      avaliar(mov)
-    }
+
     linhas.forEach((l, i) => {
       const atual = base.a[i]
-      for (const escolha of [null, ...l.campanhas.map((c) => c.id)]) {
+      const de = atual === null ? null : calc.campanhas.get(atual)!
+      const semI = de === null ? 0n : calc.semLinha(de, grupoDe(atual!), i) - grupoDe(atual!).delta
+      for (const campanha of [null, ...l.campanhas]) {
+        const escolha = campanha?.id ?? null
         if (escolha === atual) continue
-        const mov: Movimento = new Map()
-        if (atual !== null) mov.set(atual, membrosNaBase(atual).filter((k) => k !== i))
-        if (escolha !== null) mov.set(escolha, inserirOrdenado(membrosNaBase(escolha), i))
-        avaliar(mov)
+        let total = base.total + semI
+        const para = escolha === null ? null : calc.campanhas.get(escolha)!
+        if (para !== null) total += calc.comLinha(para, grupoDe(escolha!), i) - grupoDe(escolha!).delta
+        const custo = calc.centavos(total)
+        if (custo < melhorCusto) {
+          melhorCusto = custo
+          const b = base
+          vencedor = () => {
+            const novos = new Map<number, Grupo>()
+            if (de !== null) novos.set(atual!, calc.assentar(de, b.grupos.get(atual!)!.membros.filter((k) => k !== i)))
+            if (para !== null) novos.set(escolha!, calc.assentar(para, inserirOrdenado(b.grupos.get(escolha!)!.membros, i)))
+            return novos
+          }
+        }
       }
     })
     if (vencedor === null) break
-    base = aplicar(calc, base, vencedor)
+    base = aplicar(calc, base, (vencedor as () => Map<number, Grupo>)())
   }
 
-  const precos = base.a.map((c, i) => (c === null ? undefined : base.grupos.get(c)!.precos.get(linhas[i].chave)))
+  const posicoes = new Map<number, Map<number, number>>()
+  const precos = base.a.map((id, i) => {
+    if (id === null) return undefined
+    const c = calc.campanhas.get(id)!
+    const g = base.grupos.get(id)!
+    if (c.porLinha) return calc.texto(c.preco[i])
+    let pos = posicoes.get(id)
+    if (!pos) posicoes.set(id, (pos = new Map(g.membros.map((k, n) => [k, n]))))
+    return calc.texto(g.precos![pos.get(i)!])
+  })
   return { a: base.a, precos }
 }
 
