@@ -7,6 +7,7 @@ import { comparar, dividir, maiorQueZero, multiplicar, parteInteira, somar, subt
 import type { CampanhaDoProduto, Regra } from './campanhas'
 import {
   arredondar,
+  dez,
   atingeMinimo,
   escalado,
   escalarLinha,
@@ -229,6 +230,13 @@ class Precificador {
     return arredondar(total, this.e.q + this.e.p, 2)
   }
 
+  /** The totals that cost fewer cents than `m` are exactly those below this one. */
+  abaixoDe(m: bigint): bigint {
+    const d = dez(this.e.q + this.e.p - 2)
+    const meio = d / 2n
+    return m > 0n ? m * d - meio : m * d - meio + 1n
+  }
+
   texto(p: bigint): string {
     return textoDePreco(p, this.e)
   }
@@ -304,7 +312,8 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
 
   let base = estadoInicial(calc, inicial)
   for (let rodada = 0; rodada < rodadasBuscaCampanhas; rodada++) {
-    let melhorCusto = calc.centavos(base.total)
+    // Costs compare in cents; a move wins when its total lies below the current best's cents.
+    let limite = calc.abaixoDe(calc.centavos(base.total))
     let vencedor: (() => Map<number, Grupo>) | null = null
     const grupoDe = (id: number): Grupo => base.grupos.get(id)!
 
@@ -323,9 +332,8 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
         const g = grupoDe(d)
         total += calc.semOsDa(calc.campanhas.get(d)!, g, c, s) - g.delta
       }
-      const custo = calc.centavos(total)
-      if (custo < melhorCusto) {
-        melhorCusto = custo
+      if (total < limite) {
+        limite = calc.abaixoDe(calc.centavos(total))
         const b = base
         vencedor = () => {
           const novos = new Map<number, Grupo>([[c.id, calc.cheio(c)]])
@@ -339,23 +347,23 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
       const atual = base.a[i]
       const de = atual === null ? null : calc.campanhas.get(atual)!
       const semI = de === null ? 0n : calc.semLinha(de, grupoDe(atual!), i) - grupoDe(atual!).delta
-      for (const campanha of [null, ...l.campanhas]) {
-        const escolha = campanha?.id ?? null
-        if (escolha === atual) continue
-        let total = base.total + semI
-        const para = escolha === null ? null : calc.campanhas.get(escolha)!
-        if (para !== null) total += calc.comLinha(para, grupoDe(escolha!), i) - grupoDe(escolha!).delta
-        const custo = calc.centavos(total)
-        if (custo < melhorCusto) {
-          melhorCusto = custo
-          const b = base
-          vencedor = () => {
-            const novos = new Map<number, Grupo>()
-            if (de !== null) novos.set(atual!, calc.assentar(de, b.grupos.get(atual!)!.membros.filter((k) => k !== i)))
-            if (para !== null) novos.set(escolha!, calc.assentar(para, inserirOrdenado(b.grupos.get(escolha!)!.membros, i)))
-            return novos
-          }
+      const mover = (para: CampanhaNaBusca | null, total: bigint): void => {
+        if (total >= limite) return
+        limite = calc.abaixoDe(calc.centavos(total))
+        const b = base
+        vencedor = () => {
+          const novos = new Map<number, Grupo>()
+          if (de !== null) novos.set(de.id, calc.assentar(de, b.grupos.get(de.id)!.membros.filter((k) => k !== i)))
+          if (para !== null) novos.set(para.id, calc.assentar(para, inserirOrdenado(b.grupos.get(para.id)!.membros, i)))
+          return novos
         }
+      }
+      if (atual !== null) mover(null, base.total + semI)
+      for (const { id } of l.campanhas) {
+        if (id === atual) continue
+        const para = calc.campanhas.get(id)!
+        const g = grupoDe(id)
+        mover(para, base.total + semI + calc.comLinha(para, g, i) - g.delta)
       }
     })
     if (vencedor === null) break

@@ -59,7 +59,7 @@ function regraAleatoria(g: ReturnType<typeof gerador>): Regra | null {
 }
 
 const preco = (g: ReturnType<typeof gerador>): string =>
-  g.rnd() < 0.1 ? g.escolher(['0.01', '1234.5678', '0.0000003', '9.9999999']) : (0.5 + g.rnd() * 30).toFixed(g.escolher([2, 2, 2, 3, 7]))
+  g.rnd() < 0.1 ? g.escolher(['0.01', '1234.5678', '0.0000003', '9.9999999', '98765432109.12', '7012345678.5']) : (0.5 + g.rnd() * 30).toFixed(g.escolher([2, 2, 2, 3, 7]))
 const quantidade = (g: ReturnType<typeof gerador>): string => g.escolher(['1', '1', '2', '3', '1.5', '0.250', '4', '12', '0.0001', '7.3333'])
 
 describe('group prices on scaled integers give the decimal-text prices', () => {

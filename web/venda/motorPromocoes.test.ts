@@ -9,6 +9,7 @@ import {
   desfazerAlteracao,
   percentualDaLinha,
   precoPorPercentual,
+  finalSemCampanha,
   precoPorRegras,
   reprecificarVenda,
   temBeneficio,
@@ -66,6 +67,22 @@ describe('precoPorRegras precedence', () => {
     const l = linha({ valor: '10' })
     l.dados = { ...l.dados, referenciaInformada: 'R', orcamento: { x: 1 }, kit: undefined }
     expect(precoPorRegras(l, base).dados).toEqual({ referenciaInformada: 'R', orcamento: { x: 1 }, precoTabela: { valor: '10' } })
+  })
+})
+
+describe('the price a campaign must beat', () => {
+  // The search reads it once per line; it must be the final price the rules alone give.
+  it.each([
+    ['no rule price', { valor: '10' }, base, '1'],
+    ['promotional price of a table that forbids discounts', { valor: '10', valor_promocional: '8.505', permitir_desconto: false }, base, '3'],
+    ['quantity price', { valor: '10', acima_de: '3', valor_acima: '9.333' }, { ...base, quantidadeDoProduto: '3' }, '3'],
+    ['club price for a club customer', { valor: '10', clube: '9.5' }, { ...base, clienteNoClube: true }, '0.75'],
+    ['wholesale', { valor: '10', atacarejo: '9.1' }, { ...base, atacarejoAtingido: true }, '2.5'],
+    ['a rule price that rounds to the full price at 7 places', { valor: '10.00000004', acima_de: '1', valor_acima: '9.99999996' }, base, '1'],
+    ['the discount rounded to cents moves the final price', { valor: '3.33', acima_de: '1', valor_acima: '3.001' }, base, '7'],
+  ] as [string, PrecoTabela, typeof base, string][])('%s', (_n, pt, o, quantidade) => {
+    const l = linha(pt, { quantidade })
+    expect(finalSemCampanha(l, o)).toBe(precoPorRegras(l, { ...o, campanha: null, semCashback: true }).valor_final)
   })
 })
 

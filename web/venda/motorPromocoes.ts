@@ -8,7 +8,7 @@ import { lerBooleano } from '../shell/textos'
 import { comparar, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, subtrair, iguais } from './contas'
 import { lerRegra, validadeDaCampanha, type CampanhaDoProduto, type Regra } from './campanhas'
 import { atribuirCampanhas, type LinhaParaCampanha, type ResultadoCampanha } from './atribuicao'
-import { precoDaLinha, valorDoCashback } from './precoDaLinha'
+import { precoDaLinha, valorDoCashback, type PrecoCalculado } from './precoDaLinha'
 import type { DadosLinha, DescontoAplicado, LinhaVenda, OrigemPreco, PrecoTabela } from './modeloVenda'
 
 export const mensagensDePreco = {
@@ -139,11 +139,20 @@ export interface OpcoesDePreco {
   semCashback?: boolean
 }
 
-export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePreco {
+interface Escolha {
+  pt: PrecoTabela
+  base: PrecoCalculado
+  dados: DadosLinha
+  bloqueado: boolean
+  resultado: ResultadoCampanha | null
+  escolhido: { preco: string; origem: OrigemPreco } | null
+}
+
+/** The rule prices a line can take and the one it takes. */
+function escolherPreco(linha: LinhaVenda, o: OpcoesDePreco): Escolha {
   const pt: PrecoTabela = linha.dados?.precoTabela ?? {}
   const cheio = precoCheio(linha)
   const base = precoDaLinha(cheio, cheio, linha.quantidade)
-  const limpa: LinhaVenda = { ...linha, ...base, promocional: false, dados: { precoTabela: pt } }
   const dados: DadosLinha = { precoTabela: pt }
   const candidatos: { preco: string; origem: OrigemPreco }[] = []
 
@@ -164,8 +173,8 @@ export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePre
   }
   let resultado = o.campanha
   if (resultado === undefined) {
-    const campanhas = campanhasDaLinha(limpa)
-    resultado = campanhas.length ? atribuirCampanhas([{ chave: 'x', cheio, quantidade: limpa.quantidade, campanhas }]).get('x') ?? null : null
+    const campanhas = campanhasDaLinha({ ...linha, ...base, promocional: false, dados: { precoTabela: pt } })
+    resultado = campanhas.length ? atribuirCampanhas([{ chave: 'x', cheio, quantidade: linha.quantidade, campanhas }]).get('x') ?? null : null
   }
   if (resultado) {
     dados.promocao = { id: resultado.campanha.id, descricao: resultado.campanha.descricao, validade: resultado.campanha.validade }
@@ -181,6 +190,21 @@ export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePre
       if (!maiorQueZero(c.preco) || comparar(c.preco, cheio) >= 0) continue
       if (!escolhido || comparar(c.preco, escolhido.preco) < 0) escolhido = c
     }
+  return { pt, base, dados, bloqueado, resultado: resultado ?? null, escolhido }
+}
+
+/** The final unit price the rules give a line without its campaigns (what a campaign must beat). */
+export function finalSemCampanha(linha: LinhaVenda, o: Omit<OpcoesDePreco, 'campanha'>): string {
+  const { base, escolhido } = escolherPreco(linha, { ...o, campanha: null })
+  if (!escolhido) return base.valor_final
+  // As aplicarPreco prices it, from the line's full price at 7 places.
+  const valor = r7(escolhido.preco)
+  return precoDaLinha(comparar(valor, base.valor_unitario) < 0 ? base.valor_unitario : valor, valor, linha.quantidade).valor_final
+}
+
+export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePreco {
+  const { pt, base, dados, bloqueado, resultado, escolhido } = escolherPreco(linha, o)
+  const limpa: LinhaVenda = { ...linha, ...base, promocional: false, dados: { precoTabela: pt } }
 
   const antigos = linha.dados ?? {}
   const novos: DadosLinha = {}
@@ -231,14 +255,13 @@ function atribuicaoDaVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, atin
   for (const l of linhas) {
     const campanhas = campanhasDaLinha(l)
     if (campanhas.length === 0) continue
-    const alt = precoPorRegras(l, {
+    const alternativa = finalSemCampanha(l, {
       clienteNoClube: flagDoClube(l, o.clienteNoClube),
       quantidadeDoProduto: qtds.get(l.produto_id) ?? l.quantidade,
       atacarejoAtingido: atingido,
-      campanha: null,
       semCashback: true,
     })
-    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: alt.valor_final })
+    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa })
   }
   return atribuirCampanhas(participantes)
 }

@@ -61,22 +61,41 @@ export interface LinhaEscalada {
   pesoInteiras: bigint
   /** Rank of the line by full price among the lines it is priced with (ties in any order). */
   ordem: number
+  /**
+   * The same values as plain numbers, exact while `pequena` (every one a safe integer): the
+   * search prices thousands of groups and plain integers are far cheaper than BigInt.
+   */
+  pequena: boolean
+  cN: number
+  qN: number
+  montanteN: number
+  pesoN: number
 }
+
+const LIMITE = BigInt(Number.MAX_SAFE_INTEGER)
+const seguro = (v: bigint): boolean => v <= LIMITE && v >= -LIMITE
 
 export function escalarLinha(cheio: unknown, quantidade: unknown, e: Escalas): LinhaEscalada {
   const q = escalado(quantidade, e.q)
   const c = escalado(cheio, e.p)
   const inteiras = q / dez(e.q)
   const valor = q * c
+  const montante = arredondar(valor, e.q + e.p, 2)
+  const pesoInteiras = arredondar(c * inteiras, e.p, 2)
   return {
     q,
     c,
     inteiras,
     fracao: q - inteiras * dez(e.q),
     valor,
-    montante: arredondar(valor, e.q + e.p, 2),
-    pesoInteiras: arredondar(c * inteiras, e.p, 2),
+    montante,
+    pesoInteiras,
     ordem: 0,
+    pequena: seguro(q) && seguro(c) && seguro(montante) && seguro(pesoInteiras),
+    cN: Number(c),
+    qN: Number(q),
+    montanteN: Number(montante),
+    pesoN: Number(pesoInteiras),
   }
 }
 
@@ -183,10 +202,40 @@ function centavosProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, r: 
 function centavosLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas: readonly LinhaEscalada[], total: bigint, e: Escalas): bigint | null {
   // Whole units from the dearest down; the cheapest way to pay for every unit from u on,
   // each take-n either paying its dearest or its cheapest m units.
-  const precos: bigint[] = []
   const ordenadas = linhas.slice().sort(porOrdem)
+  let N = 0
+  let pequenos = true
+  let maior = 0
+  for (const l of ordenadas) {
+    N += unidades(l)
+    pequenos &&= l.pequena
+    if (pequenos) maior = Math.max(maior, Math.abs(l.cN))
+  }
+  // Every sum of unit prices stays a safe integer: plain numbers.
+  if (pequenos && 2 * maior * (N + 1) <= Number.MAX_SAFE_INTEGER) {
+    const precos: number[] = []
+    for (let k = ordenadas.length - 1; k >= 0; k--) for (let u = unidades(ordenadas[k]); u > 0; u--) precos.push(ordenadas[k].cN)
+    const cauda: number[] = new Array(N + 1)
+    cauda[N] = 0
+    for (let u = N - 1; u >= 0; u--) cauda[u] = precos[u] + cauda[u + 1]
+    const melhor: number[] = new Array(N + 1)
+    melhor[N] = 0
+    for (let u = N - 1; u >= 0; u--) {
+      let m = cauda[u]
+      for (const par of regra.pares) {
+        if (u + par.leve > N) continue
+        const inicio = regra.cobra === 'maior_valor' ? u : u + par.leve - par.pague
+        const custo = melhor[u + par.leve] + cauda[inicio] - cauda[inicio + par.pague]
+        if (custo < m) m = custo
+      }
+      melhor[u] = m
+    }
+    const desconto = cauda[0] - melhor[0]
+    if (desconto <= 0) return null
+    return arredondar(total - BigInt(desconto) * dez(e.q), e.q + e.p, 2)
+  }
+  const precos: bigint[] = []
   for (let k = ordenadas.length - 1; k >= 0; k--) for (let u = unidades(ordenadas[k]); u > 0; u--) precos.push(ordenadas[k].c)
-  const N = precos.length
   const cauda: bigint[] = new Array(N + 1)
   cauda[N] = 0n
   for (let u = N - 1; u >= 0; u--) cauda[u] = precos[u] + cauda[u + 1]
@@ -214,6 +263,87 @@ function centavosLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas
  * Answers each line's price at scale e.p.
  */
 export function ratearEscalado(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): bigint[] {
+  return ratearPequeno(linhas, novoTotal, pesoPorInteiras, e) ?? ratearLargo(linhas, novoTotal, pesoPorInteiras, e)
+}
+
+/** The apportioning on plain numbers; null when some product could pass the safe integers. */
+function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): bigint[] | null {
+  if (e.p !== casasMaximasUnitario || !seguro(novoTotal)) return null
+  const n = linhas.length
+  let somaPesos = 0
+  let D = -Number(novoTotal)
+  let grandeza = Math.abs(D)
+  let grandezaPesos = 0
+  for (const l of linhas) {
+    if (!l.pequena) return null
+    const w = pesoPorInteiras ? l.pesoN : l.montanteN
+    somaPesos += w
+    grandezaPesos += Math.abs(w)
+    D += l.montanteN
+    grandeza += Math.abs(l.montanteN)
+  }
+  // |D × w| ≤ grandeza × grandezaPesos, and every share ÷ quantity below stays in range.
+  if (grandeza * grandezaPesos > Number.MAX_SAFE_INTEGER || grandeza * 10 ** (e.q + 5) > Number.MAX_SAFE_INTEGER) return null
+  const cotas: number[] = new Array(n)
+  const restos: number[] = new Array(n)
+  let sobra = D
+  for (let i = 0; i < n; i++) {
+    const x = D * (pesoPorInteiras ? linhas[i].pesoN : linhas[i].montanteN)
+    const resto = somaPesos === 0 ? 0 : x % somaPesos
+    cotas[i] = somaPesos === 0 ? 0 : (x - resto) / somaPesos
+    restos[i] = resto
+    sobra -= cotas[i]
+  }
+  if (sobra > 0) {
+    const ordem = Array.from({ length: n }, (_, i) => i).sort((a, b) => restos[b] - restos[a] || a - b)
+    for (const i of ordem) {
+      if (sobra <= 0) break
+      cotas[i] += 1
+      sobra -= 1
+    }
+  }
+  let excesso = 0
+  for (let i = 0; i < n; i++) {
+    const montante = linhas[i].montanteN
+    if (cotas[i] > montante) {
+      excesso += cotas[i] - montante
+      cotas[i] = montante
+      for (let j = 0; j < i && excesso > 0; j++) {
+        const folga = linhas[j].montanteN - cotas[j]
+        const dar = folga < excesso ? folga : excesso
+        if (dar > 0) {
+          cotas[j] += dar
+          excesso -= dar
+        }
+      }
+    } else if (excesso > 0) {
+      const folga = montante - cotas[i]
+      const dar = folga < excesso ? folga : excesso
+      cotas[i] += dar
+      excesso -= dar
+    }
+  }
+  // share ÷ 100 ÷ quantity to 7 places = share × 10^(q + 5) ÷ q, rounded half away from zero.
+  const escala = 10 ** (e.q + 5)
+  const precos: bigint[] = new Array(n)
+  for (let i = 0; i < n; i++) {
+    const { qN, cN } = linhas[i]
+    let porUnidade = 0
+    if (qN !== 0 && cotas[i] !== 0) {
+      const num = Math.abs(cotas[i]) * escala
+      const den = Math.abs(qN)
+      const resto = num % den
+      porUnidade = (num - resto) / den
+      if (resto * 2 >= den) porUnidade += 1
+      if (cotas[i] < 0 !== qN < 0) porUnidade = -porUnidade
+    }
+    if (Math.abs(cN) + Math.abs(porUnidade) > Number.MAX_SAFE_INTEGER) return null
+    precos[i] = BigInt(cN - porUnidade)
+  }
+  return precos
+}
+
+function ratearLargo(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): bigint[] {
   const n = linhas.length
   const cotas: bigint[] = new Array(n)
   const restos: bigint[] = new Array(n)
