@@ -6,14 +6,15 @@
 import { comparar, dividir, maiorQueZero, multiplicar, parteInteira, somar, subtrair } from './contas'
 import type { CampanhaDoProduto, Regra } from './campanhas'
 import {
+  abaixoDosCentavos,
   arredondar,
-  dez,
-  atingeMinimo,
+  minimoNaEscala,
   escalado,
   escalarLinha,
   escalasDe,
   ordenarPorPreco,
   precoProprio,
+  precosEmNumeros,
   precosEscalados,
   textoDePreco,
   type Escalas,
@@ -45,14 +46,14 @@ interface Grupo {
   delta: bigint
   /** Σ over the members of quantity × full price (for a minimum). */
   soma: bigint
-  /** Prices by member position; null where each line's price is its own. */
-  precos: bigint[] | null
-  // Settled deltas of the neighbouring member sets the search asks about, by the line that
-  // leaves, the line that joins, or the campaign that takes its lines. A group's deltas
-  // depend only on its members, so they stay good for as long as the group does.
-  sem?: Map<number, bigint>
-  com?: Map<number, bigint>
-  semDa?: Map<number, bigint>
+  /** Prices by member position (plain numbers on a sale of small amounts); null where each line's price is its own. */
+  precos: bigint[] | number[] | null
+  // Settled deltas of the neighbouring member sets the search asks about: by the line that
+  // leaves, the line that joins, or the campaign (by position) that takes its lines. A
+  // group's deltas depend only on its members, so they stay good as long as the group does.
+  sem?: bigint[]
+  com?: bigint[]
+  semDa?: bigint[]
 }
 
 const grupoVazio = (): Grupo => ({ membros: [], delta: 0n, soma: 0n, precos: null })
@@ -62,8 +63,11 @@ interface CampanhaNaBusca {
   regra: Regra | null
   /** Percentage and fixed price: each line's price is its own, whatever the group. */
   porLinha: boolean
-  /** Every line that has the campaign, ascending. */
+  /** The least group amount the rule takes (scale of the amounts), or null. */
+  minimo: bigint | null
+  /** Every line that has the campaign, ascending, and whether each line has it. */
   todos: number[]
+  tem: Uint8Array
   /** Per-line rules: each line's price, and its saving when the price improves (else null). */
   preco: bigint[]
   termo: (bigint | null)[]
@@ -88,37 +92,52 @@ class Precificador {
   readonly e: Escalas
   readonly esc: LinhaEscalada[]
   private fora: bigint[]
+  /** When every amount of the sale is a safe integer, group prices are settled on plain numbers. */
+  private pequeno: boolean
+  private foraN: number[]
   private alternativa: (bigint | null)[]
   readonly totalFora: bigint
-  readonly campanhas = new Map<number, CampanhaNaBusca>()
-  /** Campaign ids in the order the lines first name them. */
-  readonly ordem: number[] = []
+  /** Campaigns in the order the lines first name them; the search refers to them by position. */
+  readonly campanhas: CampanhaNaBusca[] = []
+  /** Each line's campaigns by position, in the line's order. */
+  readonly daLinha: number[][]
 
-  constructor(private linhas: LinhaParaCampanha[]) {
+  constructor(linhas: LinhaParaCampanha[]) {
     this.e = escalasDe(linhas, ...linhas.map((l) => l.alternativa ?? l.cheio))
     this.esc = linhas.map((l) => escalarLinha(l.cheio, l.quantidade, this.e))
     ordenarPorPreco(this.esc)
     this.fora = linhas.map((l, i) => this.esc[i].q * escalado(l.alternativa ?? l.cheio, this.e.p))
     this.alternativa = linhas.map((l) => (l.alternativa != null ? escalado(l.alternativa, this.e.p) : null))
     this.totalFora = this.fora.reduce((a, b) => a + b, 0n)
+    this.foraN = this.fora.map(Number)
+    let grandeza = 0n
+    this.esc.forEach((l, i) => (grandeza += (l.valor < 0n ? -l.valor : l.valor) + (this.fora[i] < 0n ? -this.fora[i] : this.fora[i])))
+    this.pequeno = this.esc.every((l) => l.pequena) && grandeza * 4n <= BigInt(Number.MAX_SAFE_INTEGER)
 
+    const posicao = new Map<number, number>()
     const regras = new Map<number, Regra | null>()
-    linhas.forEach((l, i) =>
-      l.campanhas.forEach((c) => {
+    this.daLinha = linhas.map((l, i) =>
+      l.campanhas.map((c) => {
         regras.set(c.id, c.regra)
-        let info = this.campanhas.get(c.id)
-        if (!info) {
-          info = { id: c.id, regra: null, porLinha: false, todos: [], preco: [], termo: [] }
-          this.campanhas.set(c.id, info)
-          this.ordem.push(c.id)
+        let k = posicao.get(c.id)
+        if (k === undefined) {
+          posicao.set(c.id, (k = this.campanhas.length))
+          this.campanhas.push({ id: c.id, regra: null, porLinha: false, minimo: null, todos: [], tem: new Uint8Array(linhas.length), preco: [], termo: [] })
         }
-        if (info.todos[info.todos.length - 1] !== i) info.todos.push(i)
+        const info = this.campanhas[k]
+        if (!info.tem[i]) {
+          info.tem[i] = 1
+          info.todos.push(i)
+        }
+        return k
       }),
     )
-    for (const info of this.campanhas.values()) {
+    for (const info of this.campanhas) {
       const regra = regras.get(info.id) ?? null
       info.regra = regra
-      if (regra && (regra.tipo === 'percentual' || regra.tipo === 'preco_fixo')) {
+      if (!regra) continue
+      info.minimo = minimoNaEscala(regra, this.e.q + this.e.p)
+      if (regra.tipo === 'percentual' || regra.tipo === 'preco_fixo') {
         info.porLinha = true
         for (const i of info.todos) {
           const p = precoProprio(regra, this.esc[i], this.e)
@@ -148,7 +167,7 @@ class Precificador {
   /** The campaign's prices for exactly these lines, unsettled (by member position; null for none). */
   precosDoGrupo(c: CampanhaNaBusca, membros: readonly number[]): (bigint | undefined)[] | null {
     if (!c.regra) return null
-    if (c.porLinha) return atingeMinimo(c.regra, this.soma(membros), this.e) ? membros.map((i) => c.preco[i]) : null
+    if (c.porLinha) return atinge(c, this.soma(membros)) ? membros.map((i) => c.preco[i]) : null
     return precosEscalados(c.regra, membros.map((i) => this.esc[i]), this.e)
   }
 
@@ -158,19 +177,42 @@ class Precificador {
     if (c.porLinha) {
       const ficam = membros.filter((i) => c.termo[i] !== null)
       const soma = this.soma(ficam)
-      if (!atingeMinimo(c.regra, this.soma(membros), this.e) || !atingeMinimo(c.regra, soma, this.e)) return grupoVazio()
+      if (!atinge(c, this.soma(membros)) || !atinge(c, soma)) return grupoVazio()
       let delta = 0n
       for (const i of ficam) delta += c.termo[i]!
       return { membros: ficam, delta, soma, precos: null }
     }
     let atual = membros
+    if (this.pequeno) {
+      for (;;) {
+        let valor = 0
+        const linhas = atual.map((i) => {
+          const l = this.esc[i]
+          valor += l.valorN
+          return l
+        })
+        const precos = precosEmNumeros(c.regra, linhas, this.e, valor)
+        const ficam = precos ? atual.filter((i, k) => precos[k] > 0 && precos[k] < linhas[k].cN) : []
+        if (ficam.length === atual.length) {
+          let delta = 0
+          for (let k = 0; k < atual.length; k++) delta += linhas[k].qN * precos![k] - this.foraN[atual[k]]
+          return { membros: atual, delta: BigInt(delta), soma: BigInt(valor), precos }
+        }
+        atual = ficam
+      }
+    }
     for (;;) {
       const precos = precosEscalados(c.regra, atual.map((i) => this.esc[i]), this.e)
       const ficam = precos ? atual.filter((i, k) => this.melhora(i, precos[k])) : []
       if (ficam.length === atual.length) {
         let delta = 0n
-        atual.forEach((i, k) => (delta += this.esc[i].q * precos![k] - this.fora[i]))
-        return { membros: atual, delta, soma: this.soma(atual), precos }
+        let soma = 0n
+        for (let k = 0; k < atual.length; k++) {
+          const l = this.esc[atual[k]]
+          delta += l.q * precos![k] - this.fora[atual[k]]
+          soma += l.valor
+        }
+        return { membros: atual, delta, soma, precos }
       }
       atual = ficam
     }
@@ -181,48 +223,41 @@ class Precificador {
     return (c.cheio ??= this.assentar(c, c.todos))
   }
 
-  private comMinimo(c: CampanhaNaBusca, soma: bigint, delta: bigint): bigint {
-    return atingeMinimo(c.regra!, soma, this.e) ? delta : 0n
-  }
-
   /** Delta of the settled group without line i (a member). */
   semLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
-    if (c.porLinha) return this.comMinimo(c, g.soma - this.esc[i].valor, g.delta - c.termo[i]!)
-    const m = (g.sem ??= new Map())
-    let d = m.get(i)
-    if (d === undefined) m.set(i, (d = this.assentar(c, g.membros.filter((k) => k !== i)).delta))
-    return d
+    if (c.porLinha) return atinge(c, g.soma - this.esc[i].valor) ? g.delta - c.termo[i]! : 0n
+    const m = (g.sem ??= [])
+    return (m[i] ??= this.assentar(c, g.membros.filter((k) => k !== i)).delta)
   }
 
   /** Delta of the settled group with line i joining it. */
   comLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
     if (!c.regra) return 0n
     if (c.porLinha) {
-      if (!atingeMinimo(c.regra, g.soma + this.esc[i].valor, this.e)) return 0n
+      if (!atinge(c, g.soma + this.esc[i].valor)) return 0n
       const t = c.termo[i]
-      return t !== null ? g.delta + t : this.comMinimo(c, g.soma, g.delta)
+      return t !== null ? g.delta + t : atinge(c, g.soma) ? g.delta : 0n
     }
-    const m = (g.com ??= new Map())
-    let d = m.get(i)
-    if (d === undefined) m.set(i, (d = this.assentar(c, inserirOrdenado(g.membros, i)).delta))
-    return d
+    const m = (g.com ??= [])
+    return (m[i] ??= this.assentar(c, inserirOrdenado(g.membros, i)).delta)
   }
 
-  /** Delta of the settled group without the lines campaign `outra` takes from it. */
-  semOsDa(c: CampanhaNaBusca, g: Grupo, outra: CampanhaNaBusca, saem: number[]): bigint {
+  /** Delta of the settled group without the lines campaign `outra` (at position k) takes from it. */
+  semOsDa(c: CampanhaNaBusca, g: Grupo, outra: CampanhaNaBusca, k: number): bigint {
+    const m = (g.semDa ??= [])
+    let d = m[k]
+    if (d !== undefined) return d
     if (c.porLinha) {
       let soma = g.soma
-      let delta = g.delta
-      for (const i of saem) {
-        soma -= this.esc[i].valor
-        delta -= c.termo[i]!
-      }
-      return this.comMinimo(c, soma, delta)
-    }
-    const m = (g.semDa ??= new Map())
-    let d = m.get(outra.id)
-    if (d === undefined) m.set(outra.id, (d = this.assentar(c, g.membros.filter((k) => !saem.includes(k))).delta))
-    return d
+      d = g.delta
+      for (const i of g.membros)
+        if (outra.tem[i]) {
+          soma -= this.esc[i].valor
+          d -= c.termo[i]!
+        }
+      if (!atinge(c, soma)) d = 0n
+    } else d = this.assentar(c, g.membros.filter((i) => !outra.tem[i])).delta
+    return (m[k] = d)
   }
 
   /** The cost rounded to cents, half away from zero, as whole cents. */
@@ -232,9 +267,7 @@ class Precificador {
 
   /** The totals that cost fewer cents than `m` are exactly those below this one. */
   abaixoDe(m: bigint): bigint {
-    const d = dez(this.e.q + this.e.p - 2)
-    const meio = d / 2n
-    return m > 0n ? m * d - meio : m * d - meio + 1n
+    return abaixoDosCentavos(m, this.e.q + this.e.p)
   }
 
   texto(p: bigint): string {
@@ -242,42 +275,58 @@ class Precificador {
   }
 }
 
-/** A settled assignment: every line's campaign, and every campaign's group (empty ones too). */
+const atinge = (c: CampanhaNaBusca, soma: bigint): boolean => c.minimo === null || soma >= c.minimo
+
+/** A settled assignment: every line's campaign (by position, −1 for none) and every campaign's group. */
 interface Estado {
-  a: Atribuicao
-  grupos: Map<number, Grupo>
+  a: number[]
+  grupos: Grupo[]
   total: bigint
 }
 
-function estadoInicial(calc: Precificador, a: Atribuicao): Estado {
-  const membros = new Map<number, number[]>(calc.ordem.map((id) => [id, []]))
-  a.forEach((c, i) => c !== null && membros.get(c)!.push(i))
-  const grupos = new Map<number, Grupo>()
-  const final: Atribuicao = a.map(() => null)
+function estadoInicial(calc: Precificador, a: number[]): Estado {
+  const membros: number[][] = calc.campanhas.map(() => [])
+  a.forEach((k, i) => k >= 0 && membros[k].push(i))
+  const final = a.map(() => -1)
   let total = calc.totalFora
-  for (const [id, m] of membros) {
-    const g = m.length ? calc.assentar(calc.campanhas.get(id)!, m) : grupoVazio()
-    grupos.set(id, g)
+  const grupos = membros.map((m, k) => {
+    const g = m.length ? calc.assentar(calc.campanhas[k], m) : grupoVazio()
     total += g.delta
-    for (const i of g.membros) final[i] = id
-  }
+    for (const i of g.membros) final[i] = k
+    return g
+  })
   return { a: final, grupos, total }
 }
 
 /** The base with the changed groups replaced by their settled new member lists. */
-function aplicar(calc: Precificador, base: Estado, novos: Map<number, Grupo>): Estado {
+function aplicar(base: Estado, novos: Map<number, Grupo>): Estado {
   const a = base.a.slice()
-  const grupos = new Map(base.grupos)
+  const grupos = base.grupos.slice()
   let total = base.total
-  for (const [id, g] of novos) {
-    const antes = base.grupos.get(id)!
-    for (const i of antes.membros) a[i] = null
+  for (const [k, g] of novos) {
+    const antes = base.grupos[k]
+    for (const i of antes.membros) a[i] = -1
     total += g.delta - antes.delta
-    grupos.set(id, g)
+    grupos[k] = g
   }
-  for (const [id, g] of novos) for (const i of g.membros) a[i] = id
-  void calc
+  for (const [k, g] of novos) for (const i of g.membros) a[i] = k
   return { a, grupos, total }
+}
+
+type Movimento = { campanha: number; afetadas: number[] } | { linha: number; de: number; para: number }
+
+function novosGrupos(calc: Precificador, base: Estado, mov: Movimento): Map<number, Grupo> {
+  const novos = new Map<number, Grupo>()
+  if ('campanha' in mov) {
+    const c = calc.campanhas[mov.campanha]
+    novos.set(mov.campanha, calc.cheio(c))
+    for (const d of mov.afetadas) novos.set(d, calc.assentar(calc.campanhas[d], base.grupos[d].membros.filter((i) => !c.tem[i])))
+  } else {
+    const { linha: i, de, para } = mov
+    if (de >= 0) novos.set(de, calc.assentar(calc.campanhas[de], base.grupos[de].membros.filter((k) => k !== i)))
+    if (para >= 0) novos.set(para, calc.assentar(calc.campanhas[para], inserirOrdenado(base.grupos[para].membros, i)))
+  }
+  return novos
 }
 
 /**
@@ -287,100 +336,88 @@ function aplicar(calc: Precificador, base: Estado, novos: Map<number, Grupo>): E
  */
 export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; precos: (string | undefined)[] } {
   const calc = new Precificador(linhas)
-  const campanhas = calc.ordem.map((id) => calc.campanhas.get(id)!)
+  const { campanhas, daLinha } = calc
 
   // Greedy start: with every line in every campaign it has, the lowest improving price,
   // higher ids first, ties keep the higher id.
-  const precoTodos = new Map<number, Map<number, bigint | undefined>>()
-  for (const c of campanhas) {
+  const precoTodos: (bigint | undefined)[][] = campanhas.map((c) => {
     const p = calc.precosDoGrupo(c, c.todos)
-    precoTodos.set(c.id, new Map(c.todos.map((i, k) => [i, p ? p[k] : undefined])))
-  }
-  const inicial: Atribuicao = linhas.map((l, i) => {
-    let escolha: number | null = null
+    const porLinha: (bigint | undefined)[] = []
+    if (p) c.todos.forEach((i, n) => (porLinha[i] = p[n]))
+    return porLinha
+  })
+  const inicial = linhas.map((_, i) => {
+    let escolha = -1
     let melhor: bigint | null = null
-    for (const c of [...l.campanhas].sort((a, b) => b.id - a.id)) {
-      const p = precoTodos.get(c.id)!.get(i)
+    for (const k of [...daLinha[i]].sort((x, y) => campanhas[y].id - campanhas[x].id)) {
+      const p = precoTodos[k][i]
       if (!calc.melhora(i, p) || !calc.abaixoDaAlternativa(i, p!)) continue
       if (melhor === null || p! < melhor) {
         melhor = p!
-        escolha = c.id
+        escolha = k
       }
     }
     return escolha
   })
 
   let base = estadoInicial(calc, inicial)
+  const marca = new Int32Array(campanhas.length)
+  let selo = 0
   for (let rodada = 0; rodada < rodadasBuscaCampanhas; rodada++) {
-    // Costs compare in cents; a move wins when its total lies below the current best's cents.
-    let limite = calc.abaixoDe(calc.centavos(base.total))
-    let vencedor: (() => Map<number, Grupo>) | null = null
-    const grupoDe = (id: number): Grupo => base.grupos.get(id)!
+    // Costs compare in cents: a move wins when its total lies below the best one's cents,
+    // so what is compared is its change against the room left below the base's total.
+    let folga = calc.abaixoDe(calc.centavos(base.total)) - base.total
+    let vencedor: Movimento | null = null
+    const { a, grupos } = base
 
-    for (const c of campanhas) {
+    campanhas.forEach((c, k) => {
       // The campaign takes all its lines, out of whatever groups hold them.
-      const saem = new Map<number, number[]>()
+      let mudanca = calc.cheio(c).delta - grupos[k].delta
+      const afetadas: number[] = []
+      selo++
       for (const i of c.todos) {
-        const d = base.a[i]
-        if (d === null || d === c.id) continue
-        const s = saem.get(d)
-        if (s) s.push(i)
-        else saem.set(d, [i])
+        const d = a[i]
+        if (d < 0 || d === k || marca[d] === selo) continue
+        marca[d] = selo
+        afetadas.push(d)
+        mudanca += calc.semOsDa(campanhas[d], grupos[d], c, k) - grupos[d].delta
       }
-      let total = base.total - grupoDe(c.id).delta + calc.cheio(c).delta
-      for (const [d, s] of saem) {
-        const g = grupoDe(d)
-        total += calc.semOsDa(calc.campanhas.get(d)!, g, c, s) - g.delta
+      if (mudanca < folga) {
+        folga = calc.abaixoDe(calc.centavos(base.total + mudanca)) - base.total
+        vencedor = { campanha: k, afetadas }
       }
-      if (total < limite) {
-        limite = calc.abaixoDe(calc.centavos(total))
-        const b = base
-        vencedor = () => {
-          const novos = new Map<number, Grupo>([[c.id, calc.cheio(c)]])
-          for (const [d, s] of saem) novos.set(d, calc.assentar(calc.campanhas.get(d)!, b.grupos.get(d)!.membros.filter((k) => !s.includes(k))))
-          return novos
+    })
+
+    for (let i = 0; i < linhas.length; i++) {
+      const de = a[i]
+      const sai = de < 0 ? 0n : calc.semLinha(campanhas[de], grupos[de], i) - grupos[de].delta
+      if (de >= 0 && sai < folga) {
+        folga = calc.abaixoDe(calc.centavos(base.total + sai)) - base.total
+        vencedor = { linha: i, de, para: -1 }
+      }
+      for (const k of daLinha[i]) {
+        if (k === de) continue
+        const mudanca = sai + calc.comLinha(campanhas[k], grupos[k], i) - grupos[k].delta
+        if (mudanca < folga) {
+          folga = calc.abaixoDe(calc.centavos(base.total + mudanca)) - base.total
+          vencedor = { linha: i, de, para: k }
         }
       }
     }
-
-    linhas.forEach((l, i) => {
-      const atual = base.a[i]
-      const de = atual === null ? null : calc.campanhas.get(atual)!
-      const semI = de === null ? 0n : calc.semLinha(de, grupoDe(atual!), i) - grupoDe(atual!).delta
-      const mover = (para: CampanhaNaBusca | null, total: bigint): void => {
-        if (total >= limite) return
-        limite = calc.abaixoDe(calc.centavos(total))
-        const b = base
-        vencedor = () => {
-          const novos = new Map<number, Grupo>()
-          if (de !== null) novos.set(de.id, calc.assentar(de, b.grupos.get(de.id)!.membros.filter((k) => k !== i)))
-          if (para !== null) novos.set(para.id, calc.assentar(para, inserirOrdenado(b.grupos.get(para.id)!.membros, i)))
-          return novos
-        }
-      }
-      if (atual !== null) mover(null, base.total + semI)
-      for (const { id } of l.campanhas) {
-        if (id === atual) continue
-        const para = calc.campanhas.get(id)!
-        const g = grupoDe(id)
-        mover(para, base.total + semI + calc.comLinha(para, g, i) - g.delta)
-      }
-    })
     if (vencedor === null) break
-    base = aplicar(calc, base, (vencedor as () => Map<number, Grupo>)())
+    base = aplicar(base, novosGrupos(calc, base, vencedor))
   }
 
-  const posicoes = new Map<number, Map<number, number>>()
-  const precos = base.a.map((id, i) => {
-    if (id === null) return undefined
-    const c = calc.campanhas.get(id)!
-    const g = base.grupos.get(id)!
+  const posicoes: (Map<number, number> | undefined)[] = []
+  const precos = base.a.map((k, i) => {
+    if (k < 0) return undefined
+    const c = campanhas[k]
     if (c.porLinha) return calc.texto(c.preco[i])
-    let pos = posicoes.get(id)
-    if (!pos) posicoes.set(id, (pos = new Map(g.membros.map((k, n) => [k, n]))))
-    return calc.texto(g.precos![pos.get(i)!])
+    const g = base.grupos[k]
+    const pos = (posicoes[k] ??= new Map(g.membros.map((m, n) => [m, n])))
+    return calc.texto(BigInt(g.precos![pos.get(i)!]))
   })
-  return { a: base.a, precos }
+  return { a: base.a.map((k) => (k < 0 ? null : campanhas[k].id)), precos }
 }
 
 function bandaDe(faixas: { quantidade: string; percentual: string }[], k: string): string {

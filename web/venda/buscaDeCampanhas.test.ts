@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { buscarAtribuicao, type LinhaParaCampanha } from './atribuicao'
-import { precoNaCampanha, ratearDesconto, totalLevePague, totalProgressivo } from './precoCampanha'
+import { abaixoDosCentavos, arredondar, precoNaCampanha, ratearDesconto, totalLevePague, totalProgressivo } from './precoCampanha'
 import * as emTexto from '../testes/precoCampanhaEmTexto'
 import { buscarAtribuicao as buscarEmTexto } from '../testes/buscaDeCampanhasEmTexto'
 import { multiplicar, r2, somar } from './contas'
@@ -58,8 +58,9 @@ function regraAleatoria(g: ReturnType<typeof gerador>): Regra | null {
   }
 }
 
-const preco = (g: ReturnType<typeof gerador>): string =>
-  g.rnd() < 0.1 ? g.escolher(['0.01', '1234.5678', '0.0000003', '9.9999999', '98765432109.12', '7012345678.5']) : (0.5 + g.rnd() * 30).toFixed(g.escolher([2, 2, 2, 3, 7]))
+// Amounts past the safe integers once scaled take the BigInt paths.
+const preco = (g: ReturnType<typeof gerador>, grandes = true): string =>
+  g.rnd() < 0.1 ? g.escolher(['0.01', '1234.5678', '0.0000003', '9.9999999', ...(grandes ? ['98765432109.12', '7012345678.5'] : [])]) : (0.5 + g.rnd() * 30).toFixed(g.escolher([2, 2, 2, 3, 7]))
 const quantidade = (g: ReturnType<typeof gerador>): string => g.escolher(['1', '1', '2', '3', '1.5', '0.250', '4', '12', '0.0001', '7.3333'])
 
 describe('group prices on scaled integers give the decimal-text prices', () => {
@@ -95,9 +96,52 @@ describe('group prices on scaled integers give the decimal-text prices', () => {
 })
 
 // Sales of 20 to 160 lines over 4 to 24 campaigns, with alternatives that beat some
-// campaigns and cashback-only campaigns (no price rule).
+// campaigns and cashback-only campaigns (no price rule); a third of them with huge amounts.
+describe('group prices at the edges of the integer arithmetic', () => {
+  const l = (chave: string, cheio: string, quantidade = '1') => ({ chave, cheio, quantidade })
+  // Each case against the decimal-text prices, with both weightings.
+  it.each([
+    // 0.01 ÷ 12.8 = 0.00078125: a tie at the 8th place rounds away from zero.
+    ['a share ÷ quantity tie', [l('a', '10', '12.8')], '127.99'],
+    ['a discount of fewer cents than lines leaves some at full price', [l('a', '1'), l('b', '1'), l('c', '1')], '2.99'],
+    ['a new total above the amounts', [l('a', '0.004', '1'), l('b', '0.004', '1')], '0.01'],
+    ['a line of no quantity', [l('a', '5', '0'), l('b', '5', '2')], '12.00'],
+    ['prices past 7 places', [l('a', '10.00000005', '3'), l('b', '2.12345678', '1')], '30.00'],
+    ['a share ÷ quantity tie with prices past 7 places', [l('a', '10.00000001', '12.8')], '127.99'],
+    ['amounts past the safe integers', [l('a', '98765432109.12', '3'), l('b', '7', '2')], '200000000000.00'],
+  ])('%s', (_n, linhas, novo) => {
+    for (const porInteiros of [false, true]) expect(ratearDesconto(linhas, novo, porInteiros)).toEqual(emTexto.ratearDesconto(linhas, novo, porInteiros))
+  })
+})
+
+describe('the search at the edges of settling and costing', () => {
+  it('a total below the cut costs fewer cents, one at the cut does not', () => {
+    // At 3 places a cent is 10 units and its half 5: 1.015 rounds to 1.02, 1.014 to 1.01.
+    for (let m = -4n; m <= 4n; m++)
+      for (let t = m * 10n - 25n; t <= m * 10n + 25n; t++) expect(t < abaixoDosCentavos(m, 3), `${t} vs ${m}`).toBe(arredondar(t, 3, 2) < m)
+  })
+
+  const campanha = (id: number, regra: Regra): CampanhaDoProduto => ({ id, descricao: 'C', regra, cashback: null, validade: { tipo: 'sem_fim' } })
+  const quase: Regra = { tipo: 'progressivo', faixas: [{ quantidade: '1', percentual: '0.001' }], aplica_em: 'todas' }
+  const leve: Regra = { tipo: 'leve_pague', pares: [{ leve: 3, pague: 2 }], cobra: 'menor_valor' }
+  const fixoComMinimo: Regra = { tipo: 'preco_fixo', valor: '9', valor_minimo: '15' }
+  it.each([
+    // 9 does not improve 8.50, so only 10 counts toward the minimum of 15: no group.
+    ['a line the fixed price does not improve does not reach the minimum', [['10', '1', [campanha(3, fixoComMinimo)]], ['8.50', '1', [campanha(3, fixoComMinimo)]]]],
+    // 3.00 × 0.99999 rounds back to 3.00: no line improves, so none stays in the group.
+    ['a group discount that rounds to nothing', [['1', '1', [campanha(1, quase)]], ['1', '1', [campanha(1, quase)]], ['1', '1', [campanha(1, quase)]]]],
+    // One free cent over three lines: the two lines without a share leave, and the last
+    // one alone no longer takes three units.
+    ['lines without a share leave and the rest re-prices', [['0.01', '1', [campanha(2, leve)]], ['5', '1', [campanha(2, leve)]], ['5', '1', [campanha(2, leve)]]]],
+  ] as [string, [string, string, CampanhaDoProduto[]][]][])('%s', (_n, dados) => {
+    const linhas: LinhaParaCampanha[] = dados.map(([cheio, quantidade, campanhas], i) => ({ chave: String(i), cheio, quantidade, campanhas }))
+    expect(buscarAtribuicao(linhas)).toEqual(buscarEmTexto(linhas))
+  })
+})
+
 function vendaAleatoria(semente: number): LinhaParaCampanha[] {
   const g = gerador(semente)
+  const grandes = semente % 3 === 0
   const campanhas: CampanhaDoProduto[] = Array.from({ length: 4 + Math.floor(g.rnd() * 21) }, (_, k) => ({
     id: 1 + k * 3 + Math.floor(g.rnd() * 3),
     descricao: 'C' + k,
@@ -106,7 +150,7 @@ function vendaAleatoria(semente: number): LinhaParaCampanha[] {
     validade: { tipo: 'sem_fim' },
   }))
   return Array.from({ length: 20 + Math.floor(g.rnd() * 141) }, (_, i) => {
-    const cheio = preco(g)
+    const cheio = preco(g, grandes)
     const minhas = [...new Set(Array.from({ length: 1 + Math.floor(g.rnd() * 4) }, () => g.escolher(campanhas)))]
     const alternativa = g.rnd() < 0.3 ? multiplicar(cheio, g.escolher(['0.9', '0.97', '0.5'])) : null
     return { chave: String(i + 1), cheio, quantidade: quantidade(g), campanhas: minhas, alternativa }
@@ -114,7 +158,7 @@ function vendaAleatoria(semente: number): LinhaParaCampanha[] {
 }
 
 describe('incremental assignment search against the search over decimal texts', () => {
-  const sementes = [3, 17, 29, 101, 211, 307, 401, 503, 601, 701, 809, 907, 1009, 2003, 3001, 4001]
+  const sementes = [3, 17, 29, 101, 211, 306, 401, 503, 603, 701, 809, 909, 1009, 2004, 3001, 4002]
   it.each(sementes)('seed %i: the same assignment and prices', (semente) => {
     const linhas = vendaAleatoria(semente)
     expect(buscarAtribuicao(linhas)).toEqual(buscarEmTexto(linhas))

@@ -40,6 +40,16 @@ export function arredondar(v: bigint, de: number, para: number): bigint {
   return v < 0n ? -r : r
 }
 
+/**
+ * The amounts (at `casas` > 2 places) that round, half away from zero, to fewer cents than
+ * m are exactly those below this one.
+ */
+export function abaixoDosCentavos(m: bigint, casas: number): bigint {
+  const d = dez(casas - 2)
+  const meio = d / 2n
+  return m > 0n ? m * d - meio : m * d - meio + 1n
+}
+
 /** a (scale sa) compared with b (scale sb): −1, 0 or 1. */
 function compararEscalados(a: bigint, sa: number, b: bigint, sb: number): number {
   const x = sa >= sb ? a : a * dez(sb - sa)
@@ -68,6 +78,7 @@ export interface LinhaEscalada {
   pequena: boolean
   cN: number
   qN: number
+  valorN: number
   montanteN: number
   pesoN: number
 }
@@ -91,9 +102,10 @@ export function escalarLinha(cheio: unknown, quantidade: unknown, e: Escalas): L
     montante,
     pesoInteiras,
     ordem: 0,
-    pequena: seguro(q) && seguro(c) && seguro(montante) && seguro(pesoInteiras),
+    pequena: seguro(q) && seguro(c) && seguro(valor) && seguro(montante) && seguro(pesoInteiras),
     cN: Number(c),
     qN: Number(q),
+    valorN: Number(valor),
     montanteN: Number(montante),
     pesoN: Number(pesoInteiras),
   }
@@ -263,11 +275,12 @@ function centavosLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas
  * Answers each line's price at scale e.p.
  */
 export function ratearEscalado(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): bigint[] {
-  return ratearPequeno(linhas, novoTotal, pesoPorInteiras, e) ?? ratearLargo(linhas, novoTotal, pesoPorInteiras, e)
+  const precos = ratearPequeno(linhas, novoTotal, pesoPorInteiras, e)
+  return precos ? precos.map(BigInt) : ratearLargo(linhas, novoTotal, pesoPorInteiras, e)
 }
 
 /** The apportioning on plain numbers; null when some product could pass the safe integers. */
-function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): bigint[] | null {
+function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPorInteiras: boolean, e: Escalas): number[] | null {
   if (e.p !== casasMaximasUnitario || !seguro(novoTotal)) return null
   const n = linhas.length
   let somaPesos = 0
@@ -325,7 +338,7 @@ function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, peso
   }
   // share ÷ 100 ÷ quantity to 7 places = share × 10^(q + 5) ÷ q, rounded half away from zero.
   const escala = 10 ** (e.q + 5)
-  const precos: bigint[] = new Array(n)
+  const precos: number[] = new Array(n)
   for (let i = 0; i < n; i++) {
     const { qN, cN } = linhas[i]
     let porUnidade = 0
@@ -338,7 +351,7 @@ function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, peso
       if (cotas[i] < 0 !== qN < 0) porUnidade = -porUnidade
     }
     if (Math.abs(cN) + Math.abs(porUnidade) > Number.MAX_SAFE_INTEGER) return null
-    precos[i] = BigInt(cN - porUnidade)
+    precos[i] = cN - porUnidade
   }
   return precos
 }
@@ -420,6 +433,16 @@ export function atingeMinimo(regra: Regra, total: bigint, e: Escalas): boolean {
   return !m || compararEscalados(total, e.q + e.p, m.valor, m.casas) >= 0
 }
 
+/** The least amount at `casas` places that reaches the rule's minimum; null when it has none. */
+export function minimoNaEscala(regra: Regra, casas: number): bigint | null {
+  const m = lerRegra(regra).minimo
+  if (!m) return null
+  if (m.casas <= casas) return m.valor * dez(casas - m.casas)
+  const d = dez(m.casas - casas)
+  const q = m.valor / d
+  return m.valor > 0n && q * d !== m.valor ? q + 1n : q
+}
+
 /** The price of one line under a percentage or fixed-price rule, at e.p (its own, whatever the group). */
 export function precoProprio(regra: Extract<Regra, { tipo: 'percentual' | 'preco_fixo' }>, l: LinhaEscalada, e: Escalas): bigint {
   const r = lerRegra(regra)
@@ -446,6 +469,32 @@ export function precosEscalados(regra: Regra, linhas: readonly LinhaEscalada[], 
       return novo === null ? null : ratearEscalado(linhas, novo, true, e)
     }
   }
+}
+
+/**
+ * The same prices as plain numbers, for lines that are all `pequena` in a group whose
+ * amount is a safe integer (the prices then are too: none passes twice its full price).
+ */
+export function precosEmNumeros(regra: Regra, linhas: readonly LinhaEscalada[], e: Escalas, valorN: number): number[] | null {
+  if (linhas.length === 0) return null
+  const total = BigInt(valorN)
+  if (!atingeMinimo(regra, total, e)) return null
+  let novo: bigint | null
+  let porInteiras = false
+  switch (regra.tipo) {
+    case 'percentual':
+    case 'preco_fixo':
+      return linhas.map((l) => Number(precoProprio(regra, l, e)))
+    case 'progressivo':
+      novo = centavosProgressivo(regra, lerRegra(regra), linhas, total, e)
+      break
+    case 'leve_pague':
+      novo = centavosLevePague(regra, linhas, total, e)
+      porInteiras = true
+      break
+  }
+  if (novo === null) return null
+  return ratearPequeno(linhas, novo, porInteiras, e) ?? ratearLargo(linhas, novo, porInteiras, e).map(Number)
 }
 
 // The same on decimal texts.
