@@ -22,12 +22,14 @@ const rodadas = Number(args.find((a) => /^\d+$/.test(a)) ?? 5)
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
-// Epoch milliseconds at which a process started (clock ticks after boot, plus boot time).
+// Epoch milliseconds at which a process started: its start in clock ticks after boot,
+// laid against the time since boot read now. (The boot time in /proc/stat is whole
+// seconds, which would put the start up to a second early.)
 function inicioDoProcesso(pid) {
   const stat = readFileSync(`/proc/${pid}/stat`, 'utf8')
   const ticks = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19])
-  const btime = Number(/^btime (\d+)$/m.exec(readFileSync('/proc/stat', 'utf8'))[1])
-  return btime * 1000 + (ticks * 1000) / 100
+  const desdeOBoot = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]) * 1000
+  return Date.now() - (desdeOBoot - (ticks * 1000) / 100)
 }
 
 function processoDoPrograma(programa) {
