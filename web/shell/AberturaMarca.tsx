@@ -1,6 +1,6 @@
 // The brand splash over the whole window during the first seconds of a run: once per
-// run of the program, never again after a logout.
-import { motion } from 'framer-motion'
+// run of the program, never again after a logout. The mark's entrance is a CSS
+// animation, not a script-driven one: it takes nothing from the boot running under it.
 import { useEffect, useState, type ReactNode } from 'react'
 
 export const temposAbertura = { marcaMs: 900, inicioSaidaMs: 1800, saidaMs: 600 }
@@ -37,14 +37,9 @@ export function AberturaMarca({ marca }: { marca: ReactNode }) {
         transition: `opacity ${temposAbertura.saidaMs}ms ease-out`,
       }}
     >
-      <motion.div
-        className="text-6xl"
-        initial={{ scale: 0.9, opacity: 0 }}
-        animate={{ scale: 1, opacity: 1 }}
-        transition={{ duration: temposAbertura.marcaMs / 1000, ease: 'easeOut' }}
-      >
+      <div className="text-6xl" style={{ animation: `abertura-marca ${temposAbertura.marcaMs}ms ease-out both` }}>
         {marca}
-      </motion.div>
+      </div>
     </div>
   )
 }
