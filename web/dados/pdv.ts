@@ -2,7 +2,7 @@
 // Registration keeps exactly one row; the latest by rowid is the terminal's.
 import { Observaveis } from '../shell/observaveis'
 import { lerBooleano, textoOuNulo } from '../shell/textos'
-import { citarIdentificador, colunasDaTabela, obterBanco, sqlInsert, tabelaExiste, type Linha } from './sql'
+import { citarIdentificador, colunasDaTabela, obterBanco, sqlInsert, tabelaExiste, textoDoErro, type Linha } from './sql'
 
 export type RegistroPdv = Linha & {
   id?: number | null
@@ -13,11 +13,23 @@ export type RegistroPdv = Linha & {
   empresa_id?: number | null
 }
 
+// The terminal's table itself is missing, not one that a view over it names.
+function semTabelaPdv(erro: unknown): boolean {
+  return /no such table: (main\.)?pdv$/i.test(textoDoErro(erro, '').trim())
+}
+
 export const pdvHelper = {
+  // One statement: the boot reads the row several times, and a terminal before its first
+  // table definitions has no table at all (no row, not a failure).
   async obter(): Promise<RegistroPdv | null> {
     const db = await obterBanco()
-    if (!(await tabelaExiste('pdv', db))) return null
-    const linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
+    let linhas: RegistroPdv[]
+    try {
+      linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
+    } catch (e) {
+      if (semTabelaPdv(e)) return null
+      throw e
+    }
     const linha = linhas[0]
     if (!linha) return null
     return { ...linha, status: textoOuNulo(linha.status) }

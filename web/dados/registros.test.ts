@@ -30,6 +30,23 @@ describe('registros sem as tabelas ainda', () => {
   })
 })
 
+describe('a leitura do PDV que falha por outro motivo', () => {
+  usarHostDeTeste()
+  beforeAll(() => esquecerBancoAberto())
+  it.each([
+    ['uma visão sobre tabela que falta', 'CREATE VIEW pdv AS SELECT * FROM outra', /no such table: (main\.)?outra/],
+    ['um valor que estoura', 'CREATE VIEW pdv AS SELECT abs(-9223372036854775807 - 1) AS status', /overflow/],
+  ])('%s falha em vez de responder sem terminal', async (_nome, sql, erro) => {
+    const db = await obterBanco()
+    await db.execute('DROP VIEW IF EXISTS pdv')
+    await db.execute(sql)
+    await expect(pdvHelper.obter()).rejects.toThrow(erro)
+    await expect(pdvStore.verificarLiberacao()).rejects.toThrow(erro)
+    await db.execute('DROP VIEW pdv')
+    expect(await pdvHelper.obter()).toBeNull()
+  })
+})
+
 describe('registros com dados', () => {
   usarHostDeTeste()
   beforeAll(async () => {

@@ -3,7 +3,7 @@
 // wizard, or the operator's sign-in form.
 import { useNavigate } from '@tanstack/react-router'
 import { History } from 'lucide-react'
-import { useCallback, useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react'
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react'
 import { diarioSync } from '../dados/diarioSync'
 import { pdvStore } from '../dados/pdv'
 import { FaixaAcesso, useDownloadAcesso, usePrimeiroSync } from '../dados/sync'
@@ -122,9 +122,10 @@ export function TelaLogin() {
     if (auth.marca() !== null) void navigate({ to: '/', replace: true })
   }, [navigate])
 
-  // Once per mount: at start and after every logout.
+  // Once per mount: at start and after every logout. Started before the first paint, so
+  // that its first host calls are answered while the screen is drawn.
   const iniciou = useRef(false)
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (iniciou.current) return
     iniciou.current = true
     let timer: ReturnType<typeof setTimeout> | undefined

@@ -7,6 +7,7 @@ import { config } from './config'
 import { iniciarTraducoes } from './i18n'
 import { logger } from './logger'
 import { criarRoteador } from './rotas'
+import { telas } from './rotas/telas'
 import { auth } from '../seguranca/useAuth'
 import { instalarPoliticaDeTeclas } from './teclas'
 import '../venda/vales/noInicio'
@@ -15,6 +16,10 @@ function comPilha(mensagem: string, erro: unknown): string {
   const pilha = erro instanceof Error ? (erro.stack ?? '') : ''
   return mensagem + '\n' + pilha
 }
+
+// Every start lands on the login screen: its script is fetched while the translations
+// and the settings load, not after the router has matched the route.
+void Promise.resolve(telas.login.preload?.()).catch(() => {})
 
 iniciarTraducoes()
 
