@@ -54,11 +54,12 @@ const instrumentar = `
   manipulador.postMessage = (msg) => {
     const { cmd: nome, args } = JSON.parse(msg)
     const sql =
-      nome.startsWith('plugin:sql|') && args?.query ? [args.query, args.values ?? []]
-      : nome === 'transacao_consultar' || nome === 'transacao_executar' ? [args.sql, args.params ?? []]
-      : nome === 'transacao_iniciar' ? ['BEGIN', []]
-      : nome === 'transacao_confirmar' ? ['COMMIT', []]
-      : nome === 'transacao_desfazer' ? ['ROLLBACK', []]
+      nome.startsWith('plugin:sql|') && args?.query ? [[args.query, args.values ?? []]]
+      : nome === 'transacao_consultar' || nome === 'transacao_executar' ? [[args.sql, args.params ?? []]]
+      : nome === 'transacao_iniciar' ? [['BEGIN', []]]
+      : nome === 'transacao_confirmar' ? [['COMMIT', []]]
+      : nome === 'transacao_desfazer' ? [['ROLLBACK', []]]
+      : nome === 'transacao_lote' ? [['BEGIN', []], ...args.comandos.map((c) => [c.sql, c.params ?? []]), ['COMMIT', []]]
       : null
     const c = { nome, ini: performance.now(), fim: null, sql }
     b.chamadas.push(c)
@@ -173,7 +174,7 @@ try {
   const script = ['.timer on']
   for (const { indice, chamadas } of sequencia) {
     script.push(`.print ==${indice ?? '-'}`)
-    for (const c of chamadas) if (c.sql) script.push(comValores(c.sql[0], c.sql[1]).trim().replace(/;?$/, ';'))
+    for (const c of chamadas) for (const [q, v] of c.sql ?? []) script.push(comValores(q, v).trim().replace(/;?$/, ';'))
   }
   // A statement that fails on the copy (a row the replay did not rebuild) is reported and passed.
   const replay = spawnSync('sqlite3', [copia], { input: script.join('\n'), maxBuffer: 1 << 28 })

@@ -93,8 +93,8 @@ TEST(Argumentos, CargaDeBytesCrus) {
               "command append_log expected a value for key date but the IPC call used a bytes payload");
 }
 
-TEST(TabelaDeComandos, TrintaESeisNomesExatos) {
-    EXPECT_EQ(tabela_de_comandos().size(), 36u);
+TEST(TabelaDeComandos, TrintaESeteNomesExatos) {
+    EXPECT_EQ(tabela_de_comandos().size(), 37u);
     EXPECT_NE(procurar_comando("append_log"), nullptr);
     EXPECT_EQ(procurar_comando("Append_log"), nullptr);
     EXPECT_EQ(procurar_comando("append_log "), nullptr);

@@ -57,6 +57,7 @@ const std::vector<Comando>& tabela_de_comandos() {
         {"pasta_nao_gravavel", {}, I, arquivos::pasta_nao_gravavel},
         {"transacao_consultar", {{"sql", T}, {"params", V}}, A, dados::transacao_consultar, Faixa::Transacao},
         {"transacao_confirmar", {}, A, dados::transacao_confirmar, Faixa::Transacao},
+        {"transacao_lote", {{"comandos", V}}, A, dados::transacao_lote, Faixa::Transacao},
         {"img_remover_produto", {{"produtoId", N}}, I, imagens::img_remover_produto},
         {"img_produtos_com_pasta", {}, I, imagens::img_produtos_com_pasta},
     };

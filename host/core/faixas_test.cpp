@@ -137,7 +137,8 @@ TEST(FaixasDoTabela, CadaComandoAssincronoNaSuaFaixa) {
     const std::map<std::string, Faixa> esperadas = {
         {"transacao_iniciar", Faixa::Transacao}, {"transacao_executar", Faixa::Transacao},
         {"transacao_consultar", Faixa::Transacao}, {"transacao_confirmar", Faixa::Transacao},
-        {"transacao_desfazer", Faixa::Transacao}, {"execute_sql_gz", Faixa::Lote},
+        {"transacao_desfazer", Faixa::Transacao}, {"transacao_lote", Faixa::Transacao},
+        {"execute_sql_gz", Faixa::Lote},
         {"imprimir_bytes", Faixa::Impressao}, {"imprimir_pdf", Faixa::Pdf},
         {"list_printers", Faixa::Listas}, {"list_ports", Faixa::Listas},
         {"img_baixar", Faixa::Downloads}, {"logo_baixar", Faixa::Downloads},

@@ -32,6 +32,10 @@ Resultado<json> transacao_confirmar(const Argumentos&, Servicos& servicos) { ret
 
 Resultado<json> transacao_desfazer(const Argumentos&, Servicos& servicos) { return Transacoes::desfazer(servicos); }
 
+Resultado<json> transacao_lote(const Argumentos& args, Servicos& servicos) {
+    return Transacoes::lote(servicos, args.valores("comandos"));
+}
+
 void ao_perder_a_pagina(Servicos& servicos) {
     Transacoes::perder_pagina(servicos);
     if (auto* plugin = servicos.procurar<ConexoesDoPlugin>()) plugin->fechar(std::nullopt);

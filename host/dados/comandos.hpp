@@ -13,6 +13,7 @@ Resultado<json> transacao_executar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_consultar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_confirmar(const Argumentos& args, Servicos& servicos);
 Resultado<json> transacao_desfazer(const Argumentos& args, Servicos& servicos);
+Resultado<json> transacao_lote(const Argumentos& args, Servicos& servicos);
 
 // The page reloaded or its web process died: a native transaction left open by it is
 // rolled back so the terminal never stays locked, and the shell's SQL access connections

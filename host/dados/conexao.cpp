@@ -26,18 +26,10 @@ Resultado<std::string> pragma(sqlite3* db, const char* sql) {
     return valor;
 }
 
-// Refuses ATTACH of a file (and VACUUM INTO, which attaches its target) and lets the
-// nameless temporary database through: plain VACUUM attaches one.
-int so_banco_temporario(void*, int acao, const char* arquivo, const char*, const char*, const char*) {
-    if (acao != SQLITE_ATTACH) return SQLITE_OK;
-    if (arquivo == nullptr || *arquivo == '\0' || std::string_view(arquivo) == ":memory:") return SQLITE_OK;
-    return SQLITE_DENY;
-}
-
 Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
     sqlite3_busy_timeout(db, int(op.espera_ocupado.count()));
     // No connection of the host may open or write another file through SQL.
-    sqlite3_set_authorizer(db, so_banco_temporario, nullptr);
+    sqlite3_set_authorizer(db, autorizar_sem_arquivos, nullptr);
     if (op.restrita) sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     auto modo = pragma(db, "PRAGMA journal_mode=WAL");
     if (!modo.ok()) return modo.erro();
@@ -48,6 +40,14 @@ Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
 }
 
 }  // namespace
+
+// Refuses ATTACH of a file (and VACUUM INTO, which attaches its target) and lets the
+// nameless temporary database through: plain VACUUM attaches one.
+int autorizar_sem_arquivos(void*, int acao, const char* arquivo, const char*, const char*, const char*) {
+    if (acao != SQLITE_ATTACH) return SQLITE_OK;
+    if (arquivo == nullptr || *arquivo == '\0' || std::string_view(arquivo) == ":memory:") return SQLITE_OK;
+    return SQLITE_DENY;
+}
 
 Conexao::~Conexao() {
     // Queued before the queue stops, so the handle is closed on its own thread.

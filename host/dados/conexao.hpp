@@ -32,6 +32,11 @@ struct OpcoesDeConexao {
     bool restrita = false;
 };
 
+// The authorizer every connection of the host carries: refuses ATTACH of a file. Code
+// that swaps in a stricter one for a while hands the other actions on to it and puts
+// it back afterwards.
+int autorizar_sem_arquivos(void*, int acao, const char* arquivo, const char*, const char*, const char*);
+
 class Conexao {
 public:
     static Resultado<std::unique_ptr<Conexao>> abrir(const std::filesystem::path& arquivo, const OpcoesDeConexao& op);

@@ -21,6 +21,35 @@ json para_json(const ResultadoExecucao& r) {
     return json{{"rowsAffected", r.linhas_afetadas}, {"lastInsertId", r.ultimo_id}};
 }
 
+// While a batch's statements are prepared: BEGIN, COMMIT, ROLLBACK, END and savepoints
+// are refused (they would commit part of the batch or leave it open), and the host's
+// own rule on files holds.
+int autorizar_no_lote(void* recusou, int acao, const char* a, const char* b, const char* c, const char* d) {
+    if (acao == SQLITE_TRANSACTION || acao == SQLITE_SAVEPOINT) {
+        *static_cast<bool*>(recusou) = true;
+        return SQLITE_DENY;
+    }
+    return autorizar_sem_arquivos(nullptr, acao, a, b, c, d);
+}
+
+std::string prefixo_do_comando(std::size_t i) { return "comando " + std::to_string(i + 1) + " do lote: "; }
+
+// Every element is checked before anything opens: a malformed batch runs nothing.
+Status conferir_lote(const json& comandos) {
+    for (std::size_t i = 0; i < comandos.size(); ++i) {
+        const json& c = comandos[i];
+        if (!c.is_object()) return erro(prefixo_do_comando(i) + "esperava um objeto {sql, params}");
+        auto sql = c.find("sql");
+        if (sql == c.end()) return erro(prefixo_do_comando(i) + "missing field `sql`");
+        if (!sql->is_string()) return erro(prefixo_do_comando(i) + "sql: " + descrever_incompatibilidade(*sql, TipoArgumento::Texto));
+        auto params = c.find("params");
+        if (params == c.end()) return erro(prefixo_do_comando(i) + "missing field `params`");
+        if (!params->is_array())
+            return erro(prefixo_do_comando(i) + "params: " + descrever_incompatibilidade(*params, TipoArgumento::Valores));
+    }
+    return sucesso();
+}
+
 }  // namespace
 
 Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos, bool restrita) {
@@ -112,6 +141,56 @@ Resultado<json> Transacoes::finalizar(Servicos& servicos, const char* sentenca) 
     pool->fechar();
     if (!st) return st.erro();
     return json(nullptr);
+}
+
+Resultado<json> Transacoes::lote(Servicos& servicos, const json& comandos) {
+    if (auto st = conferir_lote(comandos); !st) return st.erro();
+    auto& slot = servicos.obter<TransacaoAberta>();
+    {
+        std::lock_guard<std::mutex> l(slot.mutex_);
+        if (slot.estado_ != TransacaoAberta::Estado::Vazio) return erro(kJaAberta);
+        slot.estado_ = TransacaoAberta::Estado::Lote;
+    }
+    struct Esvaziar {
+        TransacaoAberta& slot;
+        ~Esvaziar() {
+            std::lock_guard<std::mutex> l(slot.mutex_);
+            slot.estado_ = TransacaoAberta::Estado::Vazio;
+        }
+    } esvaziar{slot};
+    auto pool = abrir_pool_transacao(servicos);
+    if (!pool.ok()) return pool.erro();
+    // The whole batch is one hand-over to the connection's thread. A page that goes away
+    // meanwhile does not stop it: it ends stored whole or not at all either way.
+    auto r = pool.valor()->usar<json>([&](sqlite3* db) -> Resultado<json> {
+        if (auto st = executar_script(db, "BEGIN IMMEDIATE"); !st) return st.erro();
+        bool recusou = false;
+        sqlite3_set_authorizer(db, autorizar_no_lote, &recusou);
+        json respostas = json::array();
+        Status falha = sucesso();
+        for (std::size_t i = 0; i < comandos.size(); ++i) {
+            auto e = executar_sentencas(db, comandos[i]["sql"].get_ref<const std::string&>(), comandos[i]["params"]);
+            if (!e.ok()) {
+                falha = erro(prefixo_do_comando(i) +
+                             (recusou ? std::string("o lote não pode abrir nem encerrar transações") : e.texto_erro()));
+                break;
+            }
+            respostas.push_back(para_json(e.valor()));
+        }
+        sqlite3_set_authorizer(db, autorizar_sem_arquivos, nullptr);
+        if (!falha) {
+            (void)executar_script(db, "ROLLBACK");
+            return falha.erro();
+        }
+        if (auto st = executar_script(db, "COMMIT"); !st) {
+            (void)executar_script(db, "ROLLBACK");
+            return st.erro();
+        }
+        return respostas;
+    });
+    // Closing the connection also discards whatever a failed end left behind.
+    pool.valor()->fechar();
+    return r;
 }
 
 void Transacoes::perder_pagina(Servicos& servicos) {

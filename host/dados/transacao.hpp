@@ -15,7 +15,8 @@ namespace lumeno::dados {
 
 class TransacaoAberta {
 public:
-    enum class Estado { Vazio, Abrindo, Aberto };
+    // Lote: a batch holds the slot while its own transaction runs, start to end.
+    enum class Estado { Vazio, Abrindo, Aberto, Lote };
 
     Estado estado() const {
         std::lock_guard<std::mutex> l(mutex_);
@@ -43,6 +44,12 @@ public:
     static Resultado<json> consultar(Servicos& servicos, const std::string& sql, const json& params);
     static Resultado<json> confirmar(Servicos& servicos) { return finalizar(servicos, "COMMIT"); }
     static Resultado<json> desfazer(Servicos& servicos) { return finalizar(servicos, "ROLLBACK"); }
+    // Statements with their values ([{sql, params}, …]) run in order in one transaction
+    // of their own, in a single call: all of them are stored, or none. Answers each
+    // statement's {rowsAffected, lastInsertId}. Refused while the slot is taken, like a
+    // start; a statement that would open, end or mark a transaction is refused before
+    // it runs, so nothing can commit part of the batch.
+    static Resultado<json> lote(Servicos& servicos, const json& comandos);
     // The page is gone: empties the slot at once; the rollback and the closing run
     // on a thread of their own so the event loop never waits for them.
     static void perder_pagina(Servicos& servicos);

@@ -7,6 +7,7 @@ import {
   ehSemTabela,
   esquecerBancoAberto,
   esquecerColunas,
+  executarEmLote,
   executarEmTransacao,
   obterBanco,
   padraoLike,
@@ -82,6 +83,7 @@ describe('fora do aplicativo', () => {
     esquecerBancoAberto()
     await expect(obterBanco()).rejects.toThrow('só está disponível dentro do aplicativo')
     await expect(executarEmTransacao(async () => 1)).rejects.toThrow('só está disponível dentro do aplicativo')
+    await expect(executarEmLote([{ sql: 'SELECT 1', params: [] }])).rejects.toThrow('só está disponível dentro do aplicativo')
   })
 })
 
@@ -157,6 +159,7 @@ describe('com o host real', () => {
       ['ALTER pelo banco', (sql) => db.execute(sql), ['id', 'escondida', 'a']],
       ['ALTER depois de um comentário', (sql) => db.execute('-- nova coluna\n /* b */ ' + sql), ['id', 'escondida', 'a', 'b']],
       ['ALTER numa transação', (sql) => executarEmTransacao((tx) => tx.execute(sql)), ['id', 'escondida', 'a', 'b', 'c']],
+      ['ALTER num lote', (sql) => executarEmLote([{ sql, params: [] }]), ['id', 'escondida', 'a', 'b', 'c', 'd']],
     ]
     for (const [caso, executar, esperado] of mudancas) {
       await colunasDaTabela('forma')
@@ -172,7 +175,49 @@ describe('com o host real', () => {
         throw new Error('falhou depois')
       }),
     ).rejects.toThrow('falhou depois')
-    expect(await colunasDaTabela('forma')).toEqual(['id', 'escondida', 'a', 'b', 'c'])
+    expect(await colunasDaTabela('forma')).toEqual(['id', 'escondida', 'a', 'b', 'c', 'd'])
+    // and so does a batch that altered it and then failed
+    await expect(
+      executarEmLote([
+        { sql: 'ALTER TABLE forma ADD COLUMN desfeita TEXT', params: [] },
+        { sql: 'INSERT INTO nada VALUES (1)', params: [] },
+      ]),
+    ).rejects.toBe('comando 2 do lote: no such table: nada')
+    expect(await colunasDaTabela('forma')).toEqual(['id', 'escondida', 'a', 'b', 'c', 'd'])
+  })
+
+  it('um lote grava tudo numa ida só, ou nada quando um comando falha', async () => {
+    const db = await obterBanco()
+    await db.execute('CREATE TABLE lote (id INTEGER PRIMARY KEY, nome TEXT NOT NULL UNIQUE)')
+    const ins = (nome: unknown) => ({ sql: 'INSERT INTO lote (nome) VALUES ($1)', params: [nome] })
+    interceptar()
+    expect(await executarEmLote([ins('a'), ins('b'), { sql: 'UPDATE lote SET nome = $2 WHERE nome = $1', params: ['a', 'a2'] }])).toEqual([
+      { rowsAffected: 1, lastInsertId: 1 },
+      { rowsAffected: 1, lastInsertId: 2 },
+      { rowsAffected: 1, lastInsertId: 2 },
+    ])
+    expect(chamadas).toEqual(['transacao_lote'])
+    const casos: [string, ReturnType<typeof ins>[], string][] = [
+      ['repetido no meio', [ins('c'), ins('b'), ins('d')], 'comando 2 do lote: UNIQUE constraint failed: lote.nome'],
+      ['nulo no fim', [ins('c'), ins(null)], 'comando 2 do lote: NOT NULL constraint failed: lote.nome'],
+      ['confirmação escondida', [ins('c'), { sql: 'COMMIT', params: [] }, ins('d')], 'comando 2 do lote: o lote não pode abrir nem encerrar transações'],
+    ]
+    for (const [caso, comandos, erro] of casos) await expect(executarEmLote(comandos), caso).rejects.toBe(erro)
+    expect(await db.select('SELECT nome FROM lote ORDER BY id')).toEqual([{ nome: 'a2' }, { nome: 'b' }])
+    // nothing to write costs no call
+    chamadas.length = 0
+    expect(await executarEmLote([])).toEqual([])
+    expect(chamadas).toEqual([])
+  })
+
+  it('um lote enquanto a transação passo a passo está aberta é recusado e não a toca', async () => {
+    const db = await obterBanco()
+    await db.execute('CREATE TABLE junto (v TEXT)')
+    await executarEmTransacao(async (tx) => {
+      await tx.execute("INSERT INTO junto VALUES ('transação')")
+      await expect(executarEmLote([{ sql: "INSERT INTO junto VALUES ('lote')", params: [] }])).rejects.toBe('já há uma transação aberta')
+    })
+    expect(await db.select('SELECT v FROM junto')).toEqual([{ v: 'transação' }])
   })
 
   it('uma falha no terceiro passo desfaz os dois primeiros e passa a primeira falha adiante', async () => {

@@ -248,6 +248,28 @@ export async function executarEmTransacao<T>(callback: (tx: ExecutorSql) => Prom
   }
 }
 
+/**
+ * Runs the statements in order in one native transaction of their own, in a single call
+ * to the host: all of them are stored or none is. For writes whose statements are all
+ * known before the first runs; one that needs a read or an earlier statement's answer
+ * in between takes `executarEmTransacao`. Answers each statement's result, in order; the
+ * failure is the host's text, naming the statement that failed.
+ */
+export async function executarEmLote(comandos: readonly ComandoSql[]): Promise<ResultadoExecucao[]> {
+  if (!dentroDoApp()) throw new Error(ERRO_FORA_DO_APP)
+  if (comandos.length === 0) return []
+  try {
+    const r = await invocar<unknown[]>('transacao_lote', { comandos: comandos.map(({ sql, params }) => ({ sql, params })) })
+    return r.map(comoResultadoExecucao)
+  } catch (e) {
+    // a rolled-back ALTER leaves the old shape
+    colunasLidas.clear()
+    throw e
+  } finally {
+    for (const { sql } of comandos) observarEsquema(sql)
+  }
+}
+
 /** For tests: forget the cached open. */
 export function esquecerBancoAberto(): void {
   aberto = null

@@ -5,7 +5,7 @@
 // change that was stored whole.
 import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
-import { colunasDaTabela, executarEmTransacao, obterBanco, sqlInsert, sqlUpdate, type ExecutorSql } from '../../dados/sql'
+import { colunasDaTabela, executarEmLote, executarEmTransacao, obterBanco, sqlInsert, sqlUpdate, type ExecutorSql } from '../../dados/sql'
 import { t } from '../../shell/i18n'
 import { novoUuid } from '../../shell/textos'
 import { checkoutHelper, type ProdutoEncontrado } from '../checkoutHelper'
@@ -312,12 +312,13 @@ export const itemService = {
       if (!cmd) throw new Error(mensagensDeItem.semEstrutura)
       return cmd
     })
-    const chaves = await executarEmTransacao(async (tx) => {
-      const ids: number[] = []
-      for (const cmd of insercoes) ids.push(Number((await tx.execute(cmd.sql, cmd.params)).lastInsertId))
-      for (const { linha, fiscais } of mudadasTributadas) await executarAtualizacao(tx, atualizacaoDePreco(linha, fiscais), colunas)
-      return ids
-    })
+    const atualizacoes = mudadasTributadas
+      .map(({ linha, fiscais }) => sqlUpdate('venda_itens', atualizacaoDePreco(linha, fiscais), colunas, { chave: 'hibrido_id' }))
+      .filter((c) => c !== null)
+    // Every statement is known by now: the new lines and the rewritten neighbours go to
+    // the host in one call, stored together or not at all.
+    const respostas = await executarEmLote([...insercoes, ...atualizacoes])
+    const chaves = respostas.slice(0, insercoes.length).map((r) => Number(r.lastInsertId))
     const porSequencia = new Map<number, LinhaVenda>()
     for (const { linha } of mudadasTributadas) porSequencia.set(linha.sequencia, linha)
     novasTributadas.forEach(({ linha }, i) => porSequencia.set(linha.sequencia, { ...linha, hibridoId: chaves[i] }))
