@@ -58,7 +58,7 @@ async function principal(): Promise<void> {
       const antes = idas
       const t = performance.now()
       const leitura = checkoutService.interpretar(codigo)!
-      const r = await checkoutService.buscar(leitura.codigo, venda.cabecalho.tabela_preco_id)
+      const r = await checkoutService.buscar(leitura.codigo, venda.cabecalho.tabela_preco_id, venda.cabecalho.cliente_id)
       if (r.tipo !== 'um') throw new Error('não achou ' + codigo)
       venda = await itemService.registrar(venda, r.produto, leitura.quantidade)
       if (k >= 20) {

@@ -13,7 +13,8 @@ import { logger } from '../shell/logger'
 import { campanhasDoProduto, lerCampanha, type CampanhaDoProduto, type CampanhasLidas } from './campanhas'
 import { comparar, lerValor } from './contas'
 import type { ProdutoDaBusca, PrecoTabela } from './modeloVenda'
-import { chaveSaldo } from '../cadastros/produtos/produtoHelper'
+import { chaveSaldo, sqlDoSaldo } from '../cadastros/produtos/produtoHelper'
+import { lerBooleano } from '../shell/textos'
 import { consultaProdutoService } from '../cadastros/produtos/consultaProdutoService'
 
 export interface ItemDaCampanha {
@@ -61,6 +62,10 @@ export interface ContextoDaBusca {
   empresaId: number
   tabelaId: number
   tabelaAtacarejo: number | null
+  /** The terminal's storage: the lookup brings each row's stock there. */
+  armazemId?: number | null
+  /** The sale's customer: the lookup brings whether they are in the discount club. */
+  clienteId?: number | null
 }
 
 /** A looked-up product with the fiscal fields and cost the line's taxes need, read in the same query. */
@@ -72,17 +77,28 @@ export interface ProdutoEncontrado extends ProdutoDaBusca {
   custo_unitario?: string | null
   /** True when the row was reached through a variation's own barcode. */
   porVariacao?: boolean
+  /** The row's stock in the terminal's storage, read with the lookup; absent when not read. */
+  saldoNoArmazem?: { armazemId: number; saldo: string | null }
+  /** Whether the sale's customer was in the club when the product was looked up; absent when not read. */
+  clienteDaBusca?: { id: number; clube: boolean }
 }
 
-// $1 company, $2 sale table, $3 wholesale table; the target's own parameters follow.
-function sqlDoProduto(alvo: string): string {
+// $1 company, $2 sale table, $3 wholesale table, $4 storage, $5 customer; the target's
+// own parameters follow. The stock and the customer's club come with the product, as
+// the scan would otherwise wait for two more questions; without them (a schema that
+// lacks their tables) the caller reads them apart.
+const PARAMETROS_DO_PRODUTO = 5
+
+function sqlDoProduto(alvo: string, comExtras: boolean): string {
+  const extras = comExtras ? `, ${sqlDoSaldo('p.id', 'g.id', '$4')} AS saldo_no_armazem, cli.clube_ativacao AS clube_do_cliente` : ''
+  const cliente = comExtras ? 'LEFT JOIN (SELECT clube_ativacao FROM pessoas WHERE id = $5) cli ON 1 = 1' : ''
   return `WITH alvo(produto_id, grade_id, por_variacao) AS (${alvo})
     SELECT p.id AS produto_id, p.descricao, p.referencia, p.gtin, u.descricao AS unidade, p.unidade_id, u.tipovalor,
            pv.valor, pv.valor_promocional, pv.permitir_desconto, pv.acima_de, pv.valor_acima,
            p.clube_desconto, pv.clube, pv.cashback AS cashback_tabela, pa.cashback_ativo AS cashback_loja, pa.cashback AS cashback_padrao,
            p.cashback_ativo, g.id AS grade_id, g1.descricao AS grade_1, g2.descricao AS grade_2, m.descricao AS marca,
            p.tipo_produto, p.ignorar_campanhas, p.requisitar_referencia, pva.valor AS atacarejo,
-           p.ncm_id, p.origemmercadoria, p.cest, pc.custo_markup, a.por_variacao
+           p.ncm_id, p.origemmercadoria, p.cest, pc.custo_markup, a.por_variacao${extras}
       FROM alvo a
       JOIN produtos p ON p.id = a.produto_id
       LEFT JOIN produtos_marcas m ON m.id = p.marca_id
@@ -95,6 +111,7 @@ function sqlDoProduto(alvo: string): string {
       LEFT JOIN produtos_grades_itens g1 ON g1.id = g.grade_item_id
       LEFT JOIN produtos_grades_itens g2 ON g2.id = g.grade_item2_id
       LEFT JOIN (SELECT cashback_ativo, cashback FROM parametros_venda ORDER BY id LIMIT 1) pa ON 1 = 1
+      ${cliente}
      WHERE p.ativo = 1 AND p.permitido_venda = 1 AND (a.grade_id IS NULL OR g.id IS NOT NULL)
      ORDER BY g.id, p.id`
 }
@@ -160,13 +177,27 @@ export function produtoDaLinha(l: Linha): ProdutoEncontrado {
   return p
 }
 
-async function produtos(operacao: string, alvo: Alvo, ctx: ContextoDaBusca): Promise<ProdutoEncontrado[]> {
-  const deslocado = alvo.sql.replace(/\$(\d+)/g, (_, n) => '$' + (Number(n) + 3))
+async function produtos(operacao: string, alvo: Alvo, ctx: ContextoDaBusca, comExtras = true): Promise<ProdutoEncontrado[]> {
+  const deslocado = alvo.sql.replace(/\$(\d+)/g, (_, n) => '$' + (Number(n) + PARAMETROS_DO_PRODUTO))
+  const armazem = ctx.armazemId ?? null
+  const cliente = ctx.clienteId ?? null
   try {
-    const linhas = await (await obterBanco()).select<Linha>(sqlDoProduto(deslocado), [ctx.empresaId, ctx.tabelaId, ctx.tabelaAtacarejo, ...alvo.params])
-    return linhas.map(produtoDaLinha)
+    const linhas = await (await obterBanco()).select<Linha>(sqlDoProduto(deslocado, comExtras), [
+      ctx.empresaId,
+      ctx.tabelaId,
+      ctx.tabelaAtacarejo,
+      armazem,
+      cliente,
+      ...alvo.params,
+    ])
+    return linhas.map((l) => {
+      const p = produtoDaLinha(l)
+      if (comExtras && armazem !== null) p.saldoNoArmazem = { armazemId: armazem, saldo: lerValor(l.saldo_no_armazem) }
+      if (comExtras && cliente !== null) p.clienteDaBusca = { id: cliente, clube: lerBooleano(l.clube_do_cliente, false) }
+      return p
+    })
   } catch (erro) {
-    if (ehSemTabela(erro) || ehSemColuna(erro)) return []
+    if (ehSemTabela(erro) || ehSemColuna(erro)) return comExtras ? produtos(operacao, alvo, ctx, false) : []
     void logger.general('checkoutHelper.' + operacao, textoDoErro(erro))
     throw erro
   }
@@ -297,6 +328,7 @@ export { chaveSaldo }
 export interface ProdutoComPreco {
   produto_id: number
   grade_id?: number | null
+  saldoNoArmazem?: { armazemId: number; saldo: string | null }
   preco?: ({ ignorar_campanhas?: unknown; promocoes?: CampanhaDoProduto[] } & Record<string, unknown>) | null
 }
 
@@ -316,7 +348,10 @@ export async function anexarCampanhas<P extends ProdutoComPreco>(
   if (lidas.campanhas.some((c) => c.vigencia?.tipo === 'ate_acabar_estoque')) {
     const pdv = pdvStore.atual() ?? (await pdvHelper.obter().catch(() => null))
     armazem = idOuNulo(pdv?.produtos_armazenamento_id)
-    if (armazem !== null) saldos = await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: ids }])
+    const lidos = armazem !== null && produtos.every((p) => p.saldoNoArmazem?.armazemId === armazem)
+    if (lidos) {
+      for (const p of produtos) if (p.saldoNoArmazem!.saldo !== null) saldos.set(chaveSaldo(armazem, p.produto_id, p.grade_id ?? null), p.saldoNoArmazem!.saldo)
+    } else if (armazem !== null) saldos = await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: ids }])
   }
   return produtos.map((p) => {
     if (!p.preco || typeof p.preco !== 'object') return p

@@ -12,6 +12,21 @@ export interface SaldoLocal {
   saldo: string | null
 }
 
+/**
+ * The balance `saldos` gives one product variant, as a scalar subquery over three SQL
+ * expressions (the product id, the variation id or NULL, the storage id), for a lookup
+ * that wants the stock in the same question. Driven by the product's company rows, so
+ * every step is an indexed probe.
+ */
+export function sqlDoSaldo(produto: string, grade: string, armazem: string): string {
+  return `(SELECT CASE WHEN ${grade} IS NOT NULL THEN seg.saldo_gerencial ELSE se.saldo_gerencial END
+             FROM produtos_armazenamento sa
+             JOIN produtos_empresa spe ON spe.produto_id = ${produto} AND spe.empresa_id = sa.empresa_id
+             JOIN produtos_estoque se ON se.produto_empresa_id = spe.id AND se.produto_armazenamento_id = sa.id
+             LEFT JOIN produtos_estoque_grade seg ON seg.produto_estoque_id = se.id AND seg.produto_gradeamento_id = ${grade}
+            WHERE sa.id = ${armazem} LIMIT 1)`
+}
+
 /** Key of the local balance map: storage, product and variation (0 when none). */
 export const chaveSaldo = (armazem: number | null | undefined, produto: number, grade: number | null | undefined): string =>
   `${armazem ?? 0}:${produto}:${grade ?? 0}`

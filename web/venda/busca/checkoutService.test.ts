@@ -4,9 +4,11 @@
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { pdvStore } from '../../dados/pdv'
 import { esquecerBancoAberto, obterBanco } from '../../dados/sql'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { prepararLoja } from '../../testes/lojaDeTeste'
+import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
 import { checkoutHelper } from '../checkoutHelper'
 import { checkoutService, type ResultadoDaBusca } from './checkoutService'
 
@@ -71,6 +73,60 @@ describe('search order and refusals', () => {
     const queijo = await checkoutService.buscar('2')
     if (queijo.tipo !== 'um') throw new Error(queijo.tipo)
     expect(queijo.produto).toMatchObject({ fracionavel: true, preco: { clube: null, cashback: '1', cashback_permitido: false } })
+  })
+
+  // Customers 1 and 3 of the seed: one in the club, one not. 51 and 52 are product 1's
+  // variations (4 and 0 in stock), 2 has no variations, 123 no stock row.
+  it.each([
+    ['a variation, a club customer', '7891234500014', 1, 51, { id: 1, clube: true }],
+    ['a variation out of stock, a customer outside the club', '7891234500021', 3, 52, { id: 3, clube: false }],
+    ['no variations, no customer', '2', null, null, undefined],
+    ['no stock row', '123', 1, null, { id: 1, clube: true }],
+  ] as const)('the lookup brings the stock and the club standing: %s', async (_n, codigo, cliente, grade, clube) => {
+    const r = await checkoutService.buscar(codigo, null, cliente)
+    if (r.tipo !== 'um') throw new Error(r.tipo)
+    // the same figure as the stock reader's own
+    const [saldo] = (await produtoHelper.saldos(1, [r.produto.produto_id])).filter((s) => s.grade_id === grade)
+    expect(r.produto.saldoNoArmazem).toEqual({ armazemId: 1, saldo: saldo?.saldo ?? null })
+    if (cliente === 1 && codigo !== '123') expect(saldo).toBeDefined()
+    expect(r.produto.clienteDaBusca).toEqual(clube)
+  })
+
+  it('a campaign bound to stock is decided from the lookup: two questions in all', async () => {
+    // as in the program: the terminal row held by its store, the table shapes read once
+    await pdvStore.carregar()
+    await checkoutService.buscar('7891234500014', null, 1)
+    const canal = (globalThis as Record<string, unknown>).__lumeno as { invoke(n: string, a?: unknown): Promise<unknown> }
+    const perguntas: string[] = []
+    ;(globalThis as Record<string, unknown>).__lumeno = {
+      invoke(nome: string, args?: unknown) {
+        perguntas.push(nome + ' ' + String((args as { query?: string })?.query ?? '').slice(0, 60))
+        return canal.invoke(nome, args)
+      },
+    }
+    try {
+      // The store cashback lasts while there is stock: 51 has 4, 52 none.
+      const comEstoque = await checkoutService.buscar('7891234500014', null, 1)
+      expect(perguntas).toEqual([expect.stringMatching(/^plugin:sql\|select WITH alvo/), expect.stringMatching(/^plugin:sql\|select SELECT p\."id"/)])
+      const semEstoque = await checkoutService.buscar('7891234500021', null, 1)
+      const ids = (r: ResultadoDaBusca) => (r.tipo === 'um' ? (r.produto.preco?.promocoes ?? []).map((c: { id: number }) => c.id) : null)
+      expect(ids(comEstoque)).toContain(103)
+      expect(ids(semEstoque)).not.toContain(103)
+    } finally {
+      ;(globalThis as Record<string, unknown>).__lumeno = canal
+      pdvStore.limpar()
+    }
+  })
+
+  it('without the customers table the product is still found, and its club standing is left to be asked', async () => {
+    await sql('ALTER TABLE pessoas RENAME TO pessoas_fora')
+    try {
+      const r = await checkoutService.buscar('7891234500014', null, 1)
+      if (r.tipo !== 'um') throw new Error(r.tipo)
+      expect([r.produto.grade_id, r.produto.clienteDaBusca, r.produto.saldoNoArmazem]).toEqual([51, undefined, undefined])
+    } finally {
+      await sql('ALTER TABLE pessoas_fora RENAME TO pessoas')
+    }
   })
 
   it('in another table the price is that table’s; without a price row it is 0', async () => {

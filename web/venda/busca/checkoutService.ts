@@ -31,11 +31,13 @@ const numero = (v: unknown): number | null => {
   return Number.isFinite(n) ? n : null
 }
 
-function contexto(pdv: RegistroPdv | null, tabelaPrecoId?: number | null): ContextoDaBusca {
+function contexto(pdv: RegistroPdv | null, tabelaPrecoId?: number | null, clienteId?: number | null): ContextoDaBusca {
   return {
     empresaId: numero(pdv?.empresa_id) ?? 0,
     tabelaId: numero(tabelaPrecoId) ?? numero(pdv?.tabela_preco_id) ?? 0,
     tabelaAtacarejo: numero(pdv?.tabela_acima_de),
+    armazemId: numero(pdv?.produtos_armazenamento_id),
+    clienteId: numero(clienteId),
   }
 }
 
@@ -75,11 +77,12 @@ export const checkoutService = {
     return q !== null && validarQuantidadeDaLinha(q) === null ? q : null
   },
 
-  async buscar(codigo: string, tabelaPrecoId?: number | null): Promise<ResultadoDaBusca> {
+  /** The sale's customer, when given, comes back with the product's club standing, so inserting it asks nothing more. */
+  async buscar(codigo: string, tabelaPrecoId?: number | null, clienteId?: number | null): Promise<ResultadoDaBusca> {
     const c = codigo.trim()
     if (c === '') return { tipo: 'nenhum' }
     const pdv = await terminal()
-    const ctx = contexto(pdv, tabelaPrecoId)
+    const ctx = contexto(pdv, tabelaPrecoId, clienteId)
     let achados = await checkoutHelper.porGtin(c, ctx)
     if (achados.length === 0) {
       const interno = codigoInterno(c)
@@ -106,9 +109,13 @@ export const checkoutService = {
   },
 
   /** The product of a search dialog's choice, in the sale's table, with its campaigns. */
-  async escolhido(escolha: { id: number; gradeamento_id?: number | null }, tabelaPrecoId?: number | null): Promise<ProdutoEncontrado | null> {
+  async escolhido(
+    escolha: { id: number; gradeamento_id?: number | null },
+    tabelaPrecoId?: number | null,
+    clienteId?: number | null,
+  ): Promise<ProdutoEncontrado | null> {
     const pdv = await terminal()
-    const ctx = contexto(pdv, tabelaPrecoId)
+    const ctx = contexto(pdv, tabelaPrecoId, clienteId)
     const grade = numero(escolha.gradeamento_id)
     const achados = grade !== null && grade > 0 ? await checkoutHelper.porGradeamento(grade, ctx) : await checkoutHelper.porId(escolha.id, ctx)
     const daEscolha = achados.filter((p) => p.produto_id === escolha.id)

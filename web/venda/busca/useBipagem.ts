@@ -191,6 +191,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       const aba = abaDaVez()
       const numero = aba?.numero ?? null
       const tabela = aba?.cabecalho.tabela_preco_id ?? null
+      const cliente = aba?.cabecalho.cliente_id ?? null
       try {
         await balancaStore.garantirCarregada()
         const leitura = checkoutService.interpretar(texto)
@@ -208,7 +209,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         try {
           setEmBusca((n) => n + 1)
           try {
-            achado = await checkoutService.buscar(leitura.codigo, tabela)
+            achado = await checkoutService.buscar(leitura.codigo, tabela, cliente)
           } finally {
             setEmBusca((n) => n - 1)
           }
@@ -311,7 +312,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       const tabela = aba?.cabecalho.tabela_preco_id ?? null
       let entrou = false
       try {
-        const produto = await checkoutService.escolhido(escolhido, tabela)
+        const produto = await checkoutService.escolhido(escolhido, tabela, aba?.cabecalho.cliente_id ?? null)
         if (!produto) {
           const fora = await checkoutService.porQueNaoVende(String(escolhido.id))
           toast.error(fora ? mensagemForaDaVenda(fora) : t('checkout.bipagem.naoEncontrado', { codigo: String(escolhido.id) }))

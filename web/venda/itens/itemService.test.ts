@@ -105,6 +105,41 @@ describe('insert', () => {
   })
 })
 
+describe('the customer’s club', () => {
+  // 202 costs 10.00, 7.00 for the club; customer 1 of the seed is in it, 3 is not.
+  beforeAll(async () => {
+    await sql("INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, tipo_produto, clube_desconto) VALUES (202, 'Perfume', '2020000000001', 1, 1, 1, 'P', 1)")
+    await sql('INSERT INTO produtos_empresa (id, produto_id, empresa_id) VALUES (202, 202, 1)')
+    await sql("INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto, clube) VALUES (202, 202, 1, '10.00', 1, '7.00')")
+  })
+
+  it.each([
+    ['looked up for the sale’s customer: taken from the lookup', 1, 1, '7', 0],
+    ['the customer changed after the lookup: asked again', 1, 3, '10', 1],
+    ['looked up for no customer, sold to a member: asked', null, 1, '7', 1],
+  ] as [string, number | null, number, string, number][])('%s', async (_n, daBusca, daVenda, preco, perguntas) => {
+    const r = await checkoutService.buscar('2020000000001', null, daBusca)
+    if (r.tipo !== 'um') throw new Error(r.tipo)
+    const canal = (globalThis as Record<string, unknown>).__lumeno as { invoke(n: string, a?: unknown): Promise<unknown> }
+    let leituras = 0
+    ;(globalThis as Record<string, unknown>).__lumeno = {
+      invoke(nome: string, args?: unknown) {
+        if (/^SELECT clube_ativacao\b/.test(String((args as { query?: string })?.query ?? ''))) leituras++
+        return canal.invoke(nome, args)
+      },
+    }
+    try {
+      venda = await itemService.registrar<AbaVenda>({ ...venda, cabecalho: { ...venda.cabecalho, cliente_id: daVenda } }, r.produto)
+    } finally {
+      ;(globalThis as Record<string, unknown>).__lumeno = canal
+    }
+    expect([venda.itens[0].valor_final, leituras]).toEqual([preco, perguntas])
+    // what the lookup read stays off the line
+    expect(Object.keys(venda.itens[0])).not.toContain('clienteDaBusca')
+    expect(Object.keys(venda.itens[0])).not.toContain('saldoNoArmazem')
+  })
+})
+
 describe('kits', () => {
   it('two kits of three components are six lines in two units; removing one line removes its unit, renumbers and keeps prices', async () => {
     venda = await itemService.registrar(venda, await produto('3000000000001'), '2')

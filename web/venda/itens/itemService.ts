@@ -119,9 +119,12 @@ function opcoesDePreco(venda: VendaDoItem, pdv: RegistroPdv | null, clienteNoClu
   return { clienteNoClube, atacarejo: atacarejoDoTerminal(pdv), semCashback: !ehDav(venda.modelo) }
 }
 
-async function clienteNoClube(venda: VendaDoItem): Promise<boolean> {
+/** Read with the product's lookup when that was for this same customer, else asked now. */
+async function clienteNoClube(venda: VendaDoItem, daBusca?: ProdutoEncontrado['clienteDaBusca']): Promise<boolean> {
   const id = numero(venda.cabecalho.cliente_id)
-  return id === null ? false : pessoaHelper.participaDoClube(id)
+  if (id === null) return false
+  if (daBusca && daBusca.id === id) return daBusca.clube
+  return pessoaHelper.participaDoClube(id)
 }
 
 /** The line with its taxes and stored amounts merged in, and the row fields to write. */
@@ -172,7 +175,8 @@ function kitLinhas(venda: VendaDoItem, pedido: Extract<PedidoDeInsercao, { orige
   for (let u = 0; u < unidades; u++) {
     const hash = novoUuid()
     for (const c of pedido.componentes) {
-      const { preco: _p, requisitar_referencia: _r, porVariacao: _v, ncm: _n, origem_mercadoria: _o, cest: _c, custo_unitario: _cu, ...campos } = c.produtos[0]
+      const { preco: _p, requisitar_referencia: _r, porVariacao: _v, ncm: _n, origem_mercadoria: _o, cest: _c, custo_unitario: _cu, saldoNoArmazem: _s, clienteDaBusca: _cl, ...campos } =
+        c.produtos[0]
       const valor = c.valor ?? '0'
       linhas.push({
         ...campos,
@@ -290,8 +294,10 @@ export const itemService = {
     let todas: LinhaVenda[]
     let novas: LinhaVenda[]
     if (pedido.origem === 'produto') {
-      const clube = await clienteNoClube(venda)
-      const nova = linhaDoProduto(pedido.produto, pedido.quantidade, venda.itens, pedido.referencia)
+      // what the lookup read for this scan is no part of the line
+      const { saldoNoArmazem: _s, clienteDaBusca, ...produto } = pedido.produto
+      const clube = await clienteNoClube(venda, clienteDaBusca)
+      const nova = linhaDoProduto(produto, pedido.quantidade, venda.itens, pedido.referencia)
       todas = reprecificarVenda([...venda.itens, nova], opcoesDePreco(venda, pdv, clube))
       novas = todas.slice(venda.itens.length)
     } else {
