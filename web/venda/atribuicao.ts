@@ -78,7 +78,9 @@ interface CampanhaNaBusca {
 function inserirOrdenado(membros: number[], i: number): number[] {
   let k = 0
   while (k < membros.length && membros[k] < i) k++
-  return [...membros.slice(0, k), i, ...membros.slice(k)]
+  const r = membros.slice()
+  r.splice(k, 0, i)
+  return r
 }
 
 /**
@@ -192,7 +194,9 @@ class Precificador {
           return l
         })
         const precos = precosEmNumeros(c.regra, linhas, this.e, valor)
-        const ficam = precos ? atual.filter((i, k) => precos[k] > 0 && precos[k] < linhas[k].cN) : []
+        let todasMelhoram = precos !== null
+        for (let k = 0; todasMelhoram && k < linhas.length; k++) todasMelhoram = precos![k] > 0 && precos![k] < linhas[k].cN
+        const ficam = todasMelhoram ? atual : precos ? atual.filter((i, k) => precos[k] > 0 && precos[k] < linhas[k].cN) : []
         if (ficam.length === atual.length) {
           let delta = 0
           for (let k = 0; k < atual.length; k++) delta += linhas[k].qN * precos![k] - this.foraN[atual[k]]

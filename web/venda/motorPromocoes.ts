@@ -139,6 +139,46 @@ export interface OpcoesDePreco {
   semCashback?: boolean
 }
 
+/** What a line's price table offers it before campaigns: the same for every campaign result. */
+interface Tabela {
+  pt: PrecoTabela
+  cheio: string
+  base: PrecoCalculado
+  dados: DadosLinha
+  bloqueado: boolean
+  /** Rule prices in their order of precedence on ties; a campaign price goes between the two lists. */
+  antes: { preco: string; origem: OrigemPreco }[]
+  depois: { preco: string; origem: OrigemPreco }[]
+}
+
+function tabelaDaLinha(linha: LinhaVenda, o: Omit<OpcoesDePreco, 'campanha' | 'semCashback'>): Tabela {
+  const pt: PrecoTabela = linha.dados?.precoTabela ?? {}
+  const cheio = precoCheio(linha)
+  const base = precoDaLinha(cheio, cheio, linha.quantidade)
+  const dados: DadosLinha = { precoTabela: pt }
+  const antes: Tabela['antes'] = []
+  const depois: Tabela['depois'] = []
+
+  const bloqueado = !lerBooleano(pt.permitir_desconto, true)
+  if (bloqueado) {
+    dados.descontoBloqueado = true
+    const promo = positivo(pt.valor_promocional)
+    if (promo) antes.push({ preco: promo, origem: 'promocional' })
+  }
+  const acimaDe = positivo(pt.acima_de)
+  const valorAcima = positivo(pt.valor_acima)
+  if (acimaDe && valorAcima && comparar(o.quantidadeDoProduto, acimaDe) >= 0) antes.push({ preco: valorAcima, origem: 'quantidade' })
+  const clube = positivo(pt.clube)
+  if (clube) {
+    const aplicado = o.clienteNoClube && !iguais(clube, lerValor(pt.valor) ?? cheio)
+    dados.clube = { valor: clube, aplicado }
+    if (aplicado) antes.push({ preco: clube, origem: 'clube' })
+  }
+  const atacarejo = positivo(pt.atacarejo)
+  if (o.atacarejoAtingido && atacarejo) depois.push({ preco: atacarejo, origem: 'atacarejo' })
+  return { pt, cheio, base, dados, bloqueado, antes, depois }
+}
+
 interface Escolha {
   pt: PrecoTabela
   base: PrecoCalculado
@@ -149,28 +189,10 @@ interface Escolha {
 }
 
 /** The rule prices a line can take and the one it takes. */
-function escolherPreco(linha: LinhaVenda, o: OpcoesDePreco): Escolha {
-  const pt: PrecoTabela = linha.dados?.precoTabela ?? {}
-  const cheio = precoCheio(linha)
-  const base = precoDaLinha(cheio, cheio, linha.quantidade)
-  const dados: DadosLinha = { precoTabela: pt }
-  const candidatos: { preco: string; origem: OrigemPreco }[] = []
-
-  const bloqueado = !lerBooleano(pt.permitir_desconto, true)
-  if (bloqueado) {
-    dados.descontoBloqueado = true
-    const promo = positivo(pt.valor_promocional)
-    if (promo) candidatos.push({ preco: promo, origem: 'promocional' })
-  }
-  const acimaDe = positivo(pt.acima_de)
-  const valorAcima = positivo(pt.valor_acima)
-  if (acimaDe && valorAcima && comparar(o.quantidadeDoProduto, acimaDe) >= 0) candidatos.push({ preco: valorAcima, origem: 'quantidade' })
-  const clube = positivo(pt.clube)
-  if (clube) {
-    const aplicado = o.clienteNoClube && !iguais(clube, lerValor(pt.valor) ?? cheio)
-    dados.clube = { valor: clube, aplicado }
-    if (aplicado) candidatos.push({ preco: clube, origem: 'clube' })
-  }
+function escolherPreco(linha: LinhaVenda, o: OpcoesDePreco, tabela: Tabela = tabelaDaLinha(linha, o)): Escolha {
+  const { pt, cheio, base, bloqueado } = tabela
+  const dados: DadosLinha = { ...tabela.dados }
+  const candidatos = [...tabela.antes]
   let resultado = o.campanha
   if (resultado === undefined) {
     const campanhas = campanhasDaLinha({ ...linha, ...base, promocional: false, dados: { precoTabela: pt } })
@@ -180,8 +202,7 @@ function escolherPreco(linha: LinhaVenda, o: OpcoesDePreco): Escolha {
     dados.promocao = { id: resultado.campanha.id, descricao: resultado.campanha.descricao, validade: resultado.campanha.validade }
     if (resultado.preco !== null) candidatos.push({ preco: resultado.preco, origem: 'promocao' })
   }
-  const atacarejo = positivo(pt.atacarejo)
-  if (o.atacarejoAtingido && atacarejo) candidatos.push({ preco: atacarejo, origem: 'atacarejo' })
+  candidatos.push(...tabela.depois)
 
   let escolhido: { preco: string; origem: OrigemPreco } | null = null
   if (resultado?.vence && resultado.preco !== null) escolhido = { preco: resultado.preco, origem: 'promocao' }
@@ -194,16 +215,16 @@ function escolherPreco(linha: LinhaVenda, o: OpcoesDePreco): Escolha {
 }
 
 /** The final unit price the rules give a line without its campaigns (what a campaign must beat). */
-export function finalSemCampanha(linha: LinhaVenda, o: Omit<OpcoesDePreco, 'campanha'>): string {
-  const { base, escolhido } = escolherPreco(linha, { ...o, campanha: null })
+export function finalSemCampanha(linha: LinhaVenda, o: Omit<OpcoesDePreco, 'campanha'>, tabela?: Tabela): string {
+  const { base, escolhido } = escolherPreco(linha, { ...o, campanha: null }, tabela)
   if (!escolhido) return base.valor_final
   // As aplicarPreco prices it, from the line's full price at 7 places.
   const valor = r7(escolhido.preco)
   return precoDaLinha(comparar(valor, base.valor_unitario) < 0 ? base.valor_unitario : valor, valor, linha.quantidade).valor_final
 }
 
-export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco): CamposDePreco {
-  const { pt, base, dados, bloqueado, resultado, escolhido } = escolherPreco(linha, o)
+export function precoPorRegras(linha: LinhaVenda, o: OpcoesDePreco, tabela?: Tabela): CamposDePreco {
+  const { pt, base, dados, bloqueado, resultado, escolhido } = escolherPreco(linha, o, tabela)
   const limpa: LinhaVenda = { ...linha, ...base, promocional: false, dados: { precoTabela: pt } }
 
   const antigos = linha.dados ?? {}
@@ -250,18 +271,30 @@ function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, strin
   return new Map([...m].map(([k, v]) => [k, somar(...v)]))
 }
 
-function atribuicaoDaVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, atingido: boolean, qtds: Map<number, string>): Map<string, ResultadoCampanha> {
+/**
+ * The campaign result of every line. `tabelas` keeps what each line's table offers it, read
+ * for the price a campaign must beat, for the re-pricing that follows.
+ */
+function atribuicaoDaVenda(
+  linhas: readonly LinhaVenda[],
+  o: OpcoesDaVenda,
+  atingido: boolean,
+  qtds: Map<number, string>,
+  tabelas?: Map<LinhaVenda, Tabela>,
+): Map<string, ResultadoCampanha> {
   const participantes: LinhaParaCampanha[] = []
   for (const l of linhas) {
     const campanhas = campanhasDaLinha(l)
     if (campanhas.length === 0) continue
-    const alternativa = finalSemCampanha(l, {
+    const opcoes = {
       clienteNoClube: flagDoClube(l, o.clienteNoClube),
       quantidadeDoProduto: qtds.get(l.produto_id) ?? l.quantidade,
       atacarejoAtingido: atingido,
       semCashback: true,
-    })
-    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa })
+    }
+    const tabela = tabelaDaLinha(l, opcoes)
+    if (tabelas && qtds.has(l.produto_id)) tabelas.set(l, tabela)
+    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: finalSemCampanha(l, opcoes, tabela) })
   }
   return atribuirCampanhas(participantes)
 }
@@ -269,16 +302,22 @@ function atribuicaoDaVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, atin
 export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda): LinhaVenda[] {
   const atingido = atingiuAtacarejo(linhas, o.atacarejo)
   const qtds = quantidadesPorProduto(linhas)
-  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds)
+  // A line's table offers the same with the product's quantity either way, so it is read once.
+  const tabelas = new Map<LinhaVenda, Tabela>()
+  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas)
   return linhas.map((l) => {
     if (!l.dados?.precoTabela || ehManual(l)) return l
-    const campos = precoPorRegras(l, {
-      clienteNoClube: flagDoClube(l, o.clienteNoClube),
-      quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
-      atacarejoAtingido: atingido,
-      campanha: resultados.get(chaveDaLinha(l)) ?? null,
-      semCashback: o.semCashback,
-    })
+    const campos = precoPorRegras(
+      l,
+      {
+        clienteNoClube: flagDoClube(l, o.clienteNoClube),
+        quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
+        atacarejoAtingido: atingido,
+        campanha: resultados.get(chaveDaLinha(l)) ?? null,
+        semCashback: o.semCashback,
+      },
+      tabelas.get(l),
+    )
     return { ...l, ...campos }
   })
 }

@@ -76,6 +76,9 @@ export interface LinhaEscalada {
    * search prices thousands of groups and plain integers are far cheaper than BigInt.
    */
   pequena: boolean
+  /** Whole units counted for unit rules (none for a negative quantity), and the whole part itself. */
+  unidades: number
+  inteirasN: number
   cN: number
   qN: number
   valorN: number
@@ -103,6 +106,8 @@ export function escalarLinha(cheio: unknown, quantidade: unknown, e: Escalas): L
     pesoInteiras,
     ordem: 0,
     pequena: seguro(q) && seguro(c) && seguro(valor) && seguro(montante) && seguro(pesoInteiras),
+    unidades: inteiras > 0n ? Number(inteiras) : 0,
+    inteirasN: Number(inteiras),
     cN: Number(c),
     qN: Number(q),
     valorN: Number(valor),
@@ -181,12 +186,22 @@ function somaDasFaixas(r: RegraLida, a: number, b: number): bigint {
 }
 
 const porOrdem = (a: LinhaEscalada, b: LinhaEscalada): number => a.ordem - b.ordem
-const unidades = (l: LinhaEscalada): number => (l.inteiras > 0n ? Number(l.inteiras) : 0)
+const unidades = (l: LinhaEscalada): number => l.unidades
 
 /** The group's new total in cents under a band rule, or null when it gives no discount. */
 function centavosProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, r: RegraLida, linhas: readonly LinhaEscalada[], total: bigint, e: Escalas): bigint | null {
-  let n = 0n
-  for (const l of linhas) n += l.inteiras
+  let nN = 0
+  let pequenas = true
+  for (const l of linhas) {
+    nN += l.inteirasN
+    pequenas &&= l.pequena
+  }
+  let n: bigint
+  if (pequenas) n = BigInt(nN)
+  else {
+    n = 0n
+    for (const l of linhas) n += l.inteiras
+  }
   const daContagem = faixaPara(r, n)
   if (regra.aplica_em === 'todas') {
     if (!daContagem || daContagem.percentual <= 0n) return null
@@ -203,7 +218,7 @@ function centavosProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, r: 
     const u = unidades(l)
     if (u > 0) novo += l.c * (BigInt(u) * cem - somaDasFaixas(r, antes, antes + u)) * dez(e.q)
     antes += u
-    novo += l.c * l.fracao * fracoes
+    if (l.fracao !== 0n) novo += l.c * l.fracao * fracoes
   }
   const escala = e.p + e.q + r.casasFaixas + 2
   if (novo >= total * dez(r.casasFaixas + 2)) return null
