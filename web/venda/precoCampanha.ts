@@ -185,7 +185,20 @@ function somaDasFaixas(r: RegraLida, a: number, b: number): bigint {
   return s[b] - s[a]
 }
 
-const porOrdem = (a: LinhaEscalada, b: LinhaEscalada): number => a.ordem - b.ordem
+/** The lines by full price (insertion: groups are small, and cheaper so than the built-in sort). */
+function porPreco(linhas: readonly LinhaEscalada[]): LinhaEscalada[] {
+  const r: LinhaEscalada[] = new Array(linhas.length)
+  for (let i = 0; i < linhas.length; i++) {
+    const l = linhas[i]
+    let k = i
+    while (k > 0 && r[k - 1].ordem > l.ordem) {
+      r[k] = r[k - 1]
+      k--
+    }
+    r[k] = l
+  }
+  return r
+}
 const unidades = (l: LinhaEscalada): number => l.unidades
 
 /** The group's new total in cents under a band rule, or null when it gives no discount. */
@@ -211,7 +224,7 @@ function centavosProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, r: 
   // whole count. Every term is price × (100 − band) at scale p + q + bands, and × 0.01.
   const cem = 100n * dez(r.casasFaixas)
   const fracoes = cem - (daContagem?.percentual ?? 0n)
-  const ordenadas = linhas.slice().sort(porOrdem)
+  const ordenadas = porPreco(linhas)
   let novo = 0n
   let antes = 0
   for (const l of ordenadas) {
@@ -229,7 +242,7 @@ function centavosProgressivo(regra: Extract<Regra, { tipo: 'progressivo' }>, r: 
 function centavosLevePague(regra: Extract<Regra, { tipo: 'leve_pague' }>, linhas: readonly LinhaEscalada[], total: bigint, e: Escalas): bigint | null {
   // Whole units from the dearest down; the cheapest way to pay for every unit from u on,
   // each take-n either paying its dearest or its cheapest m units.
-  const ordenadas = linhas.slice().sort(porOrdem)
+  const ordenadas = porPreco(linhas)
   let N = 0
   let pequenos = true
   let maior = 0
@@ -323,7 +336,17 @@ function ratearPequeno(linhas: readonly LinhaEscalada[], novoTotal: bigint, peso
     sobra -= cotas[i]
   }
   if (sobra > 0) {
-    const ordem = Array.from({ length: n }, (_, i) => i).sort((a, b) => restos[b] - restos[a] || a - b)
+    // Largest remainder first, the earlier line on ties (by insertion: groups are small, and
+    // the built-in sort costs more than the whole apportioning on them).
+    const ordem: number[] = new Array(n)
+    for (let i = 0; i < n; i++) {
+      let k = i
+      while (k > 0 && restos[ordem[k - 1]] < restos[i]) {
+        ordem[k] = ordem[k - 1]
+        k--
+      }
+      ordem[k] = i
+    }
     for (const i of ordem) {
       if (sobra <= 0) break
       cotas[i] += 1
@@ -389,7 +412,9 @@ function ratearLargo(linhas: readonly LinhaEscalada[], novoTotal: bigint, pesoPo
     sobra -= cotas[i]
   }
   if (sobra > 0n) {
-    const ordem = Array.from({ length: n }, (_, i) => i).sort((a, b) => (restos[b] > restos[a] ? 1 : restos[b] < restos[a] ? -1 : a - b))
+    const ordem: number[] = []
+    for (let i = 0; i < n; i++) ordem.push(i)
+    ordem.sort((a, b) => (restos[b] > restos[a] ? 1 : restos[b] < restos[a] ? -1 : a - b))
     for (const i of ordem) {
       if (sobra <= 0n) break
       cotas[i] += 1n
