@@ -4,9 +4,12 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "host/plataforma/abridor.hpp"
+#include "host/plataforma/arquivo_novo.hpp"
+#include "host/shell/arquivos_da_pagina.hpp"
 #include "host/shell/esquema.hpp"
 #include "host/shell/executor_gtk.hpp"
 #include "host/shell/mensagem_do_canal.hpp"
@@ -41,7 +44,7 @@ struct Sinais {
         return TRUE;
     }
 
-    static gboolean politica(WebKitWebView*, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo, gpointer) {
+    static gboolean politica(WebKitWebView* visao, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo, gpointer) {
         if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && tipo != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
             return FALSE;
         auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decisao);
@@ -57,9 +60,92 @@ struct Sinais {
             webkit_policy_decision_ignore(decisao);
             return TRUE;
         }
+        if (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:")) {
+            // Data the page built is saved as a file, never shown in place of the application.
+            const char* pagina = webkit_web_view_get_uri(visao);
+            if (pagina && download_da_pagina(uri, pagina)) webkit_policy_decision_download(decisao);
+            else webkit_policy_decision_ignore(decisao);
+            return TRUE;
+        }
         if (da_origem_do_app(uri) || g_str_has_prefix(uri, "about:")) return FALSE;
         webkit_policy_decision_ignore(decisao);
         return TRUE;
+    }
+
+    // Every download of the context passes here: only the application page's own data
+    // is kept, in the user's downloads folder under a name of its own.
+    static void download_iniciado(WebKitWebContext*, WebKitDownload* download, gpointer self) {
+        auto* j = static_cast<JanelaPrincipal*>(self);
+        const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+        const char* pagina = j->visao_ ? webkit_web_view_get_uri(j->visao_) : nullptr;
+        if (webkit_download_get_web_view(download) != j->visao_ || !uri || !pagina || !download_da_pagina(uri, pagina)) {
+            std::fprintf(stderr, "lumeno: download recusado: %.80s\n", uri ? uri : "");
+            webkit_download_cancel(download);
+            return;
+        }
+        auto* estado = new EstadoDoDownload();
+        estado->janela = j;
+        g_object_set_data_full(G_OBJECT(download), "lumeno-estado", estado,
+                               [](gpointer p) { delete static_cast<EstadoDoDownload*>(p); });
+        g_signal_connect(download, "decide-destination", G_CALLBACK(&Sinais::destino_do_download), estado);
+        g_signal_connect(download, "failed", G_CALLBACK(&Sinais::download_falhou), estado);
+        g_signal_connect(download, "finished", G_CALLBACK(&Sinais::download_terminou), estado);
+    }
+
+    struct EstadoDoDownload {
+        JanelaPrincipal* janela = nullptr;
+        std::string sugerido;
+        std::string caminho;
+        std::string erro;
+    };
+
+    static gboolean destino_do_download(WebKitDownload* download, gchar* sugerido, gpointer p) {
+        auto* e = static_cast<EstadoDoDownload*>(p);
+        e->sugerido = sugerido ? sugerido : "";
+        const char* especial = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+        const std::filesystem::path pasta =
+            especial ? std::filesystem::path(especial) : std::filesystem::path(g_get_home_dir()) / "Downloads";
+        std::error_code ec;
+        std::filesystem::create_directories(pasta, ec);
+        // The name is taken by creating the file exclusively, so two saves at once or a
+        // file already there never lose each other; the download then fills that file.
+        std::string falha;
+        auto caminho = reservar_nome_livre(pasta, nome_seguro(e->sugerido), [&](const std::filesystem::path& c) {
+            auto st = plataforma::gravar_arquivo_novo(c, nullptr, 0, 0644);
+            if (!st.ok()) falha = st.texto_erro();
+            return st.ok();
+        });
+        if (!caminho) {
+            e->erro = falha.empty() ? "sem nome livre em " + pasta.string() : falha;
+            webkit_download_cancel(download);
+            return TRUE;
+        }
+        e->caminho = caminho->string();
+        gchar* destino = g_filename_to_uri(e->caminho.c_str(), nullptr, nullptr);
+        webkit_download_set_allow_overwrite(download, TRUE);
+        webkit_download_set_destination(download, destino);
+        g_free(destino);
+        return TRUE;
+    }
+
+    static void download_falhou(WebKitDownload*, GError* erro, gpointer p) {
+        auto* e = static_cast<EstadoDoDownload*>(p);
+        if (e->erro.empty()) e->erro = erro && erro->message ? erro->message : "falha ao salvar";
+    }
+
+    static void download_terminou(WebKitDownload*, gpointer p) {
+        auto* e = static_cast<EstadoDoDownload*>(p);
+        if (!e->janela->existe()) return;
+        if (e->erro.empty()) {
+            e->janela->emitir(evento_arquivo_salvo, {{"nome", e->sugerido}, {"caminho", e->caminho}});
+            return;
+        }
+        // the reserved name goes away with the failed save
+        if (!e->caminho.empty()) {
+            std::error_code ec;
+            if (std::filesystem::file_size(e->caminho, ec) == 0 && !ec) std::filesystem::remove(e->caminho, ec);
+        }
+        e->janela->emitir(evento_arquivo_nao_salvo, {{"nome", e->sugerido}, {"erro", e->erro}});
     }
 
     static GtkWidget* criar(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -165,6 +251,7 @@ void JanelaPrincipal::montar() {
         webkit_web_context_set_automation_allowed(contexto_, TRUE);
         g_signal_connect(contexto_, "automation-started", G_CALLBACK(&Sinais::automacao_iniciada), this);
     }
+    g_signal_connect(contexto_, "download-started", G_CALLBACK(&Sinais::download_iniciado), this);
     canal_do_esquema_ = [this](WebKitURISchemeRequest* pedido) { ao_receber_pedido(pedido); };
     registrar_esquema(contexto_, &canal_do_esquema_);
 

@@ -329,6 +329,37 @@ export const casos = {
     })
   },
 
+  async 'a sale, a quote and a return open their own view from the row, by Enter or the view button'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      const casos = [
+        { pessoa: 2, chave: 'vendas', por: 'enter', dialogo: 'visualizar-venda', pedido: '/sales/order/5103/pdf' },
+        { pessoa: 2, chave: 'orcamento', por: 'botao', dialogo: 'visualizar-venda', pedido: '/sales/order/5113/pdf' },
+        // this customer's return is older than the tab's default period
+        { pessoa: 9, chave: 'devolucao', por: 'enter', dialogo: 'detalhe-devolucao', pedido: '/sales/devolution/7', preset: 'none' },
+      ]
+      for (const c of casos) {
+        await abrirCom(abrir, sim, `pessoa=${c.pessoa}`)
+        await grade(pagina, 'vendas').waitFor()
+        if (c.chave !== 'vendas') await aba(pagina, c.chave)
+        if (c.preset) await periodo(pagina, c.preset)
+        await grade(pagina, c.chave).locator('.ag-row[row-index="0"]').first().waitFor()
+        if (c.por === 'enter') {
+          await celula(pagina, c.chave, 0, c.chave === 'devolucao' ? 'id' : 'data_emissao').click()
+          await pagina.keyboard.press('Enter')
+        } else {
+          await celula(pagina, c.chave, 0, 'acoes').locator('[data-acao="ver"]').click()
+        }
+        const d = pagina.locator(`[data-dialogo="${c.dialogo}"]`)
+        await d.waitFor()
+        await ate(() => sim.diario.de(c.pedido, "GET").length > 0)
+        await pagina.keyboard.press('Escape')
+        await d.waitFor({ state: 'detached' })
+        // the history stays open under the closed view
+        await grade(pagina, c.chave).waitFor()
+      }
+    })
+  },
+
   async 'a look at every tab'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
       await abrirCom(abrir, sim, 'pessoa=2&trocar=1&converter=1')

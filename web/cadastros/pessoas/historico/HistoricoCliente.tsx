@@ -11,6 +11,7 @@ import { textoDoErro } from '../../../dados/sql'
 import { useReimpressaoDavA4 } from '../../../impressao/a4/useDavA4'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
 import { VisualizadorPdf } from '../../../impressao/servico/VisualizadorPdf'
+import { aoSalvarArquivo } from '../../../shell/arquivoSalvo'
 import { hojeIso } from '../../../shell/datas'
 import { t as traduzir } from '../../../shell/i18n'
 import { DialogoConfigGrade } from '../../../shell/listas/DialogoConfigGrade'
@@ -36,8 +37,8 @@ import {
 } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { condicionalService } from '../../../venda/condicional'
-import { vendaConsultaService } from '../../../venda/consulta'
-import { devolucaoService } from '../../../venda/devolucao'
+import { VisualizarVendaDialog, vendaConsultaService } from '../../../venda/consulta'
+import { DialogoDetalheDevolucao, devolucaoService } from '../../../venda/devolucao'
 import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
 import { DialogoValeCredito, useImpressaoDoVale, valeCreditoService, type ValeCredito } from '../../../venda/vales'
 import { PainelTelaCheia } from '../perfil/PainelTelaCheia'
@@ -83,6 +84,8 @@ const FALHA_PDF_LISTA = 'Não foi possível gerar o PDF'
 const FALHA_VENDA = 'Não foi possível montar o documento da venda'
 
 type Aberto =
+  | { tipo: 'venda'; id: number }
+  | { tipo: 'devolucao'; id: number }
   | { tipo: 'titulo'; id: number }
   | { tipo: 'baixa'; id: number }
   | { tipo: 'vale'; id: number }
@@ -186,9 +189,11 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
     [imprimirVenda, produzir, pagamento, vales],
   )
 
-  // The detail a row opens; the tabs whose dialog lives elsewhere open nothing.
+  // The detail a row opens; the consignments, whose view lives elsewhere, open nothing.
   const abrirLinha = useCallback((chave: ChaveAba, linha: Linha) => {
-    if (chave === 'aberto') setAberto({ tipo: 'titulo', id: Number(linha.id) })
+    if (chave === 'vendas' || chave === 'orcamento') setAberto({ tipo: 'venda', id: Number(linha.id) })
+    else if (chave === 'devolucao') setAberto({ tipo: 'devolucao', id: Number(linha.id) })
+    else if (chave === 'aberto') setAberto({ tipo: 'titulo', id: Number(linha.id) })
     else if (chave === 'liquidadas') setAberto({ tipo: 'baixa', id: Number(linha.baixa_id) })
     else if (chave === 'vale_credito') setAberto({ tipo: 'vale', id: Number(linha.id) })
   }, [])
@@ -267,7 +272,15 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
 
   const idFiscal = aba === 'vendas' ? idFiscalDaVenda(selecionadaVenda) : null
   const exportarCsv = () => {
-    apis.current[aba]?.exportDataAsCsv({ fileName: `${abaDe(aba).rotulo} ${pessoaNome}.csv`, skipPinnedBottom: true })
+    const api = apis.current[aba]
+    if (!api) return
+    // inside the program the host tells where the file went
+    aoSalvarArquivo((r) => {
+      if (!vivo.current) return
+      if (r.salvo) toast.success(`Planilha salva em ${r.caminho}`)
+      else toast.error(r.erro ? `Não foi possível salvar a planilha: ${r.erro}` : 'Não foi possível salvar a planilha')
+    })
+    api.exportDataAsCsv({ fileName: `${abaDe(aba).rotulo} ${pessoaNome}.csv`, skipPinnedBottom: true })
   }
   const pdfDaLista = () => {
     const corpo = filtrosDaAba(aba, { periodo, produto, situacao, empresas: empresaStore.empresasDoGrupo() })
@@ -303,7 +316,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         ) : null}
       </header>
 
-      <div className="flex flex-wrap items-center gap-1 border-b px-4 py-2" role="tablist" aria-label="Documentos">
+      <div className="flex flex-wrap items-center gap-1 border-b px-4 py-2" role="tablist" aria-label="Documentos" data-historico-abas="">
         {abas.map((a) => (
           <Button
             key={a.chave}
@@ -446,6 +459,8 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
           void produzir(() => condicionalService.pdfPendencias(pessoaId, escolha), FALHA_PDF)
         }}
       />
+      <VisualizarVendaDialog open={aberto?.tipo === 'venda'} vendaId={aberto?.tipo === 'venda' ? aberto.id : null} onClose={() => setAberto(null)} />
+      <DialogoDetalheDevolucao id={aberto?.tipo === 'devolucao' ? aberto.id : null} aoFechar={() => setAberto(null)} />
       <TituloDetalheModal open={aberto?.tipo === 'titulo'} onOpenChange={(a) => !a && setAberto(null)} financeId={aberto?.tipo === 'titulo' ? aberto.id : null} defaultPersonName={pessoaNome} />
       <BaixaDetalheModal open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
       <DialogoValeCredito valeId={aberto?.tipo === 'vale' ? aberto.id : null} aoFechar={() => setAberto(null)} />
@@ -467,6 +482,9 @@ type EstadoDasAcoes = {
 }
 
 const verDaAba: Partial<Record<ChaveAba, string>> = {
+  vendas: 'Ver a venda',
+  orcamento: 'Ver o orçamento',
+  devolucao: 'Ver a devolução',
   aberto: 'Ver o título',
   liquidadas: 'Ver a baixa',
   vale_credito: 'Ver o vale',
