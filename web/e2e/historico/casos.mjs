@@ -141,7 +141,7 @@ export const casos = {
         ['5114', 'Cancelado'],
       ])
       mesmo(await celula(pagina, 'orcamento', 1, 'acoes').locator('[data-acao="converter"]').isDisabled(), true)
-      mesmo(await celula(pagina, 'orcamento', 1, 'acoes').locator('span[title]').first().getAttribute('title'), 'Orçamento já convertido')
+      mesmo(await celula(pagina, 'orcamento', 1, 'acoes').locator('span[title]:has([data-acao="converter"])').getAttribute('title'), 'Orçamento já convertido')
       await celula(pagina, 'orcamento', 0, 'acoes').locator('[data-acao="converter"]').click()
       await ateIgual(eventos, [{ converter: 5113, doc: '9/000033' }])
       // the situation filter goes as it is chosen
