@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,23 @@ bool espaco_unicode(char32_t c);
 
 // The text without Unicode white space at both ends; invalid sequences are not white space.
 std::string_view aparar_unicode(std::string_view texto);
+
+// A path named by UTF-8 text, and a path's name as UTF-8 text. On Linux a path is its
+// bytes; a Windows path is wide, and its narrow string() is in the ANSI code page.
+inline std::filesystem::path caminho_de_utf8(std::string_view texto) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(texto.begin(), texto.end()));
+#else
+    return std::filesystem::path(std::string(texto));
+#endif
+}
+inline std::string utf8_de_caminho(const std::filesystem::path& p) {
+#ifdef _WIN32
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+#else
+    return p.native();
+#endif
+}
 
 }  // namespace lumeno

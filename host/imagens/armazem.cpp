@@ -2,6 +2,12 @@
 
 #include "host/core/utf8.hpp"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +29,21 @@ namespace {
 // short: the bytes are already in memory.
 std::mutex& trava_do_caminho(const fs::path& caminho) {
     static std::array<std::mutex, 64> travas;
-    return travas[std::hash<std::string>{}(caminho.native()) % travas.size()];
+    return travas[fs::hash_value(caminho) % travas.size()];
+}
+
+// A new file for writing, created now by this call (it fails if the name exists).
+std::FILE* abrir_exclusivo(const fs::path& p) {
+#ifdef _WIN32
+    // The C runtime the program links has no "x" mode.
+    int fd = _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+#else
+    return std::fopen(p.c_str(), "wbx");
+#endif
 }
 
 std::string texto_errno(int codigo, const char* sem_codigo) {
@@ -65,7 +85,7 @@ Resultado<fs::path> sem_links(const fs::path& base, const std::string& pasta) {
     const fs::path img = base / "img";
     for (const fs::path& p : {img, img / pasta}) {
         std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(p, ec))) return erro("pasta de imagens recusada: " + p.string() + " é um link");
+        if (fs::is_symlink(fs::symlink_status(p, ec))) return erro("pasta de imagens recusada: " + utf8_de_caminho(p) + " é um link");
     }
     return img / pasta;
 }
@@ -90,8 +110,8 @@ Status gravar_por_parcial(const fs::path& pasta, const std::string& nome, const 
     fs::create_directories(pasta, ec);
     if (ec) return erro(texto_do_erro(ec));
 
-    const fs::path final = pasta / nome;
-    const fs::path parcial = pasta / (nome + std::string(sufixo_parcial));
+    const fs::path final = pasta / caminho_de_utf8(nome);
+    const fs::path parcial = pasta / caminho_de_utf8(nome + std::string(sufixo_parcial));
     std::lock_guard<std::mutex> vez(trava_do_caminho(final));
 
     // A partial file left by an earlier failure (or anything planted under that name)
@@ -99,7 +119,7 @@ Status gravar_por_parcial(const fs::path& pasta, const std::string& nome, const 
     fs::remove(parcial, ec);
     Arquivo arq;
     errno = 0;
-    arq.f = std::fopen(parcial.c_str(), "wbx");
+    arq.f = abrir_exclusivo(parcial);
     if (!arq.f) return erro(texto_errno(errno, "não foi possível criar o arquivo"));
     if (!bytes.empty()) {
         errno = 0;
@@ -138,7 +158,7 @@ Resultado<std::vector<std::string>> listar_arquivos(const fs::path& pasta) {
         std::error_code ec_tipo;
         auto estado = it->symlink_status(ec_tipo);  // a link is judged as a link, never followed
         if (ec_tipo || !fs::is_regular_file(estado)) continue;
-        std::string nome = it->path().filename().native();
+        std::string nome = utf8_de_caminho(it->path().filename());
         if (!utf8_valido(nome)) continue;
         if (nome.ends_with(sufixo_parcial)) continue;
         nomes.push_back(std::move(nome));
@@ -183,7 +203,7 @@ Resultado<std::vector<std::int64_t>> produtos_com_pasta(const fs::path& pasta_im
         auto estado = it->symlink_status(ec_tipo);
         if (ec_tipo || !fs::is_directory(estado)) continue;
         std::int64_t id = 0;
-        if (nome_de_pasta_de_produto(it->path().filename().native(), id)) ids.push_back(id);
+        if (nome_de_pasta_de_produto(utf8_de_caminho(it->path().filename()), id)) ids.push_back(id);
     }
     return ids;
 }

@@ -1,101 +1,11 @@
 // The two downloads against loopback servers: the order of checks, the texts of each
-// failure, what is stored, TLS roots, and overlapping downloads of one file.
-#include <gtest/gtest.h>
+// failure, what is stored, and overlapping downloads of one file.
+#include "host/imagens/baixar_teste.hpp"
 
-#include <cstdlib>
-#include <fstream>
 #include <future>
 
-#include "host/imagens/ajustes.hpp"
-#include "host/imagens/comandos.hpp"
-#include "host/imagens/servidor_teste.hpp"
-#include "host/plataforma/caminhos.hpp"
-
-namespace lumeno::imagens {
+namespace lumeno::imagens::teste_downloads {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using teste::Pedaco;
-using teste::resposta;
-
-// The program waits 120 s for an image and 60 s for the logo. Here a stalling server is
-// given up on after a short limit, and everything else gets a wide one so a loaded
-// machine does not fail a transfer that is merely slow.
-constexpr auto limite_curto = 1500ms;
-constexpr auto limite_largo = 30s;
-
-const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR-corpo-do-teste";
-const std::string html = "<!DOCTYPE html><html><body>erro</body></html>";
-
-std::string conteudo(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void escrever(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
-
-// A literal with its NUL bytes kept.
-template <std::size_t N>
-std::string bytes(const char (&s)[N]) {
-    return std::string(s, N - 1);
-}
-
-class Downloads : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // A proxy in the environment of the machine must not come between us and loopback.
-        setenv("NO_PROXY", "*", 1);
-        setenv("no_proxy", "*", 1);
-    }
-    void SetUp() override {
-        servicos.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(base(), base(), base()));
-        ajustes = std::make_shared<AjustesDownload>();
-        ajustes->limite_imagem = limite_largo;
-        ajustes->limite_logo = limite_largo;
-        ajustes->raizes = "";
-        servicos.gerir<AjustesDownload>(ajustes);
-    }
-    const fs::path& base() const { return pasta.caminho(); }
-    fs::path produto(const std::string& nome) const { return base() / "img" / nome; }
-
-    Resultado<json> baixar(std::int64_t id, const std::string& arquivo, const std::string& url) {
-        Argumentos a;
-        a.por_inteiro("produtoId", id);
-        a.por_texto("arquivo", arquivo);
-        a.por_texto("url", url);
-        return img_baixar(a, servicos);
-    }
-    Resultado<json> baixar_logo(const std::string& url) {
-        Argumentos a;
-        a.por_texto("url", url);
-        return logo_baixar(a, servicos);
-    }
-    static std::string texto(const Resultado<json>& r) { return r.ok() ? "(sucesso)" : r.texto_erro(); }
-
-    teste::PastaTemporaria pasta;
-    Servicos servicos;
-    std::shared_ptr<AjustesDownload> ajustes;
-};
-
-// The server's answers by path, shared by the product-image and logo cases.
-void rotas_de_teste(teste::ServidorTeste& s) {
-    s.rota("/png", resposta(200, png, "Content-Type: image/png\r\n"));
-    s.rota("/404", resposta(404, "sumiu"));
-    s.rota("/204", resposta(204, ""));
-    s.rota("/html", resposta(200, html, "Content-Type: text/html\r\n"));
-    s.rota("/gif11", resposta(200, bytes("GIF89a\x01\x00\x01\x00\x80")));
-    s.rota("/riff", resposta(200, bytes("RIFF\x24\x00\x00\x00WAVEfmt ")));
-    s.rota("/webp12", resposta(200, bytes("RIFF\x04\x00\x00\x00WEBP")));
-    s.rota("/redireciona", resposta(302, "", "Location: /png\r\n"));
-    s.rota("/para-file", resposta(302, "", "Location: file:///etc/hostname\r\n"));
-    // The head and the first bytes at once, then nothing until long after the limit.
-    s.rota("/lento", {{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + png, 20s}});
-    // Accepted, but no head ever comes.
-    s.rota("/mudo", {{"", 20s}});
-    // A body cut short: fewer bytes than announced, then the connection closes.
-    s.rota("/cortado", {{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + png, 0ms}});
-}
 
 struct CasoBaixar {
     const char* caminho;
@@ -191,72 +101,6 @@ TEST_F(Downloads, NomeComEspacosGuardaOAparadoELogoSubstituiOAnterior) {
     EXPECT_FALSE(fs::exists(base() / "img" / "empresa" / "logo.parcial"));
 }
 
-TEST_F(Downloads, TlsSoComRaizConfigurada) {
-    teste::Autoridade conhecida("Raiz de teste conhecida");
-    teste::Autoridade estranha("Raiz de teste estranha");
-    // The configured set: the built-in public roots plus the known test root.
-    std::string conjunto = std::string(raizes_embutidas()) + conhecida.certificado();
-    ajustes->raizes = conjunto;
-
-    auto boa = conhecida.emitir_servidor();
-    auto ruim = estranha.emitir_servidor();
-    teste::ServidorTeste aceito(&boa);
-    teste::ServidorTeste recusado(&ruim);
-    aceito.rota("/png", resposta(200, png));
-    recusado.rota("/png", resposta(200, png));
-
-    EXPECT_EQ(texto(baixar(3, "ok.png", aceito.url("/png"))), "(sucesso)");
-    EXPECT_EQ(conteudo(produto("00000003") / "ok.png"), png);
-    EXPECT_EQ(texto(baixar_logo(aceito.url("/png"))), "(sucesso)");
-
-    auto r = baixar(3, "nao.png", recusado.url("/png"));
-    EXPECT_TRUE(!r.ok() && r.texto_erro().starts_with("rede: ")) << texto(r);
-    EXPECT_EQ(recusado.pedidos("/png"), 0) << "no request goes out over an unverified connection";
-    auto l = baixar_logo(recusado.url("/png"));
-    EXPECT_TRUE(!l.ok() && l.texto_erro().starts_with("rede: ")) << texto(l);
-
-    // The same server, once its root is gone from the set, is refused too.
-    ajustes->raizes = estranha.certificado();
-    auto sem_raiz = baixar(3, "ok2.png", aceito.url("/png"));
-    EXPECT_TRUE(!sem_raiz.ok() && sem_raiz.texto_erro().starts_with("rede: ")) << texto(sem_raiz);
-    EXPECT_EQ(fs::exists(produto("00000003") / "ok2.png"), false);
-}
-
-TEST_F(Downloads, SoAsRaizesEmbutidasValem) {
-    // The program's own set is the build input, taken in whole: the public roots.
-    const std::string embutidas(raizes_embutidas());
-    EXPECT_EQ(embutidas, conteudo(LUMENO_RAIZES_PEM));
-    std::size_t n = 0;
-    for (auto p = embutidas.find("-----BEGIN CERTIFICATE-----"); p != std::string::npos;
-         p = embutidas.find("-----BEGIN CERTIFICATE-----", p + 1))
-        ++n;
-    EXPECT_GT(n, 50u);
-    EXPECT_EQ(AjustesDownload{}.raizes, embutidas);
-
-    teste::Autoridade do_sistema("Raiz posta no sistema");
-    auto id = do_sistema.emitir_servidor();
-    teste::ServidorTeste servidor(&id);
-    servidor.rota("/png", resposta(200, png));
-    // The machine's store (as OpenSSL finds it) trusts the root, the program does not.
-    const fs::path loja = base() / "loja-do-sistema.pem";
-    escrever(loja, do_sistema.certificado());
-    setenv("SSL_CERT_FILE", loja.c_str(), 1);
-    setenv("SSL_CERT_DIR", base().c_str(), 1);
-    ajustes->raizes = embutidas;
-    auto recusado = baixar(6, "s.png", servidor.url("/png"));
-    EXPECT_TRUE(!recusado.ok() && recusado.texto_erro().starts_with("rede: ")) << texto(recusado);
-    EXPECT_EQ(servidor.pedidos("/png"), 0);
-
-    // No file of certificates anywhere on disk: the built-in set is all that is needed.
-    setenv("SSL_CERT_FILE", (base() / "nao-existe.pem").c_str(), 1);
-    setenv("SSL_CERT_DIR", (base() / "nao-existe").c_str(), 1);
-    ajustes->raizes = embutidas + do_sistema.certificado();
-    EXPECT_EQ(texto(baixar(6, "s.png", servidor.url("/png"))), "(sucesso)");
-    EXPECT_EQ(conteudo(produto("00000006") / "s.png"), png);
-    unsetenv("SSL_CERT_FILE");
-    unsetenv("SSL_CERT_DIR");
-}
-
 TEST_F(Downloads, CorpoSemFimOuGrandeDemaisPara) {
     // A body that never ends (no length, chunk after chunk) and one announced too long
     // both fail in the body's own form once past the limit, and nothing is stored.
@@ -275,18 +119,6 @@ TEST_F(Downloads, CorpoSemFimOuGrandeDemaisPara) {
     EXPECT_FALSE(fs::exists(produto("00000007") / "g.png"));
     EXPECT_EQ(texto(baixar(7, "g.png", servidor.url("/no-limite"))), "(sucesso)");
     EXPECT_EQ(fs::file_size(produto("00000007") / "g.png"), 1u << 20);
-}
-
-TEST_F(Downloads, RedirecionamentoDeHttpsParaHttpEhSeguido) {
-    teste::ServidorTeste simples;
-    simples.rota("/png", resposta(200, png));
-    teste::Autoridade raiz("Raiz de teste");
-    auto id = raiz.emitir_servidor();
-    teste::ServidorTeste seguro(&id);
-    seguro.rota("/vai", resposta(301, "", "Location: " + simples.url("/png") + "\r\n"));
-    ajustes->raizes = raiz.certificado();
-    EXPECT_EQ(texto(baixar(4, "r.png", seguro.url("/vai"))), "(sucesso)");
-    EXPECT_EQ(simples.pedidos("/png"), 1);
 }
 
 TEST_F(Downloads, DoisDownloadsSimultaneosDoMesmoArquivoDeixamUmArquivoInteiro) {
@@ -321,4 +153,4 @@ TEST_F(Downloads, DoisDownloadsSimultaneosDoMesmoArquivoDeixamUmArquivoInteiro) 
 }
 
 }  // namespace
-}  // namespace lumeno::imagens
+}  // namespace lumeno::imagens::teste_downloads

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "host/core/utf8.hpp"
 #include "host/imagens/ajustes.hpp"
 #include "host/imagens/armazem.hpp"
 #include "host/imagens/nomes.hpp"
@@ -33,7 +34,7 @@ Resultado<json> img_ler(const Argumentos& args, Servicos& servicos) {
     if (!nome) return nome.erro();
     auto pasta = pasta_imagens_produto(servicos, args.inteiro("produtoId"));
     if (!pasta) return pasta.erro();
-    auto texto = ler_em_base64(pasta.valor() / nome.valor());
+    auto texto = ler_em_base64(pasta.valor() / caminho_de_utf8(nome.valor()));
     if (!texto) return texto.erro();
     return json(std::move(texto.valor()));
 }
@@ -51,7 +52,7 @@ Resultado<json> img_remover(const Argumentos& args, Servicos& servicos) {
     if (!nome) return nome.erro();
     auto pasta = pasta_imagens_produto(servicos, args.inteiro("produtoId"));
     if (!pasta) return pasta.erro();
-    return como_json(remover_arquivo(pasta.valor() / nome.valor()));
+    return como_json(remover_arquivo(pasta.valor() / caminho_de_utf8(nome.valor())));
 }
 
 Resultado<json> img_renomear(const Argumentos& args, Servicos& servicos) {
@@ -61,7 +62,7 @@ Resultado<json> img_renomear(const Argumentos& args, Servicos& servicos) {
     if (!para) return para.erro();
     auto pasta = pasta_imagens_produto(servicos, args.inteiro("produtoId"));
     if (!pasta) return pasta.erro();
-    return como_json(renomear_arquivo(pasta.valor() / de.valor(), pasta.valor() / para.valor()));
+    return como_json(renomear_arquivo(pasta.valor() / caminho_de_utf8(de.valor()), pasta.valor() / caminho_de_utf8(para.valor())));
 }
 
 Resultado<json> img_remover_produto(const Argumentos& args, Servicos& servicos) {

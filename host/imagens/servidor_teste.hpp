@@ -4,11 +4,14 @@
 // server certificates at test time. Never linked into the program.
 #pragma once
 
+#ifndef _WIN32
 #include <openssl/ssl.h>
+#endif
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,7 +36,8 @@ struct Identidade {
     std::string chave;
 };
 
-// A self-signed root that can sign server certificates.
+#ifndef _WIN32
+// A self-signed root that can sign server certificates (OpenSSL: the Linux build only).
 class Autoridade {
 public:
     explicit Autoridade(const std::string& nome);
@@ -47,10 +51,11 @@ private:
     X509* cert_ = nullptr;
     std::string pem_;
 };
+#endif
 
 class ServidorTeste {
 public:
-    // Plain HTTP without an identity, HTTPS with one.
+    // Plain HTTP without an identity, HTTPS with one (the Windows build serves plain HTTP only).
     explicit ServidorTeste(const Identidade* tls = nullptr);
     ~ServidorTeste();
 
@@ -61,13 +66,20 @@ public:
 
 private:
     void aceitar();
-    void atender(int fd);
+#ifdef _WIN32
+    using Soquete = std::uintptr_t;
+#else
+    using Soquete = int;
+#endif
+    void atender(Soquete fd);
     // Sleeps unless the server is stopping; answers false when it is.
     bool esperar(std::chrono::milliseconds ms);
 
-    int ouvinte_ = -1;
+    Soquete ouvinte_ = Soquete(-1);
     int porta_ = 0;
+#ifndef _WIN32
     SSL_CTX* ctx_ = nullptr;
+#endif
     std::atomic<bool> parar_{false};
     std::mutex m_;
     std::condition_variable cv_;
