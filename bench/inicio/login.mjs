@@ -10,7 +10,9 @@
 //   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (not part of CI)
 // --detalhe also prints, for the last start, when the page began loading and every request
 // the page made before the form answered (host commands and back-office calls alike), so
-// the time can be laid against the boot's steps.
+// the time can be laid against the boot's steps. Each start also reports the processor
+// time the program and its web processes had used when the form answered: on a shared,
+// busy machine the wall times swing with the load, the work done much less.
 import { spawn } from 'node:child_process'
 import { readdirSync, readFileSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
@@ -40,6 +42,36 @@ function processoDoPrograma(programa) {
     } catch {}
   }
   return null
+}
+
+// Processor time (user + system, ms) of a process and all its descendants, and the
+// threads that took 50 ms or more, for --detalhe.
+function processadorDaArvore(raiz) {
+  const paiDe = new Map()
+  for (const d of readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue
+    try {
+      const st = readFileSync(`/proc/${d}/stat`, 'utf8')
+      paiDe.set(Number(d), Number(st.slice(st.lastIndexOf(')') + 2).split(' ')[1]))
+    } catch {}
+  }
+  const arvore = [raiz]
+  for (let i = 0; i < arvore.length; i++) for (const [p, pai] of paiDe) if (pai === arvore[i]) arvore.push(p)
+  let total = 0
+  const linhas = []
+  for (const p of arvore) {
+    try {
+      const processo = readFileSync(`/proc/${p}/comm`, 'utf8').trim()
+      for (const t of readdirSync(`/proc/${p}/task`)) {
+        const st = readFileSync(`/proc/${p}/task/${t}/stat`, 'utf8')
+        const campos = st.slice(st.lastIndexOf(')') + 2).split(' ')
+        const ms = (Number(campos[11]) + Number(campos[12])) * 10
+        total += ms
+        if (ms >= 50) linhas.push(`${processo}/${st.slice(st.indexOf('(') + 1, st.lastIndexOf(')'))} ${ms}`)
+      }
+    } catch {}
+  }
+  return { total, linhas }
 }
 
 function esfriar(amb) {
@@ -102,7 +134,7 @@ try {
   await fechar()
 
   await janelaNua(amb) // the font cache, once
-  const r = { nua: [], lumeno: [] }
+  const r = { nua: [], lumeno: [], processador: [] }
   for (let i = 0; i < rodadas; i++) {
     esfriar(amb)
     r.nua.push(await janelaNua(amb))
@@ -121,12 +153,16 @@ try {
       if (Date.now() > fim) throw new Error('login não ficou pronto')
     }
     r.lumeno.push(pronto - inicio)
+    const cpu = processadorDaArvore(pid)
+    r.processador.push(cpu.total)
+    if (detalhe && i === rodadas - 1) console.log(`  processador por linha de execução (ms): ${cpu.linhas.join(', ')}`)
     if (detalhe && i === rodadas - 1) await detalhar(inicio, pronto, passos)
     await fechar()
   }
   const a = mediana(r.lumeno), b = mediana(r.nua)
   console.log(`início a frio até o login interativo (mediana de ${rodadas}): lumeno ${a.toFixed(0)} ms, janela nua ${b.toFixed(0)} ms, razão ${(a / b).toFixed(2)}`)
   console.log(`  lumeno: ${r.lumeno.map((x) => x.toFixed(0)).join(', ')} ms; janela nua: ${r.nua.map((x) => x.toFixed(0)).join(', ')} ms`)
+  console.log(`  processador do programa e dos seus processos até o formulário: mediana ${mediana(r.processador)} ms (${r.processador.join(', ')})`)
 } finally {
   await amb.encerrar()
 }
