@@ -146,10 +146,12 @@ Resultado<json> Transacoes::finalizar(Servicos& servicos, const char* sentenca) 
 Resultado<json> Transacoes::lote(Servicos& servicos, const json& comandos) {
     if (auto st = conferir_lote(comandos); !st) return st.erro();
     auto& slot = servicos.obter<TransacaoAberta>();
+    std::uint64_t pagina;
     {
         std::lock_guard<std::mutex> l(slot.mutex_);
         if (slot.estado_ != TransacaoAberta::Estado::Vazio) return erro(kJaAberta);
         slot.estado_ = TransacaoAberta::Estado::Lote;
+        pagina = slot.pagina_;
     }
     struct Esvaziar {
         TransacaoAberta& slot;
@@ -158,11 +160,26 @@ Resultado<json> Transacoes::lote(Servicos& servicos, const json& comandos) {
             slot.estado_ = TransacaoAberta::Estado::Vazio;
         }
     } esvaziar{slot};
-    auto pool = abrir_pool_transacao(servicos);
-    if (!pool.ok()) return pool.erro();
+    auto endereco = endereco_do_banco(servicos);
+    if (!endereco.ok()) return endereco.erro();
+    auto arquivo = arquivo_do_endereco(endereco.valor());
+    if (!arquivo.ok()) return arquivo.erro();
+    std::shared_ptr<PoolSqlite> pool;
+    std::shared_ptr<PoolSqlite> de_outro_arquivo;
+    {
+        std::lock_guard<std::mutex> l(slot.mutex_);
+        if (slot.arquivo_do_lote_ == arquivo.valor()) pool = slot.pool_do_lote_;
+        else de_outro_arquivo = std::move(slot.pool_do_lote_);
+    }
+    if (de_outro_arquivo) de_outro_arquivo->fechar();
+    if (!pool) {
+        auto aberto = abrir_pool_transacao(servicos);
+        if (!aberto.ok()) return aberto.erro();
+        pool = aberto.valor();
+    }
     // The whole batch is one hand-over to the connection's thread. A page that goes away
     // meanwhile does not stop it: it ends stored whole or not at all either way.
-    auto r = pool.valor()->usar<json>([&](sqlite3* db) -> Resultado<json> {
+    auto r = pool->usar<json>([&](sqlite3* db) -> Resultado<json> {
         if (auto st = executar_script(db, "BEGIN IMMEDIATE"); !st) return st.erro();
         bool recusou = false;
         sqlite3_set_authorizer(db, autorizar_no_lote, &recusou);
@@ -188,8 +205,16 @@ Resultado<json> Transacoes::lote(Servicos& servicos, const json& comandos) {
         }
         return respostas;
     });
-    // Closing the connection also discards whatever a failed end left behind.
-    pool.valor()->fechar();
+    // Kept for the next batch unless the batch failed (closing the connection discards
+    // whatever a failed end left behind) or its page went away meanwhile.
+    bool manter;
+    {
+        std::lock_guard<std::mutex> l(slot.mutex_);
+        manter = r.ok() && slot.pagina_ == pagina;
+        slot.pool_do_lote_ = manter ? pool : nullptr;
+        slot.arquivo_do_lote_ = manter ? arquivo.valor() : std::filesystem::path();
+    }
+    if (!manter) pool->fechar();
     return r;
 }
 
@@ -197,6 +222,7 @@ void Transacoes::perder_pagina(Servicos& servicos) {
     auto* slot = servicos.procurar<TransacaoAberta>();
     if (!slot) return;
     std::shared_ptr<PoolSqlite> pool;
+    std::shared_ptr<PoolSqlite> do_lote;
     {
         std::lock_guard<std::mutex> l(slot->mutex_);
         ++slot->pagina_;
@@ -204,7 +230,11 @@ void Transacoes::perder_pagina(Servicos& servicos) {
             pool = std::move(slot->pool_);
             slot->estado_ = TransacaoAberta::Estado::Vazio;
         }
+        do_lote = std::move(slot->pool_do_lote_);
+        slot->arquivo_do_lote_.clear();
     }
+    // A batch under way keeps its connection until it ends; an idle one closes now.
+    if (do_lote) std::thread([do_lote] { do_lote->fechar(); }).detach();
     if (!pool) return;
     std::thread([pool] {
         (void)rodar(*pool, "ROLLBACK");

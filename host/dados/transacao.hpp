@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,11 @@ private:
     // Counts lost pages: a start that was under way when its page went away must not
     // leave the next page a transaction nobody will end.
     std::uint64_t pagina_ = 0;
+    // The batches' connection, kept from one batch to the next (opening one costs more
+    // than a line's write) and closed with the page, as the shell's SQL connections are.
+    // Touched only by the batch that holds the slot and by the page's loss.
+    std::shared_ptr<PoolSqlite> pool_do_lote_;
+    std::filesystem::path arquivo_do_lote_;
 };
 
 // One pool of a single connection on the database address: the transaction's, and

@@ -126,6 +126,20 @@ TEST_F(LoteNaTransacao, BancoOcupadoNadaGravaEDeixaOSlotVazio) {
     EXPECT_EQ(valores(), "a");
 }
 
+TEST_F(LoteNaTransacao, UmaConexaoDeLoteALoteRenovadaDepoisDeFalhaOuDaPaginaPerdida) {
+    // A temporary table lives as long as its connection: it shows which one a batch ran on.
+    const json criar = json::array({cmd("CREATE TEMP TABLE marca(v)")});
+    const json usar = json::array({cmd("INSERT INTO marca VALUES (1)")});
+    const std::string sem = "comando 1 do lote: no such table: marca";
+    ASSERT_TRUE(lote(criar).ok());
+    EXPECT_TRUE(lote(usar).ok()) << "the next batch ran on another connection";
+    EXPECT_FALSE(lote(json::array({cmd("INSERT INTO marca VALUES (1)"), cmd("INSERT INTO nada VALUES (1)")})).ok());
+    EXPECT_EQ(lote(usar).texto_erro(), sem) << "a failed batch's connection was kept";
+    ASSERT_TRUE(lote(criar).ok());
+    ao_perder_a_pagina(servicos);
+    EXPECT_EQ(lote(usar).texto_erro(), sem) << "the lost page's connection was kept";
+}
+
 TEST_F(LoteNaTransacao, PaginaPerdidaNaoDeixaLoteAMeio) {
     // A page lost while the batch waits for the lock: the batch still ends whole, and
     // leaves neither the slot taken nor the lock held.
