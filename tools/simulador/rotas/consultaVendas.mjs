@@ -60,7 +60,7 @@ export function registrar(roteador, contexto) {
     autenticacao: 'bearer',
     tratar(ctx) {
       const v = livro().obter(ctx.params[0])
-      return v ? ok(vista(v)) : naoEncontrada()
+      return v ? ok(vista(v)) : (contexto.historicoDoCliente?.detalheDaVenda(ctx.params[0]) ?? naoEncontrada())
     },
   })
 }

@@ -410,9 +410,23 @@ export function registrar(roteador, contexto) {
       total_produtos: v.total_produtos,
       total_desconto: texto2(cents(v.total_produtos) - cents(v.total_nota)),
       total_nota: v.total_nota,
-      itens: v.itens.map((i, n) => ({ produto_id: n + 1, descricao: i.descricao, quantidade: i.quantidade, valor_unitario: i.valor_unitario, valor_final: i.valor_final, vl_produtos: texto2(cents(i.valor_unitario) * Number(i.quantidade)), un: 'UN' })),
+      itens: v.itens.map((i, n) => ({
+        id: i.id ?? v.id * 10 + n + 1,
+        produto_id: i.produto_id ?? n + 1,
+        grade_id: i.grade_id ?? null,
+        descricao: i.descricao,
+        quantidade: i.quantidade,
+        valor_unitario: i.valor_unitario,
+        valor_final: i.valor_final,
+        vl_produtos: texto2(cents(i.valor_unitario) * Number(i.quantidade)),
+        dados: i.dados ?? null,
+        un: 'UN',
+      })),
       pagamento: [{ tipo_liquidacao: 'efetivo', valor: v.total_nota }],
       orcamento_validade: v.tipo === 'orcamento' ? dia(v.validade) : null,
+      status: v.status,
+      orcamento_ganho: v.tipo === 'orcamento' ? v.orcamento_ganho === true : null,
+      vendedor_id: v.vendedor_id ?? null,
       empresa: { nomeresumido: v.n_unidade },
     }
   }
@@ -420,6 +434,11 @@ export function registrar(roteador, contexto) {
   // The sales area answers /sales/order/{id}/pdf from its book of sales; the sales of this
   // seed, and their fiscal documents, it hands over here.
   contexto.historicoDoCliente = {
+    /** The order detail of a seeded document, for the sale view and the quote conversion. */
+    detalheDaVenda(id) {
+      const v = SEMENTE.vendas.find((x) => x.id === Number(id))
+      return v ? ok(vendaCupom(v)) : null
+    },
     documentoDaVenda(ctx) {
       const id = Number(ctx.params[0])
       const modelo = String(ctx.cabecalho('modelo') ?? 'padrao')

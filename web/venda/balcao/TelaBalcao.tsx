@@ -93,6 +93,7 @@ export function TelaBalcao() {
         armazenamentoId={venda?.cabecalho.armazenamento_id ?? null}
         tabelaPrecoId={venda?.cabecalho.tabela_preco_id ?? null}
         fechamento={tela.fechamento.painel}
+        importacoes={tela.importacoes}
       />
     </AppScreen>
   )

@@ -34,6 +34,7 @@ import { consumidorFinal, descricaoComReferencia, documentoDoCliente, documentoP
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
+import { DialogosDaImportacao, type ImportacoesDaVenda } from '../importacao/DialogosDaImportacao'
 
 /** What the dialogs need of the scanner line: the search and the variation choice. */
 export interface DialogosDaBipagem {
@@ -411,10 +412,12 @@ export interface PropsDialogosDoCheckout {
   tabelaPrecoId: number | null
   /** The closing panel and its dialogs, drawn by the closing flow. */
   fechamento?: ReactNode
+  /** The quote conversion and the consignment import of the sale screens. */
+  importacoes?: ImportacoesDaVenda
   aoDevolverFoco?(): void
 }
 
-export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, acoes, menu, armazenamentoId, tabelaPrecoId, fechamento, aoDevolverFoco }: PropsDialogosDoCheckout) {
+export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, acoes, menu, armazenamentoId, tabelaPrecoId, fechamento, importacoes, aoDevolverFoco }: PropsDialogosDoCheckout) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   const linhaRemovida = venda?.itens.find((l) => l.sequencia === itens.confirmandoRemocao.sequencia) ?? null
@@ -553,6 +556,8 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
           pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}
           pessoaNome={cabecalho.cliente.atual?.nome ?? t('venda.cliente.consumidor')}
           onClose={acoes.historicoCliente.fechar}
+          onConverterOrcamento={importacoes ? (id, documento) => void importacoes.conversao.pedir(id, documento) : undefined}
+          convertendoOrcamento={importacoes?.conversao.carregando ?? false}
           onTrocar={
             venda
               ? () => {
@@ -563,6 +568,7 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
           }
         />
       ) : null}
+      {importacoes ? <DialogosDaImportacao importacoes={importacoes} aoConverter={acoes.historicoCliente.fechar} aoDevolverFoco={aoDevolverFoco} /> : null}
       {fechamento}
       <PainelDoCaixa menu={menu} />
     </>

@@ -33,7 +33,8 @@ export function DescricaoDoItem({ item, aoAlterarReferencia }: { item: LinhaVend
   const moeda = useCurrency()
   const ref = item.dados?.referenciaInformada
   const campanha = campanhaDaLinha(item.dados)
-  const orc = item.dados?.orcamento as { valor?: string; campanha?: string | null } | undefined
+  const orc = item.dados?.orcamento as { valorOrcamento?: string; motivo?: string; campanha?: { descricao?: string } | null } | undefined
+  const campanhaDoOrcamento = orc?.motivo === 'campanha' ? (orc.campanha?.descricao ?? '') : ''
   const validade = campanha ? textoDaValidade(campanha.validade, t) : ''
   return (
     <div className="min-w-0">
@@ -53,9 +54,10 @@ export function DescricaoDoItem({ item, aoAlterarReferencia }: { item: LinhaVend
           {validade ? ' — ' + validade : ''}
         </div>
       ) : null}
-      {orc?.valor ? (
-        <div className="truncate text-2xs text-muted-foreground">
-          {t('venda.item.noOrcamento', { valor: moeda.formatCurrency(orc.valor) })} — {orc.campanha ? t('venda.item.campanhaNaoVale', { campanha: orc.campanha }) : t('venda.item.precoMudou')}
+      {orc?.valorOrcamento ? (
+        <div className="truncate text-2xs text-muted-foreground" data-testid="alerta-orcamento">
+          {t('venda.item.noOrcamento', { valor: moeda.formatCurrency(orc.valorOrcamento) })} —{' '}
+          {campanhaDoOrcamento ? t('venda.item.campanhaNaoVale', { campanha: campanhaDoOrcamento }) : t('venda.item.precoMudou')}
         </div>
       ) : null}
     </div>

@@ -65,6 +65,7 @@ export function TelaCheckout() {
         armazenamentoId={venda?.cabecalho.armazenamento_id ?? null}
         tabelaPrecoId={venda?.cabecalho.tabela_preco_id ?? null}
         fechamento={tela.fechamento.painel}
+        importacoes={tela.importacoes}
       />
     </AppScreen>
   )

@@ -13,6 +13,7 @@ import { useItensDaVenda } from '../itens/useItensDaVenda'
 import { modeloOrcamento, type LinhaVenda } from '../modeloVenda'
 import { totaisDaVenda } from '../regrasCarrinho'
 import { useFechamentoDaTela } from './fechamentoDaTela'
+import { useConverterOrcamento } from '../importacao/useConverterOrcamento'
 
 export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'grade' } = {}) {
   const { isAuthenticated } = useAuth()
@@ -55,6 +56,8 @@ export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'g
     ocultas,
     itemSelecionado,
   })
+  const conversao = useConverterOrcamento({ abas, vendaLiberada })
+  const importacoes = { conversao }
   const { beneficios, participa } = useBeneficiosDaVenda(venda)
   const totais = useMemo(() => totaisDaVenda(venda ?? { itens: [] }), [venda])
 
@@ -78,6 +81,7 @@ export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'g
     participa,
     totais,
     setItemSelecionado,
+    importacoes,
   }
 }
 

@@ -1,0 +1,5 @@
+// Lines brought into a sale from a back-office quote or a customer's consignments.
+export * from './conversaoOrcamento'
+export * from './useConverterOrcamento'
+export * from './ItensNaoConvertidos'
+export * from './DialogosDaImportacao'
