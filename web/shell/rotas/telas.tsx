@@ -60,7 +60,7 @@ export const telas = {
   devolucaoNova: carregar(() => import('../../venda/devolucao/TelaNovaDevolucao'), 'TelaNovaDevolucao'),
   condicional: provisoria('Condicionais'),
   condicionalDetalhe: provisoria('Condicional'),
-  condicionalClientes: provisoria('Clientes com Condicional'),
+  condicionalClientes: carregar(() => import('../../venda/condicionalListas/ListaClientesCondicional'), 'TelaClientesCondicional'),
   consultarPreco: carregar(() => import('../../cadastros/produtos/TelaConsultaPreco'), 'TelaConsultaPreco'),
   pessoas: carregar(() => import('../../cadastros/pessoas/lista/TelaPessoas'), 'TelaPessoas'),
   pessoa: carregar(() => import('../../cadastros/pessoas/TelaPessoa'), 'TelaPessoa'),

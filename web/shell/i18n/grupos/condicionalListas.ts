@@ -24,7 +24,77 @@ export default {
         "naoConvertidosTitulo": "Itens que não entraram na DAV",
         "naoConvertidosTexto": "A DAV foi aberta com os demais itens. Estes ficaram de fora:",
         "entendi": "Entendi"
+      },
+      "ficha": {
+        "tituloNovo": "Incluir cliente na condicional",
+        "textoNovo": "Escolha o cliente e defina o que ele pode. Quem não tem ficha já pode tudo — a ficha existe para a exceção.",
+        "titulo": "Ficha do cliente na condicional",
+        "texto": "Só o que você alterar é gravado; campo esvaziado volta ao padrão (prazo da loja, limite não informado).",
+        "cliente": "Cliente",
+        "buscarCliente": "Buscar cliente…",
+        "condicional": "Condicional",
+        "reserva": "Reserva",
+        "permitida": "Permitida",
+        "bloqueada": "Bloqueada",
+        "status": "Status",
+        "limite": "Limite",
+        "prazo": "Prazo (dias) · exceção",
+        "dias": "dias",
+        "dicaLimite": "Limite é obrigatório quando liberada",
+        "dicaPrazo": "Prazo não informado respeita o parâmetro da loja",
+        "motivo": "Motivo *",
+        "motivoPlaceholder": "Por que este cliente tem regra própria?",
+        "faltam": "Faltam {{caracteres}} caractere(s) e {{palavras}} palavra(s)",
+        "gravada": "Ficha gravada",
+        "recusa": {
+          "escolhaCliente": "Escolha o cliente",
+          "nadaAlterado": "Nada foi alterado",
+          "limiteCondicional": "Informe o limite da condicional",
+          "limiteReserva": "Informe o limite da reserva",
+          "motivo": "Motivo"
+        }
+      },
+      "clientes": {
+        "titulo": "Condicional - Clientes",
+        "subtitulo": "Clientes com regra própria na condicional — permissão, prazo e limite",
+        "codCliente": "Cód. Cliente",
+        "nome": "Nome",
+        "condicional": "Condicional",
+        "reserva": "Reserva",
+        "faixa": "Faixa de score",
+        "todas": "Todas",
+        "permitidas": "Permitidas",
+        "bloqueadas": "Bloqueadas",
+        "permitida": "Permitida",
+        "bloqueada": "Bloqueada",
+        "desde": "Desde",
+        "score": "Score",
+        "limiteCond": "Limite cond.",
+        "limiteRes": "Limite res.",
+        "semLimite": "limite não informado",
+        "prazoCond": "Prazo exceção (dias)",
+        "prazoRes": "Prazo exceção reserva (dias)",
+        "liberado": "Liberado",
+        "bloqueado": "Bloqueado",
+        "atualizadoEm": "Atualizado em",
+        "registros": "Registros: ",
+        "manual": "Manual de regras",
+        "faixas": {
+          "0-100": "🚨 Risco – Bloqueado (0–100)",
+          "101-200": "⚠️ Risco – Inseguro (101–200)",
+          "201-400": "🔍 Em Observação (201–400)",
+          "401-500": "🟡 Regular (401–500)",
+          "501-700": "✅ Confiável (501–700)",
+          "701-900": "⭐ VIP (701–900)",
+          "901-1000": "👑 Premium (901–1000)"
+        }
       }
+    },
+    "conditionalClients": {
+      "title": "Condicional - Clientes"
+    },
+    "conditional": {
+      "title": "Condicional/Reserva"
     }
   },
   "es": {
@@ -48,7 +118,77 @@ export default {
         "naoConvertidosTitulo": "Ítems que no entraron en el DAV",
         "naoConvertidosTexto": "El DAV se abrió con los demás ítems. Estos quedaron fuera:",
         "entendi": "Entendido"
+      },
+      "ficha": {
+        "tituloNovo": "Incluir cliente en el condicional",
+        "textoNovo": "Elija el cliente y defina lo que puede. Quien no tiene ficha ya puede todo — la ficha existe para la excepción.",
+        "titulo": "Ficha del cliente en el condicional",
+        "texto": "Solo se graba lo que usted cambie; un campo vaciado vuelve al estándar (plazo de la tienda, límite no informado).",
+        "cliente": "Cliente",
+        "buscarCliente": "Buscar cliente…",
+        "condicional": "Condicional",
+        "reserva": "Reserva",
+        "permitida": "Permitida",
+        "bloqueada": "Bloqueada",
+        "status": "Estado",
+        "limite": "Límite",
+        "prazo": "Plazo (días) · excepción",
+        "dias": "días",
+        "dicaLimite": "El límite es obligatorio cuando está permitida",
+        "dicaPrazo": "Un plazo no informado respeta el parámetro de la tienda",
+        "motivo": "Motivo *",
+        "motivoPlaceholder": "¿Por qué este cliente tiene una regla propia?",
+        "faltam": "Faltan {{caracteres}} carácter(es) y {{palavras}} palabra(s)",
+        "gravada": "Ficha grabada",
+        "recusa": {
+          "escolhaCliente": "Elija el cliente",
+          "nadaAlterado": "No se cambió nada",
+          "limiteCondicional": "Informe el límite del condicional",
+          "limiteReserva": "Informe el límite de la reserva",
+          "motivo": "Motivo"
+        }
+      },
+      "clientes": {
+        "titulo": "Condicional - Clientes",
+        "subtitulo": "Clientes con regla propia en el condicional — permiso, plazo y límite",
+        "codCliente": "Cód. Cliente",
+        "nome": "Nombre",
+        "condicional": "Condicional",
+        "reserva": "Reserva",
+        "faixa": "Rango de score",
+        "todas": "Todas",
+        "permitidas": "Permitidas",
+        "bloqueadas": "Bloqueadas",
+        "permitida": "Permitida",
+        "bloqueada": "Bloqueada",
+        "desde": "Desde",
+        "score": "Score",
+        "limiteCond": "Límite cond.",
+        "limiteRes": "Límite res.",
+        "semLimite": "límite no informado",
+        "prazoCond": "Plazo excepción (días)",
+        "prazoRes": "Plazo excepción reserva (días)",
+        "liberado": "Liberado",
+        "bloqueado": "Bloqueado",
+        "atualizadoEm": "Actualizado el",
+        "registros": "Registros: ",
+        "manual": "Manual de reglas",
+        "faixas": {
+          "0-100": "🚨 Riesgo – Bloqueado (0–100)",
+          "101-200": "⚠️ Riesgo – Inseguro (101–200)",
+          "201-400": "🔍 En Observación (201–400)",
+          "401-500": "🟡 Regular (401–500)",
+          "501-700": "✅ Confiable (501–700)",
+          "701-900": "⭐ VIP (701–900)",
+          "901-1000": "👑 Premium (901–1000)"
+        }
       }
+    },
+    "conditionalClients": {
+      "title": "Condicional - Clientes"
+    },
+    "conditional": {
+      "title": "Condicional/Reserva"
     }
   },
   "en": {
@@ -72,7 +212,77 @@ export default {
         "naoConvertidosTitulo": "Items left out of the DAV",
         "naoConvertidosTexto": "The DAV was opened with the other items. These were left out:",
         "entendi": "Got it"
+      },
+      "ficha": {
+        "tituloNovo": "Add a customer to consignments",
+        "textoNovo": "Choose the customer and set what they may do. A customer without a profile may do everything — the profile is for the exception.",
+        "titulo": "Customer's consignment profile",
+        "texto": "Only what you change is saved; an emptied field goes back to the default (the store's deadline, no limit).",
+        "cliente": "Customer",
+        "buscarCliente": "Search customer…",
+        "condicional": "Consignment",
+        "reserva": "Reservation",
+        "permitida": "Allowed",
+        "bloqueada": "Blocked",
+        "status": "Status",
+        "limite": "Limit",
+        "prazo": "Deadline (days) · exception",
+        "dias": "days",
+        "dicaLimite": "A limit is required when allowed",
+        "dicaPrazo": "A deadline left empty follows the store's setting",
+        "motivo": "Reason *",
+        "motivoPlaceholder": "Why does this customer have a rule of their own?",
+        "faltam": "{{caracteres}} character(s) and {{palavras}} word(s) missing",
+        "gravada": "Profile saved",
+        "recusa": {
+          "escolhaCliente": "Choose the customer",
+          "nadaAlterado": "Nothing was changed",
+          "limiteCondicional": "Enter the consignment limit",
+          "limiteReserva": "Enter the reservation limit",
+          "motivo": "Reason"
+        }
+      },
+      "clientes": {
+        "titulo": "Consignment - Customers",
+        "subtitulo": "Customers with their own consignment rules — permission, deadline and limit",
+        "codCliente": "Customer code",
+        "nome": "Name",
+        "condicional": "Consignment",
+        "reserva": "Reservation",
+        "faixa": "Score range",
+        "todas": "All",
+        "permitidas": "Allowed",
+        "bloqueadas": "Blocked",
+        "permitida": "Allowed",
+        "bloqueada": "Blocked",
+        "desde": "Since",
+        "score": "Score",
+        "limiteCond": "Consignment limit",
+        "limiteRes": "Reservation limit",
+        "semLimite": "no limit set",
+        "prazoCond": "Exception deadline (days)",
+        "prazoRes": "Reservation exception deadline (days)",
+        "liberado": "Allowed",
+        "bloqueado": "Blocked",
+        "atualizadoEm": "Updated on",
+        "registros": "Records: ",
+        "manual": "Rules manual",
+        "faixas": {
+          "0-100": "🚨 Risk – Blocked (0–100)",
+          "101-200": "⚠️ Risk – Unsafe (101–200)",
+          "201-400": "🔍 Under watch (201–400)",
+          "401-500": "🟡 Regular (401–500)",
+          "501-700": "✅ Reliable (501–700)",
+          "701-900": "⭐ VIP (701–900)",
+          "901-1000": "👑 Premium (901–1000)"
+        }
       }
+    },
+    "conditionalClients": {
+      "title": "Consignment - Customers"
+    },
+    "conditional": {
+      "title": "Consignment/Reservation"
     }
   }
 } satisfies GrupoDeTextos

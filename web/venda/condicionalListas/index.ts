@@ -1,0 +1,5 @@
+// The consignment lists, the customers' own consignment rules and the fiscal document
+// of an outgoing consignment.
+export * from './fichaCondicional'
+export * from './FichaClienteCondicional'
+export * from './ListaClientesCondicional'
