@@ -58,7 +58,7 @@ export const telas = {
   devolucao: carregar(() => import('../../venda/devolucao/TelaDevolucoes'), 'TelaDevolucoes'),
   devolucaoDetalhe: carregar(() => import('../../venda/devolucao/DetalheDevolucao'), 'DetalheDevolucao'),
   devolucaoNova: carregar(() => import('../../venda/devolucao/TelaNovaDevolucao'), 'TelaNovaDevolucao'),
-  condicional: provisoria('Condicionais'),
+  condicional: carregar(() => import('../../venda/condicionalListas/ListaCondicional'), 'TelaCondicionais'),
   condicionalDetalhe: provisoria('Condicional'),
   condicionalClientes: carregar(() => import('../../venda/condicionalListas/ListaClientesCondicional'), 'TelaClientesCondicional'),
   consultarPreco: carregar(() => import('../../cadastros/produtos/TelaConsultaPreco'), 'TelaConsultaPreco'),

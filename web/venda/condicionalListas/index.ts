@@ -3,3 +3,6 @@
 export * from './fichaCondicional'
 export * from './FichaClienteCondicional'
 export * from './ListaClientesCondicional'
+export * from './listaCondicional'
+export * from './DialogosDaLista'
+export * from './ListaCondicional'
