@@ -1,6 +1,7 @@
-// Documents made elsewhere brought into a sale in the real program: a quote of the
-// customer history becomes a DAV at today's prices, linked to the quote, and is closed
-// in cash; the back office receives one sale with the quote's link and prices.
+// Consignments and quotes in the real program: a quote of the customer history becomes a
+// DAV at today's prices, linked to the quote, and is closed in cash, the back office
+// receiving one sale with the quote's link and prices; the consignment list opens from
+// the home screen, the customers' profiles from it, and a profile sends only what changed.
 import { ate, esperar, igual } from '../ambiente.mjs'
 
 const casos = []
@@ -109,6 +110,55 @@ caso('um orçamento do histórico do cliente vira DAV com os preços do orçamen
   const recebida = await fecharEmDinheiro(vendasRecebidas().length)
   igual([recebida.hibrido_id, recebida.orcamento_id, recebida.modalidade_id, recebida.cliente_id], [dav.hibrido_id, 5113, 5, 2], 'a venda recebida ligada ao orçamento')
   igual(recebida.itens.map((i) => [i.produto_id, String(i.valor_final)]), [[1, '35.9'], [2, '54.9']], 'os preços do orçamento no back-office')
+})
+
+caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter abre a ficha da linha e só o prazo esvaziado vai ao back-office', async () => {
+  await amb.teclas('Escape')
+  await ate(async () => {
+    if ((await caminho()) === '/') return true
+    if (await existe('[role=alertdialog]')) await amb.teclas('s')
+    return false
+  }, PRAZO, 'de volta ao início')
+  await ate(() => existe('[data-testid=cartoes]'), PRAZO, 'tela inicial')
+  await amb.teclas('F3')
+  await ate(() => existe('[role=menuitem][href="/condicional"]'), PRAZO, 'menu da condicional')
+  await clicar('[role=menuitem][href="/condicional"]')
+  await ate(async () => (await caminho()) === '/condicional', PRAZO, 'lista de condicionais')
+  // the rows' codes in row order, the pinned totals left out
+  const idsDaGrade = (coluna = 'id') =>
+    amb.script(
+      `const ids = new Map(); for (const c of document.querySelectorAll('.ag-row:not(.ag-row-pinned) .ag-cell[col-id="' + arguments[0] + '"]')) ids.set(Number(c.closest('.ag-row').getAttribute('row-index')), c.textContent.trim()); return [...ids.entries()].sort((a, b) => a[0] - b[0]).map((e) => e[1])`,
+      [coluna],
+    )
+  await ate(async () => JSON.stringify(await idsDaGrade()) === '["721","720","701"]', PRAZO, 'as três condicionais pendentes')
+  await ate(() => amb.script(`return document.activeElement?.getAttribute('data-filtro') === 'nome_cliente' || !!document.activeElement?.closest('[data-filtro="nome_cliente"]')`), PRAZO, 'o foco no nome do cliente')
+  await capturar('condicional-lista-{tela}.png')
+  await clicar('[data-testid=botao-clientes-condicional]')
+  await ate(async () => (await caminho()) === '/condicional/clientes', PRAZO, 'lista de clientes')
+  await ate(async () => JSON.stringify(await idsDaGrade('pessoa_id')) === '["3","1","8"]', PRAZO, 'os três clientes com ficha, por nome')
+  await capturar('condicional-clientes-{tela}.png')
+  await ate(() => amb.script(`return !!document.activeElement?.closest('[data-filtro="nome"]') || document.activeElement?.getAttribute('data-filtro') === 'nome'`), PRAZO, 'o foco no nome')
+  await amb.teclas('ArrowDown')
+  await ate(() => amb.script(`return !!document.activeElement?.closest('.ag-row')`), PRAZO, 'a primeira linha focada')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-ficha-cliente="3"]'), PRAZO, 'a ficha do cliente 3')
+  await ate(async () => (await amb.script(`return document.querySelector('[data-ficha-prazo=condicional]')?.value ?? null`)) === '5', PRAZO, 'o prazo lido')
+  await capturar('condicional-ficha-{tela}.png')
+  await amb.script(`document.querySelector('[data-ficha-prazo=condicional]').focus(); document.querySelector('[data-ficha-prazo=condicional]').select(); return 1`)
+  await amb.teclas('\uE003') // Backspace
+  await amb.script(`document.querySelector('[data-ficha-motivo]').focus(); return 1`)
+  await digitar('prazo volta ao da loja')
+  await ate(() => amb.script(`return !document.querySelector('[data-ficha-salvar]').disabled`), PRAZO, 'salvar liberado')
+  const antes = sim.diario.lista().length
+  await clicar('[data-ficha-salvar]')
+  const envio = () => sim.diario.lista().slice(antes).filter((e) => e.metodo === 'PUT' && e.caminho === '/sales/conditional/client/3/profile')
+  await ate(() => envio().length === 1, PRAZO, 'a ficha enviada')
+  igual(JSON.parse(envio()[0].corpo), { prazo_condicional_dias: null, motivo: 'prazo volta ao da loja' }, 'só o prazo esvaziado e o motivo')
+  await ate(async () => !(await existe('[data-testid=ficha-cliente-condicional]')), PRAZO, 'a ficha fechou')
+  await amb.teclas('F5')
+  await ate(() => amb.script(`return !!document.querySelector('[data-testid=ficha-cliente-condicional]') && (document.activeElement?.hasAttribute('data-busca-cliente') ?? false)`), PRAZO, 'ficha nova com o foco no cliente')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-testid=ficha-cliente-condicional]')), PRAZO, 'Esc fecha a ficha nova')
 })
 
 export default {

@@ -92,6 +92,7 @@ export function ListaClientesCondicional() {
       headerName: header,
       configLabel: header,
       width,
+      minWidth: width,
       defaultVisible: visivel,
       ...extra,
     })
@@ -100,11 +101,11 @@ export function ListaClientesCondicional() {
     const limite = (x: { value: unknown; node?: { rowPinned?: unknown } | null }) =>
       fixa(x) ? '' : x.value === null || x.value === undefined || x.value === '' ? t(k('semLimite')) : moeda.formatCurrency(x.value as string)
     return [
-      col('pessoa_id', t(k('codCliente')), 110, true),
-      col('datacriacao', t(k('desde')), 110, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : x.value ? datas.formatarData(x.value as string) : '—') }),
+      col('pessoa_id', t(k('codCliente')), 130, true),
+      col('datacriacao', t(k('desde')), 120, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : x.value ? datas.formatarData(x.value as string) : '—') }),
       col('nome', t(k('nome')), 240, true, { sort: 'asc', flex: 1, minWidth: 200 }),
-      col('permite_condicional', t(k('condicional')), 120, true, { cellRenderer: chip('permite_condicional') }),
-      col('permite_reserva', t(k('reserva')), 120, false, { cellRenderer: chip('permite_reserva') }),
+      col('permite_condicional', t(k('condicional')), 140, true, { cellRenderer: chip('permite_condicional') }),
+      col('permite_reserva', t(k('reserva')), 130, false, { cellRenderer: chip('permite_reserva') }),
       col('score_atual', t(k('score')), 150, true, {
         cellRenderer: (x: { data?: Linha; node?: { rowPinned?: unknown } | null }) =>
           fixa(x) || !x.data ? null : (
@@ -113,10 +114,10 @@ export function ListaClientesCondicional() {
             </span>
           ),
       }),
-      col('limite_condicional_valor', t(k('limiteCond')), 150, true, { valueFormatter: limite }),
-      col('limite_reserva_valor', t(k('limiteRes')), 150, false, { valueFormatter: limite }),
-      col('prazo_condicional_dias', t(k('prazoCond')), 160, true),
-      col('prazo_reserva_dias', t(k('prazoRes')), 190, false),
+      col('limite_condicional_valor', t(k('limiteCond')), 170, true, { valueFormatter: limite }),
+      col('limite_reserva_valor', t(k('limiteRes')), 170, false, { valueFormatter: limite }),
+      col('prazo_condicional_dias', t(k('prazoCond')), 200, true),
+      col('prazo_reserva_dias', t(k('prazoRes')), 250, false),
       col('status', t('common.status'), 110, false, {
         valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) =>
           fixa(x) ? '' : x.value === 'liberado' ? t(k('liberado')) : x.value === 'bloqueado' ? t(k('bloqueado')) : String(x.value ?? '') || '—',

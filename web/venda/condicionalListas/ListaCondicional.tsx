@@ -129,7 +129,7 @@ export function ListaCondicional() {
           <div className="min-w-[11rem]" data-filtro-status="">
             <MultiSelect
               label={t('common.status')}
-              labelAbove
+              hideLabel
               options={opcoesStatus}
               selected={value ? value.split(',').filter(Boolean) : []}
               disabled={disabled}
@@ -157,7 +157,7 @@ export function ListaCondicional() {
         type: 'custom',
         render: () => (
           <div data-filtro-emissao="">
-            <DateRangeFilter key={chaveEmissao} label={t(k('emissao'))} includeNone defaultPreset="none" onChange={(i) => setEmissao(i.dataInicio || i.dataFinal ? i : null)} />
+            <DateRangeFilter key={chaveEmissao} includeNone defaultPreset="none" onChange={(i) => setEmissao(i.dataInicio || i.dataFinal ? i : null)} />
           </div>
         ),
       },
@@ -169,7 +169,6 @@ export function ListaCondicional() {
           <div data-filtro-conclusao={rotulo}>
             <DateRangeFilter
               key={presetConclusao.chave}
-              label={rotulo}
               includeNone
               defaultPreset={presetConclusao.preset}
               onPresetChange={(p) => setPresetConclusao((x) => ({ ...x, preset: p }))}
@@ -202,6 +201,7 @@ export function ListaCondicional() {
       headerName: header,
       configLabel: header,
       width,
+      minWidth: width,
       defaultVisible: visivel,
       ...extra,
     })
@@ -229,12 +229,12 @@ export function ListaCondicional() {
           ),
         ),
       }),
-      col('data_emissao', t(k('emissao')), 150, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) || !x.value ? '' : datas.formatarDataHora(x.value as string)) }),
+      col('data_emissao', t(k('emissao')), 170, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) || !x.value ? '' : datas.formatarDataHora(x.value as string)) }),
       col('data_conclusao', t(k('conclusao.conclusao')), 110, false, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) || !x.value ? '' : datas.formatarData(x.value as string)) }),
-      col('tipo_operacao', t(k('operacao')), 120, true, {
+      col('tipo_operacao', t(k('operacao')), 130, true, {
         cellRenderer: semFixa(({ data }) => <SeloTipoConsignacao valor={data.n_operacao || t(k('tipo.' + (Number(data.tipo_operacao) === 2 ? '2' : '1')))} />),
       }),
-      col('dias_em_atraso', t(k('atraso')), 100, true, {
+      col('dias_em_atraso', t(k('atraso')), 110, true, {
         cellClass: 'text-center',
         cellRenderer: semFixa(({ data }) => {
           const prazo = prazoDaLinha(data)
@@ -248,15 +248,15 @@ export function ListaCondicional() {
           )
         }),
       }),
-      col('cli_nome', t(k('cliente')), 220, true, { flex: 1, minWidth: 180, width: undefined }),
+      col('cli_nome', t(k('cliente')), 240, true, { flex: 1, minWidth: 240, width: undefined }),
       col('vend_nome', t(k('vendedor')), 150, false, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : nomeCurto(x.value as string)) }),
       col('status', t('common.status'), 110, true, {
         cellRenderer: semFixa(({ data }) => <SeloStatus valor={data.status} />),
       }),
       col('total_condicional', t(k('condicional')), 120, false, { type: 'currencyColumn', valueFormatter: dinheiro() }),
-      col('total_pendente', t(k('pendente')), 120, true, { type: 'currencyColumn', valueFormatter: dinheiro(), cellClass: 'text-warning' }),
-      col('total_devolvido', t(k('devolvido')), 120, true, { type: 'currencyColumn', valueFormatter: dinheiro(true) }),
-      col('total_vendido', t(k('faturado')), 120, true, {
+      col('total_pendente', t(k('pendente')), 130, true, { type: 'currencyColumn', valueFormatter: dinheiro(), cellClass: 'text-warning' }),
+      col('total_devolvido', t(k('devolvido')), 135, true, { type: 'currencyColumn', valueFormatter: dinheiro(true) }),
+      col('total_vendido', t(k('faturado')), 130, true, {
         type: 'currencyColumn',
         valueFormatter: dinheiro(true),
         cellClass: (x: { value: unknown }) => (Number(x.value) > 0 ? 'font-bold text-success' : ''),
