@@ -37,6 +37,18 @@ const linhas = () => amb.script(`return [...document.querySelectorAll('[data-tes
 const digitar = async (texto) => {
   for (const c of texto) await amb.teclas(c)
 }
+/** Presses the keys until `condicao` holds: a key sent while the screen is still wiring its listener is lost. */
+async function insistir(teclas, condicao, descricao) {
+  const fim = Date.now() + PRAZO
+  for (;;) {
+    await amb.teclas(...teclas)
+    try {
+      return await ate(condicao, 3000, descricao)
+    } catch (e) {
+      if (Date.now() > fim) throw e
+    }
+  }
+}
 const vendasRecebidas = () => sim.diario.documentos().filter((d) => d.tipo === 'venda' && d.documento?.status === 'salva').map((d) => d.documento)
 
 /** A new sale for the seeded customer João (id 2), chosen in the sale's customer field. */
@@ -120,8 +132,7 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
     return false
   }, PRAZO, 'de volta ao início')
   await ate(() => existe('[data-testid=cartoes]'), PRAZO, 'tela inicial')
-  await amb.teclas('F3')
-  await ate(() => existe('[role=menuitem][href="/condicional"]'), PRAZO, 'menu da condicional')
+  await insistir(['F3'], () => existe('[role=menuitem][href="/condicional"]'), 'menu da condicional')
   await clicar('[role=menuitem][href="/condicional"]')
   await ate(async () => (await caminho()) === '/condicional', PRAZO, 'lista de condicionais')
   // the rows' codes in row order, the pinned totals left out
@@ -138,8 +149,7 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
   await ate(async () => JSON.stringify(await idsDaGrade('pessoa_id')) === '["3","1","8"]', PRAZO, 'os três clientes com ficha, por nome')
   await capturar('condicional-clientes-{tela}.png')
   await ate(() => amb.script(`return !!document.activeElement?.closest('[data-filtro="nome"]') || document.activeElement?.getAttribute('data-filtro') === 'nome'`), PRAZO, 'o foco no nome')
-  await amb.teclas('ArrowDown')
-  await ate(() => amb.script(`return !!document.activeElement?.closest('.ag-row')`), PRAZO, 'a primeira linha focada')
+  await insistir(['ArrowDown'], () => amb.script(`return !!document.activeElement?.closest('.ag-row')`), 'a primeira linha focada')
   await amb.teclas('Enter')
   await ate(() => existe('[data-ficha-cliente="3"]'), PRAZO, 'a ficha do cliente 3')
   await ate(async () => (await amb.script(`return document.querySelector('[data-ficha-prazo=condicional]')?.value ?? null`)) === '5', PRAZO, 'o prazo lido')
@@ -155,8 +165,8 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
   await ate(() => envio().length === 1, PRAZO, 'a ficha enviada')
   igual(JSON.parse(envio()[0].corpo), { prazo_condicional_dias: null, motivo: 'prazo volta ao da loja' }, 'só o prazo esvaziado e o motivo')
   await ate(async () => !(await existe('[data-testid=ficha-cliente-condicional]')), PRAZO, 'a ficha fechou')
-  await amb.teclas('F5')
-  await ate(() => amb.script(`return !!document.querySelector('[data-testid=ficha-cliente-condicional]') && (document.activeElement?.hasAttribute('data-busca-cliente') ?? false)`), PRAZO, 'ficha nova com o foco no cliente')
+  await insistir(['F5'], () => existe('[data-testid=ficha-cliente-condicional]'), 'ficha nova')
+  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-cliente') ?? false`), PRAZO, 'o foco no cliente da ficha nova')
   await amb.teclas('Escape')
   await ate(async () => !(await existe('[data-testid=ficha-cliente-condicional]')), PRAZO, 'Esc fecha a ficha nova')
 })
