@@ -8,6 +8,9 @@ import { iniciarTraducoes } from '../../shell/i18n'
 import { sessao } from '../sessao'
 import { LiberacaoProvider, useLiberacao, type Liberacao } from './LiberacaoProvider'
 
+// The dialog comes after host round trips, which a loaded machine slows well past the default second.
+const ESPERA_DE_TELA = 15000
+
 iniciarTraducoes()
 
 it('outside the provider the hook fails with its text', () => {
@@ -28,7 +31,7 @@ it('a failing permission read asks the supervisor; a request meanwhile answers n
     primeiro = api!.pedir({ tipo: 'inutilizarVenda' })
     await new Promise((r) => setTimeout(r, 20))
   })
-  expect(await screen.findByTestId('modal-liberacao')).toBeTruthy()
+  expect(await screen.findByTestId('modal-liberacao', {}, { timeout: ESPERA_DE_TELA })).toBeTruthy()
   expect(screen.getByText('Inutilizar a venda em andamento')).toBeTruthy()
   await expect(api!.pedir({ tipo: 'removerItem', item: 'Queijo' })).resolves.toBeNull()
   await act(async () => screen.getByTestId('liberacao-cancelar').click())

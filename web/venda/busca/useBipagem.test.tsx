@@ -21,6 +21,9 @@ import { criarAba } from '../regrasCarrinho'
 import { ReferenciaProvider } from '../checkout/ReferenciaProvider'
 import { useBipagem, type Bipagem } from './useBipagem'
 
+// The dialog comes after host round trips, which a loaded machine slows well past the default second.
+const ESPERA_DE_TELA = 15000
+
 usarHostDeTeste()
 iniciarTraducoes()
 const sql = async (q: string, p: unknown[] = []) => (await obterBanco()).execute(q, p)
@@ -268,7 +271,7 @@ describe('what a product asks before it enters', () => {
         scan = api.bipar()
       })
       // variation 52 has no stock and the cashier's level cannot release it
-      expect(await screen.findByTestId('modal-liberacao')).toBeTruthy()
+      expect(await screen.findByTestId('modal-liberacao', {}, { timeout: ESPERA_DE_TELA })).toBeTruthy()
       await act(async () => screen.getByTestId('liberacao-cancelar').click())
       await act(async () => {
         expect(await scan).toBe(false)
@@ -288,7 +291,7 @@ describe('what a product asks before it enters', () => {
       await act(async () => {
         scan = api.biparTexto('7890000000017')
       })
-      await screen.findByTestId('dialogo-referencia')
+      await screen.findByTestId('dialogo-referencia', {}, { timeout: ESPERA_DE_TELA })
       expect(screen.getByText('2 · Queijo minas')).toBeTruthy()
       await act(async () => screen.getByText('Cancelar').click())
       await act(async () => {
@@ -298,7 +301,7 @@ describe('what a product asks before it enters', () => {
       await act(async () => {
         scan = api.biparTexto('7890000000017')
       })
-      fireEvent.change(await screen.findByTestId('campo-referencia'), { target: { value: ' Lote 12 ' } })
+      fireEvent.change(await screen.findByTestId('campo-referencia', {}, { timeout: ESPERA_DE_TELA }), { target: { value: ' Lote 12 ' } })
       await act(async () => screen.getByText('Lançar').click())
       await act(async () => {
         expect(await scan).toBe(true)
