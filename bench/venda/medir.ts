@@ -1,6 +1,6 @@
 // Re-pricing a full sale (950 lines) with 50 campaigns in force, against the same sale
 // re-priced with its campaigns taken away (rule prices only) in the same process: the
-// figure is the ratio of the two, plus the absolute times for the closing note.
+// figure is the ratio of the two, plus the absolute times.
 //
 // Run: bench/venda/executar
 
@@ -37,14 +37,26 @@ function venda(comCampanhas: boolean): LinhaVenda[] {
   })
 }
 
-function medir(linhas: LinhaVenda[], vezes: number): number {
+// Both sales are re-priced a few times first, so neither figure carries the compiler's
+// warm-up; then they alternate, and the medians are compared (the build machine is shared).
+function medir(linhas: LinhaVenda[]): number {
   const t0 = performance.now()
-  for (let i = 0; i < vezes; i++) reprecificarVenda(linhas, { clienteNoClube: false, atacarejo: null, semCashback: false })
-  return (performance.now() - t0) / vezes
+  reprecificarVenda(linhas, { clienteNoClube: false, atacarejo: null, semCashback: false })
+  return performance.now() - t0
 }
+const mediana = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
 const com = venda(true)
 const sem = venda(false)
-const tSem = medir(sem, 3)
-const tCom = medir(com, 3)
-console.log(`re-pricing 950 lines, 50 campaigns: ${tCom.toFixed(0)} ms; without campaigns: ${tSem.toFixed(0)} ms; ratio ${(tCom / tSem).toFixed(1)}`)
+const primeiroSem = medir(sem)
+const primeiroCom = medir(com)
+for (let i = 0; i < 3; i++) medir(sem), medir(com)
+const tSem: number[] = []
+const tCom: number[] = []
+for (let i = 0; i < 9; i++) {
+  tSem.push(medir(sem))
+  tCom.push(medir(com))
+}
+const [s, c] = [mediana(tSem), mediana(tCom)]
+console.log(`re-pricing 950 lines, 50 campaigns: ${c.toFixed(0)} ms; without campaigns: ${s.toFixed(0)} ms; ratio ${(c / s).toFixed(1)} (medians of 9 after warm-up)`)
+console.log(`first runs, before warm-up: ${primeiroCom.toFixed(0)} ms and ${primeiroSem.toFixed(0)} ms`)
