@@ -53,10 +53,12 @@ const primeiroCom = medir(com)
 for (let i = 0; i < 3; i++) medir(sem), medir(com)
 const tSem: number[] = []
 const tCom: number[] = []
-for (let i = 0; i < 9; i++) {
+for (let i = 0; i < 15; i++) {
   tSem.push(medir(sem))
   tCom.push(medir(com))
 }
 const [s, c] = [mediana(tSem), mediana(tCom)]
-console.log(`re-pricing 950 lines, 50 campaigns: ${c.toFixed(0)} ms; without campaigns: ${s.toFixed(0)} ms; ratio ${(c / s).toFixed(1)} (medians of 9 after warm-up)`)
+const [sMin, cMin] = [Math.min(...tSem), Math.min(...tCom)]
+console.log(`re-pricing 950 lines, 50 campaigns: ${c.toFixed(0)} ms; without campaigns: ${s.toFixed(0)} ms; ratio ${(c / s).toFixed(1)} (medians of 15 after warm-up)`)
+console.log(`quickest runs: ${cMin.toFixed(0)} ms and ${sMin.toFixed(0)} ms; ratio ${(cMin / sMin).toFixed(1)}`)
 console.log(`first runs, before warm-up: ${primeiroCom.toFixed(0)} ms and ${primeiroSem.toFixed(0)} ms`)

@@ -54,6 +54,7 @@ interface Grupo {
   sem?: bigint[]
   com?: bigint[]
   semDa?: bigint[]
+  menosDelta?: bigint
 }
 
 const grupoVazio = (): Grupo => ({ membros: [], delta: 0n, soma: 0n, precos: null })
@@ -71,6 +72,7 @@ interface CampanhaNaBusca {
   /** Per-line rules: each line's price, and its saving when the price improves (else null). */
   preco: bigint[]
   termo: (bigint | null)[]
+  menosTermo: (bigint | null)[]
   /** The settled group of all its lines. */
   cheio?: Grupo
 }
@@ -124,7 +126,7 @@ class Precificador {
         let k = posicao.get(c.id)
         if (k === undefined) {
           posicao.set(c.id, (k = this.campanhas.length))
-          this.campanhas.push({ id: c.id, regra: null, porLinha: false, minimo: null, todos: [], tem: new Uint8Array(linhas.length), preco: [], termo: [] })
+          this.campanhas.push({ id: c.id, regra: null, porLinha: false, minimo: null, todos: [], tem: new Uint8Array(linhas.length), preco: [], termo: [], menosTermo: [] })
         }
         const info = this.campanhas[k]
         if (!info.tem[i]) {
@@ -145,6 +147,7 @@ class Precificador {
           const p = precoProprio(regra, this.esc[i], this.e)
           info.preco[i] = p
           info.termo[i] = this.melhora(i, p) ? this.esc[i].q * p - this.fora[i] : null
+          info.menosTermo[i] = info.termo[i] === null ? null : -info.termo[i]!
         }
       }
     }
@@ -227,26 +230,30 @@ class Precificador {
     return (c.cheio ??= this.assentar(c, c.todos))
   }
 
-  /** Delta of the settled group without line i (a member). */
-  semLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
-    if (c.porLinha) return atinge(c, g.soma - this.esc[i].valor) ? g.delta - c.termo[i]! : 0n
+  // What a move changes in a group's delta (settled delta after it − before), kept on the
+  // group. The search asks these tens of thousands of times per sale: on a hit they are
+  // read, not computed.
+
+  /** Change of the group's delta when line i (a member) leaves it. */
+  saida(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
+    if (c.porLinha) return c.minimo === null || g.soma - this.esc[i].valor >= c.minimo ? c.menosTermo[i]! : (g.menosDelta ??= -g.delta)
     const m = (g.sem ??= [])
-    return (m[i] ??= this.assentar(c, g.membros.filter((k) => k !== i)).delta)
+    return (m[i] ??= this.assentar(c, g.membros.filter((k) => k !== i)).delta - g.delta)
   }
 
-  /** Delta of the settled group with line i joining it. */
-  comLinha(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
+  /** Change of the group's delta when line i joins it. */
+  entrada(c: CampanhaNaBusca, g: Grupo, i: number): bigint {
     if (!c.regra) return 0n
     if (c.porLinha) {
-      if (!atinge(c, g.soma + this.esc[i].valor)) return 0n
+      if (c.minimo !== null && g.soma + this.esc[i].valor < c.minimo) return (g.menosDelta ??= -g.delta)
       const t = c.termo[i]
-      return t !== null ? g.delta + t : atinge(c, g.soma) ? g.delta : 0n
+      return t !== null ? t : c.minimo === null || g.soma >= c.minimo ? 0n : (g.menosDelta ??= -g.delta)
     }
     const m = (g.com ??= [])
-    return (m[i] ??= this.assentar(c, inserirOrdenado(g.membros, i)).delta)
+    return (m[i] ??= this.assentar(c, inserirOrdenado(g.membros, i)).delta - g.delta)
   }
 
-  /** Delta of the settled group without the lines campaign `outra` (at position k) takes from it. */
+  /** Change of the group's delta when campaign `outra` (at position k) takes its lines from it. */
   semOsDa(c: CampanhaNaBusca, g: Grupo, outra: CampanhaNaBusca, k: number): bigint {
     const m = (g.semDa ??= [])
     let d = m[k]
@@ -261,7 +268,7 @@ class Precificador {
         }
       if (!atinge(c, soma)) d = 0n
     } else d = this.assentar(c, g.membros.filter((i) => !outra.tem[i])).delta
-    return (m[k] = d)
+    return (m[k] = d - g.delta)
   }
 
   /** The cost rounded to cents, half away from zero, as whole cents. */
@@ -384,7 +391,7 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
         if (d < 0 || d === k || marca[d] === selo) continue
         marca[d] = selo
         afetadas.push(d)
-        mudanca += calc.semOsDa(campanhas[d], grupos[d], c, k) - grupos[d].delta
+        mudanca += calc.semOsDa(campanhas[d], grupos[d], c, k)
       }
       if (mudanca < folga) {
         folga = calc.abaixoDe(calc.centavos(base.total + mudanca)) - base.total
@@ -394,14 +401,14 @@ export function buscarAtribuicao(linhas: LinhaParaCampanha[]): { a: Atribuicao; 
 
     for (let i = 0; i < linhas.length; i++) {
       const de = a[i]
-      const sai = de < 0 ? 0n : calc.semLinha(campanhas[de], grupos[de], i) - grupos[de].delta
+      const sai = de < 0 ? 0n : calc.saida(campanhas[de], grupos[de], i)
       if (de >= 0 && sai < folga) {
         folga = calc.abaixoDe(calc.centavos(base.total + sai)) - base.total
         vencedor = { linha: i, de, para: -1 }
       }
       for (const k of daLinha[i]) {
         if (k === de) continue
-        const mudanca = sai + calc.comLinha(campanhas[k], grupos[k], i) - grupos[k].delta
+        const mudanca = sai + calc.entrada(campanhas[k], grupos[k], i)
         if (mudanca < folga) {
           folga = calc.abaixoDe(calc.centavos(base.total + mudanca)) - base.total
           vencedor = { linha: i, de, para: k }
