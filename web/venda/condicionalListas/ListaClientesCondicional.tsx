@@ -101,7 +101,7 @@ export function ListaClientesCondicional() {
     const limite = (x: { value: unknown; node?: { rowPinned?: unknown } | null }) =>
       fixa(x) ? '' : x.value === null || x.value === undefined || x.value === '' ? t(k('semLimite')) : moeda.formatCurrency(x.value as string)
     return [
-      col('pessoa_id', t(k('codCliente')), 130, true),
+      col('pessoa_id', t(k('codCliente')), 150, true),
       col('datacriacao', t(k('desde')), 120, true, { valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : x.value ? datas.formatarData(x.value as string) : '—') }),
       col('nome', t(k('nome')), 240, true, { sort: 'asc', flex: 1, minWidth: 200 }),
       col('permite_condicional', t(k('condicional')), 140, true, { cellRenderer: chip('permite_condicional') }),
@@ -114,10 +114,10 @@ export function ListaClientesCondicional() {
             </span>
           ),
       }),
-      col('limite_condicional_valor', t(k('limiteCond')), 170, true, { valueFormatter: limite }),
-      col('limite_reserva_valor', t(k('limiteRes')), 170, false, { valueFormatter: limite }),
-      col('prazo_condicional_dias', t(k('prazoCond')), 200, true),
-      col('prazo_reserva_dias', t(k('prazoRes')), 250, false),
+      col('limite_condicional_valor', t(k('limiteCond')), 190, true, { valueFormatter: limite }),
+      col('limite_reserva_valor', t(k('limiteRes')), 190, false, { valueFormatter: limite }),
+      col('prazo_condicional_dias', t(k('prazoCond')), 240, true),
+      col('prazo_reserva_dias', t(k('prazoRes')), 290, false),
       col('status', t('common.status'), 110, false, {
         valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) =>
           fixa(x) ? '' : x.value === 'liberado' ? t(k('liberado')) : x.value === 'bloqueado' ? t(k('bloqueado')) : String(x.value ?? '') || '—',
