@@ -47,7 +47,8 @@ export function classificacaoDoScore(score) {
 export function criarCondicionais({ dados, agoraS }) {
   const linhas = (t) => dados.linhas[t] ?? []
   const agora = () => new Date(agoraS() * 1000)
-  const diaRelativo = (n, hora = '10:30:00') => `${diaDe(new Date(agora().getTime() + n * DIA))}T${hora}`
+  // a seeded day is a number of days from now, or a fixed date
+  const diaRelativo = (n, hora = '10:30:00') => (typeof n === 'string' ? `${n.slice(0, 10)}T${hora}` : `${diaDe(new Date(agora().getTime() + n * DIA))}T${hora}`)
   const hoje = () => diaDe(agora())
 
   let registros = []
@@ -60,12 +61,12 @@ export function criarCondicionais({ dados, agoraS }) {
   function carregar() {
     registros = SEMENTE.condicionais.map((c) => ({
       id: c.id,
-      pessoa_id: c.pessoa_id,
+      pessoa_id: c.pessoa_id ?? null,
       empresa_id: c.empresa_id,
       estoque_id: c.estoque_id,
       tabela_preco_id: c.tabela_preco_id,
       canal_venda_id: c.canal_venda_id,
-      vendedor_id: c.vendedor_id,
+      vendedor_id: c.vendedor_id ?? null,
       tipo_operacao: c.tipo_operacao,
       status: c.status,
       data_emissao: diaRelativo(c.dia),
@@ -536,6 +537,21 @@ export function criarCondicionais({ dados, agoraS }) {
       }
       tocar(c)
       return c
+    },
+
+    /**
+     * The consignments marked "pendente" of a company that hold a product (or one of its
+     * variations), with the pieces of it they hold: who has the piece, for the price check.
+     */
+    comProduto(produtoId, empresaId, gradeId) {
+      return registros
+        .filter((c) => String(c.status).toLowerCase() === 'pendente' && c.empresa_id === Number(empresaId))
+        .map((c) => {
+          const pecas = c.pecas.filter((p) => p.produto_id === Number(produtoId) && (gradeId === undefined || p.grade_id === gradeId)).reduce((s, p) => s + p.quantidade, 0)
+          return { id: c.id, n_cliente: pessoa(c.pessoa_id)?.nome ?? null, n_vendedor: pessoa(c.vendedor_id)?.nome ?? null, data_emissao: c.data_emissao.slice(0, 10), pecas: quantidadeTexto(pecas) }
+        })
+        .filter((l) => Number(l.pecas) > 0)
+        .sort((a, b) => a.id - b.id)
     },
 
     /** The pending pieces of every open consignment of a customer. */

@@ -2,6 +2,8 @@
 // product's info for one storage (prices of every table, stock, grades, pictures, pieces
 // out on consignment), its stock in every storage (the terminal's own and the other
 // stores' of the back office's seed), and the pending consignments that hold it.
+import { condicionaisDe } from '../condicionais.mjs'
+
 const linhas = (dados, t) => dados.linhas[t] ?? []
 const num = (v) => (v === null || v === undefined || v === '' ? null : Number(v))
 
@@ -21,14 +23,12 @@ function saldoDe(dados, estoque, gradeId) {
   return linhas(dados, 'produtos_estoque_grade').find((e) => e.produto_estoque_id === estoque.id && e.produto_gradeamento_id === gradeId)?.saldo_gerencial ?? null
 }
 
-// Pieces out on the company's pending consignments, for the product or one of its grades.
-const pendentes = (dados, produtoId, empresaId, gradeId) =>
-  linhas(dados, 'condicionais_pecas').filter(
-    (c) => c.status === 'pendente' && c.produto_id === produtoId && c.empresa_id === empresaId && (gradeId === undefined || c.grade_id === gradeId),
-  )
 const somaPecas = (lista) => lista.reduce((s, c) => s + Number(c.pecas ?? 0), 0)
 
-export function registrar(roteador, { dados, FalhaHttp }) {
+export function registrar(roteador, contexto) {
+  const { dados, FalhaHttp } = contexto
+  // Pieces out on the company's pending consignments (the consignments' own book), for the product or one of its grades.
+  const pendentes = (_dados, produtoId, empresaId, gradeId) => condicionaisDe(contexto).comProduto(produtoId, empresaId, gradeId)
   roteador.adicionar({
     metodo: 'GET',
     caminho: /^\/inventory\/product\/([^/]+)\/info\/([^/]+)$/,

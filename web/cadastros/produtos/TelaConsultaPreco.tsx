@@ -13,6 +13,7 @@ import { Badge, Button, Input, juntarClasses } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
 import type { ConsultaProduto, GradeConsulta } from './consultaProdutoService'
+import { VisualizarCondicionalDialog } from '../../venda/condicional/DetalheCondicionalCompleto'
 import { DialogoCondicionais } from './DialogoCondicionais'
 import { FotosDoProduto } from './FotosDoProduto'
 import { classeDoSinal, sinalDe, temCondicional } from './navegacaoConsulta'
@@ -315,6 +316,7 @@ export function TelaConsultaPreco() {
   const { produto: produtoDaRota, grade: gradeDaRota } = buscaConsultarPreco(busca)
   const rota = useMemo(() => ({ produto: produtoDaRota, grade: gradeDaRota }), [produtoDaRota, gradeDaRota])
   const c = useConsultaPreco(rota)
+  const [condicionalAberta, setCondicionalAberta] = useState<number | null>(null)
   const [codigo, setCodigo] = useState('')
   const campo = useRef<HTMLInputElement>(null)
   const [foto, setFoto] = useState(0)
@@ -426,7 +428,8 @@ export function TelaConsultaPreco() {
           </>
         ) : null}
       </div>
-      <DialogoCondicionais condicionais={c.condicionais} aoFechar={c.fecharCondicionais} />
+      <DialogoCondicionais condicionais={c.condicionais} aoFechar={c.fecharCondicionais} aoAbrir={setCondicionalAberta} />
+      <VisualizarCondicionalDialog open={condicionalAberta !== null} condicionalId={condicionalAberta} onClose={() => setCondicionalAberta(null)} />
     </AppScreen>
   )
 }

@@ -59,7 +59,7 @@ export const telas = {
   devolucaoDetalhe: carregar(() => import('../../venda/devolucao/DetalheDevolucao'), 'DetalheDevolucao'),
   devolucaoNova: carregar(() => import('../../venda/devolucao/TelaNovaDevolucao'), 'TelaNovaDevolucao'),
   condicional: carregar(() => import('../../venda/condicionalListas/ListaCondicional'), 'TelaCondicionais'),
-  condicionalDetalhe: provisoria('Condicional'),
+  condicionalDetalhe: carregar(() => import('../../venda/condicional/DetalheCondicionalCompleto'), 'TelaDetalheCondicional'),
   condicionalClientes: carregar(() => import('../../venda/condicionalListas/ListaClientesCondicional'), 'TelaClientesCondicional'),
   consultarPreco: carregar(() => import('../../cadastros/produtos/TelaConsultaPreco'), 'TelaConsultaPreco'),
   pessoas: carregar(() => import('../../cadastros/pessoas/lista/TelaPessoas'), 'TelaPessoas'),

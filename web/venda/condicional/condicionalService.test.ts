@@ -28,8 +28,9 @@ const erroDe = (p: Promise<unknown>) => p.then(() => null, (e: Error) => e.messa
 describe('finding a piece to send', () => {
   it.each<[string, number, number, number | null, { grades?: number[]; produto?: Record<string, unknown> }]>([
     ['a product with two variations and none named', 720, 1, null, { grades: [51, 52] }],
-    ['one variation', 720, 1, 51, { produto: { id: 1, grade_id: 51, valor_venda: '39.90', jaEnviado: true } }],
-    ['a product without variations', 720, 4, null, { produto: { id: 4, grade_id: null, valor_venda: '25.00', jaEnviado: false } }],
+    ['a variation the customer holds in another open consignment', 720, 1, 51, { produto: { id: 1, grade_id: 51, valor_venda: '39.90', jaEnviado: true } }],
+    ['a variation the customer does not hold', 720, 1, 52, { produto: { id: 1, grade_id: 52, jaEnviado: false } }],
+    ['a product without variations', 720, 4, null, { produto: { id: 4, grade_id: null, valor_venda: '25.00', jaEnviado: true } }],
   ])('%s', async (_caso, id, produto, grade, esperado) => {
     const r = await condicionalService.localizarItem(id, produto, grade)
     if (esperado.grades) expect(r.kind === 'ambiguo' && r.itens.map((i) => i.grade_id)).toEqual(esperado.grades)
@@ -37,7 +38,7 @@ describe('finding a piece to send', () => {
   })
 
   it('the stock offered is what the storage holds minus what pending consignments have out', async () => {
-    // grade 51: 4 in the storage, 2 with consignment 701 and 1 with 720
+    // grade 51: 4 in the storage, 2 with consignment 310 and 1 with 311
     const r = await condicionalService.localizarItem(720, 1, 51)
     expect(r.kind === 'ok' && Number(r.produto.saldo)).toBe(1)
   })
@@ -62,15 +63,18 @@ describe('sending a piece', () => {
     const r = await condicionalService.registrarItem(720, { produtoId: 1, gradeId: 51 })
     expect(r.kind).toBe('jaEnviado')
     expect(r.kind === 'jaEnviado' && r.msg).toMatch(/já está com este cliente/)
-    expect(sim.dados.condicionais.achar(720)!.pecas.find((p) => p.id === 7201)).toMatchObject({ quantidade: 1000 })
+    expect(sim.dados.condicionais.achar(720)!.pecas).toHaveLength(2)
     const de_novo = await condicionalService.registrarItem(720, { produtoId: 1, gradeId: 51, reenviar: true })
-    expect(de_novo.kind).toBe('ok')
-    const linha = de_novo.kind === 'ok' ? de_novo.condicional.itens!.find((i) => i.id === 7201) : null
-    expect(linha?.quantidade).toBe('2')
+    expect(de_novo.kind === 'ok' && de_novo.condicional.itens!.map((i) => [i.produto_id, i.grade_id, i.quantidade])).toEqual([
+      [2, null, '1'],
+      [4, null, '1'],
+      [1, 51, '1'],
+    ])
+    expect(sim.diario.de('/sales/conditional/v2/720/item', 'POST').at(-1)!.cabecalhos).toMatchObject({ reenviar: 'true', 'grade-id': '51' })
   })
 
   it('no stock is refused inside a successful answer; with the permission it goes', async () => {
-    // grade 52: none in the storage, 3 out with 701 and 721
+    // grade 52: none in the storage and one out with 312
     const { id } = await nova({ cliente_id: 6 })
     const r = await condicionalService.registrarItem(id, { produtoId: 1, gradeId: 52, quantidade: 1 })
     expect(r).toEqual({ kind: 'semEstoque', msg: 'Quantidade insuficiente em estoque: Camiseta básica.' })
@@ -99,28 +103,28 @@ describe('sending a piece', () => {
   })
 
   it('over the customer limit is refused and nothing is added', async () => {
-    // customer 1 may hold up to 1000.00; 720 and 721 already hold 171.62
+    // customer 1 may hold up to 1000.00; 310, 720 and 721 already hold 236.52
     const { id } = await nova({ cliente_id: 1 })
-    const texto = await erroDe(condicionalService.registrarItem(id, { produtoId: 4, quantidade: 34, permissaoVendaSemEstoque: true }))
+    const envio = { produtoId: 4, permissaoVendaSemEstoque: true, reenviar: true }
+    const texto = await erroDe(condicionalService.registrarItem(id, { ...envio, quantidade: 31 }))
     expect(texto).toMatch(/Limite de condicional do cliente excedido/)
     expect((await condicionalService.getDetail(id)).itens).toEqual([])
-    const cabe = await condicionalService.registrarItem(id, { produtoId: 4, quantidade: 33, permissaoVendaSemEstoque: true })
+    const cabe = await condicionalService.registrarItem(id, { ...envio, quantidade: 30 })
     expect(cabe.kind).toBe('ok')
   })
 })
 
 describe('taking pieces back', () => {
   it('a partial return keeps the consignment open; the rest with concluir ends it', async () => {
-    const r = await condicionalService.devolverItem(701, [{ id: 7011, produto_id: 1, grade_id: 51, quantidade: 1 }])
+    const r = await condicionalService.devolverItem(701, [{ id: 7011, produto_id: 4, grade_id: null, quantidade: 1 }])
     expect(r.status).toBe('pendente')
     expect(r.itens!.find((i) => i.id === 7011)).toMatchObject({ quantidade: '1', devolvido: '1' })
     expect(r.devolvido!.map((i) => i.id)).toEqual([7011])
     const fim = await condicionalService.devolverItem(
       701,
       [
-        { id: 7011, produto_id: 1, grade_id: 51, quantidade: 1 },
-        { id: 7012, produto_id: 1, grade_id: 52, quantidade: 1 },
-        { id: 7013, produto_id: 4, grade_id: null, quantidade: 1 },
+        { id: 7011, produto_id: 4, grade_id: null, quantidade: 1 },
+        { id: 7012, produto_id: 2, grade_id: null, quantidade: 2 },
       ],
       true,
     )
@@ -130,15 +134,15 @@ describe('taking pieces back', () => {
 
   it('without concluir nothing ends even when nothing is left pending', async () => {
     const r = await condicionalService.devolverItem(720, [
-      { id: 7201, produto_id: 1, grade_id: 51, quantidade: 1 },
-      { id: 7202, produto_id: 2, grade_id: null, quantidade: 1 },
+      { id: 7201, produto_id: 2, grade_id: null, quantidade: 1 },
+      { id: 7202, produto_id: 4, grade_id: null, quantidade: 1 },
     ])
     expect(r.status).toBe('pendente')
   })
 
   it.each([
-    ['more than pending', [{ id: 7011, produto_id: 1, grade_id: 51, quantidade: 3 }], /maior que a pendente/],
-    ['a piece of another consignment', [{ id: 7201, produto_id: 1, grade_id: 51, quantidade: 1 }], /não pertence à condicional 701/],
+    ['more than pending', [{ id: 7011, produto_id: 4, grade_id: null, quantidade: 3 }], /maior que a pendente/],
+    ['a piece of another consignment', [{ id: 7201, produto_id: 2, grade_id: null, quantidade: 1 }], /não pertence à condicional 701/],
   ])('%s is refused and nothing changes', async (_caso, itens, texto) => {
     expect(await erroDe(condicionalService.devolverItem(701, itens))).toMatch(texto)
     expect((await condicionalService.getDetail(701)).total_devolvido).toBe('0.00')
@@ -147,11 +151,13 @@ describe('taking pieces back', () => {
   it("a customer's pending pieces come from every open consignment, with the unit discount as text", async () => {
     const pecas = await condicionalService.pendentesDoCliente(1)
     expect(pecas.map((p) => [p.condicional_id, p.id, p.quantidade, p.desconto_unitario])).toEqual([
+      [310, 3101, '2', '0.00'],
       [720, 7201, '1', '0.00'],
       [720, 7202, '1', '0.00'],
       [721, 7211, '2', '3.99'],
     ])
-    expect(pecas[2]).toMatchObject({ valor_unitario: '39.90', valor_final: '35.91', grade_1: 'Preto', grade_2: 'G', gtin_grade: '7891234500021' })
+    expect(pecas[0]).toMatchObject({ produto_id: 1, grade_1: 'Azul', grade_2: 'M', gtin: '7891234567895', gtin_grade: '7891234500014' })
+    expect(pecas[3]).toMatchObject({ valor_unitario: '39.90', valor_final: '35.91', sub_desconto: '7.98', grade_id: null })
     expect('vl_desconto' in pecas[0]).toBe(false)
     expect(await condicionalService.pendentesDoCliente(6)).toEqual([])
   })
@@ -164,8 +170,8 @@ describe('returning marked pieces consignment by consignment', () => {
     const vistos: number[] = []
     const primeiro = await devolverPorCondicional(
       grupos(
-        [720, [{ id: 7201, produto_id: 1, grade_id: 51, quantidade: 1 }, { id: 7202, produto_id: 2, grade_id: null, quantidade: 1 }]],
-        [721, [{ id: 7211, produto_id: 1, grade_id: 52, quantidade: 5 }]],
+        [720, [{ id: 7201, produto_id: 2, grade_id: null, quantidade: 1 }, { id: 7202, produto_id: 4, grade_id: null, quantidade: 1 }]],
+        [721, [{ id: 7211, produto_id: 2, grade_id: null, quantidade: 5 }]],
       ),
       (id, registro) => vistos.push(id) && expect(registro.id).toBe(id),
     )
@@ -175,17 +181,18 @@ describe('returning marked pieces consignment by consignment', () => {
     expect(vistos).toEqual([720])
     expect((await condicionalService.getDetail(720)).status).toBe('devolvido')
 
-    const segundo = await devolverPorCondicional(grupos([721, [{ id: 7211, produto_id: 1, grade_id: 52, quantidade: 2 }]]))
+    const segundo = await devolverPorCondicional(grupos([721, [{ id: 7211, produto_id: 2, grade_id: null, quantidade: 2 }]]))
     expect(segundo).toEqual({ devolvidas: [721], falha: null })
     expect(sim.diario.de('/sales/conditional/v2/720/give-back', 'POST')).toHaveLength(1)
   })
 
   it('the customer history sees the consignments as the return left them', async () => {
-    await devolverPorCondicional(grupos([720, [{ id: 7201, produto_id: 1, grade_id: 51, quantidade: 1 }, { id: 7202, produto_id: 2, grade_id: null, quantidade: 1 }]]))
+    await devolverPorCondicional(grupos([720, [{ id: 7201, produto_id: 2, grade_id: null, quantidade: 1 }, { id: 7202, produto_id: 4, grade_id: null, quantidade: 1 }]]))
     const linhas = await condicionalService.list({ pessoaId: 1 })
     expect(linhas.map((l) => [l.id, l.status, l.total_devolvido])).toEqual([
-      [720, 'devolvido', '99.80'],
+      [720, 'devolvido', '84.90'],
       [721, 'pendente', '0.00'],
+      [310, 'pendente', '0.00'],
     ])
   })
 })
@@ -232,7 +239,7 @@ describe('notes, audit, report and list', () => {
   })
 
   it('the audit trail lists each change newest first', async () => {
-    await condicionalService.devolverItem(720, [{ id: 7201, produto_id: 1, grade_id: 51, quantidade: 1 }])
+    await condicionalService.devolverItem(720, [{ id: 7201, produto_id: 2, grade_id: null, quantidade: 1 }])
     const trilha = await condicionalService.historico(720)
     expect(trilha.map((e) => e.acao)).toEqual(['Devolveu itens', 'Inseriu'])
     expect(await erroDe(condicionalService.historico(99999))).toBe('Condicional não encontrada.')
@@ -249,10 +256,11 @@ describe('notes, audit, report and list', () => {
   it('the list filters by status, type, customer and product; inactivating cancels with the reason', async () => {
     const lista = condicionalService.crud()
     const ids = async (corpo: Record<string, unknown>) => ((await lista.listar(corpo)) as { id: number }[]).map((l) => l.id).sort()
-    expect(await ids({ status: ['pendente'], tipo_operacao: [1, 2] })).toEqual([701, 720, 721])
+    expect(await ids({ status: ['pendente'], tipo_operacao: [1, 2] })).toEqual([310, 311, 313, 701, 720, 721])
+    expect(await ids({ status: ['pendente'], empresas: [2] })).toEqual([313])
     expect(await ids({ status: ['pendente'], tipo_operacao: [2] })).toEqual([721])
     expect(await ids({ status: ['pendente', 'devolvido'], nome_cliente: 'joao' })).toEqual([701, 703])
-    expect(await ids({ status: ['pendente'], n_produto: 'queijo' })).toEqual([720])
+    expect(await ids({ status: ['pendente'], n_produto: 'queijo' })).toEqual([701, 720, 721])
     await lista.inativar(721, 'Cliente desistiu da reserva')
     expect(await ids({ status: ['cancelado'] })).toEqual([704, 721])
     expect((await lista.auditoria!(721))[0]).toMatchObject({ acao: 'Cancelou', motivo: 'Cliente desistiu da reserva' })
@@ -282,7 +290,7 @@ describe('the outgoing fiscal document', () => {
     const { id } = await condicionalService.gerarDocFiscal(720, { serie_id: 12, coi_id: 21 })
     expect(id).toBeGreaterThan(0)
     const [linha] = (await condicionalService.crud().listar({ id: 720 })) as Record<string, unknown>[]
-    expect(linha).toMatchObject({ remessa_modelo: 'NFC-e', remessa_venda_id: id, remessa_total: '99.80' })
+    expect(linha).toMatchObject({ remessa_modelo: 'NFC-e', remessa_venda_id: id, remessa_total: '84.90' })
     expect(await erroDe(condicionalService.gerarDocFiscal(720, { serie_id: 12, coi_id: 21 }))).toMatch(/já tem documento fiscal/)
     expect(await erroDe(condicionalService.gerarDocFiscal(701, { serie_id: 12, coi_id: 1 }))).toBe('Selecione a COI.')
   })

@@ -36,7 +36,7 @@ import {
   type IntervaloDatas,
 } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
-import { condicionalService } from '../../../venda/condicional'
+import { condicionalService, VisualizarCondicionalDialog } from '../../../venda/condicional'
 import { VisualizarVendaDialog, vendaConsultaService } from '../../../venda/consulta'
 import { DialogoDetalheDevolucao, devolucaoService } from '../../../venda/devolucao'
 import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
@@ -89,6 +89,7 @@ type Aberto =
   | { tipo: 'titulo'; id: number }
   | { tipo: 'baixa'; id: number }
   | { tipo: 'vale'; id: number }
+  | { tipo: 'condicional'; id: number }
   | null
 
 export function HistoricoCliente(props: HistoricoClienteProps) {
@@ -196,6 +197,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
     else if (chave === 'aberto') setAberto({ tipo: 'titulo', id: Number(linha.id) })
     else if (chave === 'liquidadas') setAberto({ tipo: 'baixa', id: Number(linha.baixa_id) })
     else if (chave === 'vale_credito') setAberto({ tipo: 'vale', id: Number(linha.id) })
+    else if (chave === 'condicional') setAberto({ tipo: 'condicional', id: Number(linha.id) })
   }, [])
 
   // ——— columns
@@ -464,6 +466,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
       <TituloDetalheModal open={aberto?.tipo === 'titulo'} onOpenChange={(a) => !a && setAberto(null)} financeId={aberto?.tipo === 'titulo' ? aberto.id : null} defaultPersonName={pessoaNome} />
       <BaixaDetalheModal open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
       <DialogoValeCredito valeId={aberto?.tipo === 'vale' ? aberto.id : null} aoFechar={() => setAberto(null)} />
+      <VisualizarCondicionalDialog open={aberto?.tipo === 'condicional'} condicionalId={aberto?.tipo === 'condicional' ? aberto.id : null} onClose={() => setAberto(null)} />
       {pdf ? <VisualizadorPdf url={pdf.url} titulo={pdf.titulo} aoFechar={() => setPdf(null)} /> : null}
       {reimpressao.dialogo}
     </PainelTelaCheia>
@@ -485,6 +488,7 @@ const verDaAba: Partial<Record<ChaveAba, string>> = {
   vendas: 'Ver a venda',
   orcamento: 'Ver o orçamento',
   devolucao: 'Ver a devolução',
+  condicional: 'Ver a condicional',
   aberto: 'Ver o título',
   liquidadas: 'Ver a baixa',
   vale_credito: 'Ver o vale',
