@@ -24,6 +24,10 @@ export const CABECALHOS_PERMITIDOS = [
   'gridname',
   'incluir-faturados',
   'incluir-devolvidos',
+  'produto-id',
+  'grade-id',
+  'reenviar',
+  'permissao-venda-sem-estoque',
 ]
 
 export const CABECALHOS_EXPOSTOS = ['X-Pdv-Registros']

@@ -106,6 +106,8 @@ export interface CondicionaisDoServidor {
   /** The record as the detail answers it. */
   detalhe(registro: unknown, host?: string): Record<string, unknown> & { itens: Record<string, unknown>[] }
   hoje(): string
+  /** A customer's own rules as held (changes apply to later requests); null without any. */
+  fichaDe(pessoaId: number): Record<string, unknown> | null
 }
 export interface Simulador {
   url: string

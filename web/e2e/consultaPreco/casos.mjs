@@ -141,10 +141,18 @@ export const casos = {
       verdade((await dialogo.textContent()).includes('Quem está com a peça'))
       verdade((await dialogo.textContent()).includes('Azul · M'))
       igual(await dialogo.locator('[data-condicional]').evaluateAll((trs) => trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim()))), [
-        ['MARIA DA SILVA SANTOS #310', 'DEMO VENDEDOR', '10/12/2026', '2'],
-        ['Cliente sem cadastro #311', '—', '12/12/2026', '1'],
+        ['MARIA DA SILVA SANTOS #310', 'DEMO VENDEDOR', '10/12/2026', '2', 'Abrir a condicional'],
+        ['Cliente sem cadastro #311', '—', '12/12/2026', '1', 'Abrir a condicional'],
       ])
       igual(pedidos(sim, '/inventory/product/1/conditional'), [{ empresa_id: 1, grade_id: 51 }])
+      // a row opens its consignment read-only over the dialog; Esc closes only that
+      await dialogo.locator('[data-condicional="310"]').getByRole('button', { name: 'Abrir a condicional' }).click()
+      const detalhe = pagina.locator('[data-dialogo="visualizar-condicional"]')
+      await detalhe.locator('tr[data-peca="3101"]').waitFor()
+      mesmo(await detalhe.locator('[data-campo="bipe"]').count(), 0)
+      await pagina.keyboard.press('Escape')
+      await detalhe.waitFor({ state: 'detached' })
+      await dialogo.waitFor()
       await pagina.keyboard.press('Escape')
       await dialogo.waitFor({ state: 'detached' })
       // Esc closed the dialog, not the screen

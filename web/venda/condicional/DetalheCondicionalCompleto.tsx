@@ -14,6 +14,7 @@ import { mascararTelefone } from '../../shell/documentos'
 import { useTraducao } from '../../shell/i18n'
 import { DialogoAuditoria } from '../../shell/listas/DialogoAuditoria'
 import { logger } from '../../shell/logger'
+import { formatarNumero } from '../../shell/numeros'
 import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
 import {
   Badge,
@@ -372,14 +373,14 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
           </div>
         ) : registro ? (
           <>
-            <div className="grid gap-3 lg:grid-cols-[minmax(0,1.3fr)_repeat(4,minmax(0,1fr))]">
+            <div className="grid gap-3 lg:grid-cols-[minmax(0,2fr)_repeat(4,minmax(0,1fr))]">
               <div className="flex min-w-0 flex-col gap-1 rounded-md border bg-card p-3" data-cartao="cliente">
                 <span className="text-xs text-muted-foreground">{t('condicional.detalhe.cliente')}</span>
-                <span className="truncate font-semibold">
+                <span className="break-words font-semibold">
                   #{codigoDoCliente(registro.cliente_id)} — {registro.n_cliente}
                 </span>
                 {fone ? <span className="text-xs text-muted-foreground">{mascararTelefone(fone)}</span> : null}
-                {endereco ? <span className="truncate text-xs text-muted-foreground">{endereco}</span> : null}
+                {endereco ? <span className="break-words text-xs text-muted-foreground">{endereco}</span> : null}
                 {registro.cliente_id ? (
                   <Button variant="link" size="sm" className="h-auto w-fit gap-1 p-0" onClick={() => void navegar({ to: '/pessoas/$id', params: { id: String(registro.cliente_id) } })}>
                     <User className="size-3.5" />
@@ -402,7 +403,7 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
               ))}
               <div className="flex min-w-0 flex-col gap-1 rounded-md border bg-card p-3" data-cartao="aproveitamento">
                 <span className="text-xs text-muted-foreground">{t('condicional.detalhe.aproveitamento')}</span>
-                <span className="text-lg font-semibold tabular-nums">{`${Number(registro.aproveitamento ?? 0).toFixed(2)}%`}</span>
+                <span className="text-lg font-semibold tabular-nums">{`${formatarNumero(Number(registro.aproveitamento ?? 0) || 0, 2)}%`}</span>
               </div>
             </div>
 
