@@ -285,7 +285,8 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
     }
     if (e.key !== 'Enter') return
     e.preventDefault()
-    if (await envio.aoEnter(texto)) setTexto('')
+    // the field's own value: a scanner's burst can end in Enter before the last keys re-render
+    if (await envio.aoEnter(e.currentTarget.value)) setTexto('')
   }
 
   const visiveis = registro ? abasVisiveis(registro) : { itens: true, devolvido: false, faturado: false }
@@ -666,7 +667,7 @@ function PainelDePreco({ peca, aoConfirmar, aoCancelar }: { peca: { produto: imp
     } else if (e.key === 'Enter') {
       e.preventDefault()
       if (proximo) proximo()
-      else aoConfirmar(qtd, preco)
+      else aoConfirmar(campoQtd.current?.value ?? qtd, campoPreco.current?.value ?? preco)
     }
   }
   const grades = [p.grade_1, p.grade_2].filter(Boolean).join(' / ')

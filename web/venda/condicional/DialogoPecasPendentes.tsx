@@ -125,8 +125,8 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
     })
   }
 
-  function lerCampo() {
-    const leitura = lerLeituraDePeca(texto)
+  function lerCampo(lido: string) {
+    const leitura = lerLeituraDePeca(lido)
     setTexto('')
     campo.current?.focus()
     if (leitura.codigo === '') return
@@ -147,7 +147,8 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
   function teclaNoCampo(e: KeyboardEvent<HTMLInputElement>) {
     if (e.key !== 'Enter') return
     e.preventDefault()
-    lerCampo()
+    // the field's own value: a scanner's burst can end in Enter before the last keys re-render
+    lerCampo(e.currentTarget.value)
   }
 
   function fechar() {
