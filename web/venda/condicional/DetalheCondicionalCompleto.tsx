@@ -166,12 +166,23 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
   const impressaoAoConcluir = useImpressaoAoConcluir()
   const abaEscolhida = useRef<Aba | null>(null)
 
-  const focarCampo = useCallback((selecionar = false) => {
-    requestAnimationFrame(() => {
-      campo.current?.focus()
-      if (selecionar) campo.current?.select()
-    })
+  // The field is disabled while a request runs: a focus asked for then waits until it is usable again.
+  const querFoco = useRef<{ selecionar: boolean } | null>(null)
+  const tentarFoco = useCallback(() => {
+    const c = campo.current
+    const pedido = querFoco.current
+    if (!pedido || !c || c.disabled) return
+    querFoco.current = null
+    c.focus()
+    if (pedido.selecionar) c.select()
   }, [])
+  const focarCampo = useCallback(
+    (selecionar = false) => {
+      querFoco.current = { selecionar }
+      requestAnimationFrame(tentarFoco)
+    },
+    [tentarFoco],
+  )
 
   // A change of the record moves the tab only when the tab it would open on changes.
   const aplicar = useCallback((r: RegistroCondicional) => {
@@ -218,6 +229,9 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
   }, [condicionalId, aplicar, t])
 
   const envio = useEnvioDePecas({ condicionalId, registro, aoAtualizar: aplicar, focarCampo })
+  useEffect(() => {
+    if (!envio.ocupado) requestAnimationFrame(tentarFoco)
+  }, [envio.ocupado, tentarFoco])
   const aberta = registro ? !concluida(registro.status) : false
   const atrasada = registro ? emAtraso(registro) : false
   const podeEnviar = !somenteLeitura && aberta && !atrasada && aba === 'itens'
@@ -516,6 +530,7 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
         descricao={<span className="whitespace-pre-line">{envio.pergunta?.mensagem ?? ''}</span>}
         rotuloSim={envio.pergunta?.acaoLabel}
         aoResponder={envio.responder}
+        aoDevolverFoco={() => focarCampo()}
       />
       <PesquisaProduto
         open={envio.pesquisa !== null}
