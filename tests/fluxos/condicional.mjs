@@ -141,7 +141,7 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
       `const ids = new Map(); for (const c of document.querySelectorAll('.ag-row:not(.ag-row-pinned) .ag-cell[col-id="' + arguments[0] + '"]')) ids.set(Number(c.closest('.ag-row').getAttribute('row-index')), c.textContent.trim()); return [...ids.entries()].sort((a, b) => a[0] - b[0]).map((e) => e[1])`,
       [coluna],
     )
-  await ate(async () => JSON.stringify(await idsDaGrade()) === '["721","720","701"]', PRAZO, 'as três condicionais pendentes')
+  await ate(async () => JSON.stringify(await idsDaGrade()) === '["721","720","701","311","310"]', PRAZO, 'as cinco condicionais pendentes da loja')
   await ate(() => amb.script(`return document.activeElement?.getAttribute('data-filtro') === 'nome_cliente' || !!document.activeElement?.closest('[data-filtro="nome_cliente"]')`), PRAZO, 'o foco no nome do cliente')
   await capturar('condicional-lista-{tela}.png')
   await clicar('[data-testid=botao-clientes-condicional]')
