@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno {
 
@@ -44,5 +45,9 @@ inline std::string utf8_de_caminho(const std::filesystem::path& p) {
     return p.native();
 #endif
 }
+
+// A program's output as lines: decoded with replacement, split at LF (one CR before it
+// dropped, a last line without LF kept), each trimmed, the empty ones left out.
+std::vector<std::string> linhas_aparadas(std::string_view bytes);
 
 }  // namespace lumeno

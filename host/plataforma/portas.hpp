@@ -43,7 +43,9 @@ public:
 
 std::shared_ptr<Portas> portas_do_sistema();
 
+#ifndef _WIN32
 // The listing of portas_do_sistema, over another device folder (for tests).
 std::vector<std::string> listar_portas_em(const std::filesystem::path& pasta_dev);
+#endif
 
 }  // namespace lumeno::plataforma
