@@ -1,11 +1,11 @@
 #include "sidecar/biblioteca.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "host/core/utf8.hpp"
+#include "host/plataforma/ambiente.hpp"
 #include "host/plataforma/caminhos.hpp"
 #include "host/plataforma/carregador.hpp"
 
@@ -45,12 +45,12 @@ std::string texto_do_buffer(const char* buffer, std::int32_t tamanho) {
 std::optional<std::string> pasta_exe_acbr() {
     auto exe = plataforma::caminhos_do_sistema()->pasta_do_executavel();
     if (!exe) return std::nullopt;
-    return (*exe / "acbr").string();
+    return plataforma::texto_do_caminho(*exe / "acbr");
 }
 
 std::optional<std::string> caminho_lib() {
     std::optional<std::string> base;
-    if (const char* v = std::getenv("ACBR_DIR"); v != nullptr && lumeno::utf8_valido(v)) base = std::string(v);
+    if (auto v = plataforma::variavel_de_ambiente("ACBR_DIR")) base = std::move(v);
     else base = pasta_exe_acbr();
     if (!base) return std::nullopt;
     std::string caminho = *base;
@@ -63,7 +63,10 @@ Resposta cmd_versao() {
     auto caminho = caminho_lib();
     if (!caminho) return resposta_erro(kSemBiblioteca);
     std::error_code ec;
-    if (!std::filesystem::exists(*caminho, ec)) return resposta_erro("biblioteca não encontrada em " + *caminho);
+    // The path is UTF-8 text; std::filesystem would read a narrow string in the ANSI
+    // code page on Windows.
+    const std::u8string u8(caminho->begin(), caminho->end());
+    if (!std::filesystem::exists(std::filesystem::path(u8), ec)) return resposta_erro("biblioteca não encontrada em " + *caminho);
     auto carregada = plataforma::carregar_biblioteca(*caminho);
     if (!carregada.ok()) return resposta_erro("não foi possível carregar a lib: " + carregada.texto_erro());
     std::unique_ptr<Biblioteca> lib = std::move(carregada).valor();  // unloaded when this scope ends

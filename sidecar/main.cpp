@@ -7,6 +7,11 @@
 #include <csignal>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "host/core/utf8.hpp"
 #include "sidecar/protocolo.hpp"
 
@@ -50,8 +55,16 @@ bool escrever_tudo(const std::string& s) {
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+    // Bytes as they are: the C runtime's text mode would turn each LF of an answer
+    // into CR LF and stop reading at a Ctrl-Z. A write to a reader that went away fails
+    // with an error, which ends the loop quietly.
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(STDOUT_FILENO, _O_BINARY);
+#else
     // A reader that went away must end the loop quietly, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::string linha;
     while (ler_linha(linha)) {
         if (!lumeno::utf8_valido(linha)) break;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lumeno::plataforma {
 
@@ -19,6 +20,10 @@ public:
     // The system's temporary folder.
     virtual std::filesystem::path pasta_temporaria() const = 0;
 };
+
+// A path as UTF-8 text; what is not Unicode in it (bytes that are not UTF-8 on Linux,
+// an unpaired surrogate on Windows) becomes U+FFFD. Never fails.
+std::string texto_do_caminho(const std::filesystem::path& caminho);
 
 // The running process's own paths.
 std::shared_ptr<Caminhos> caminhos_do_sistema();

@@ -79,7 +79,7 @@ int executar_programa(int argc, char** argv) {
     // Before gtk_init sets the locale: the identifier must not depend on the user's language.
     auto caminhos = plataforma::caminhos_do_sistema();
     std::optional<std::string> pasta;
-    if (auto p = caminhos->pasta_do_executavel()) pasta = p->string();
+    if (auto p = caminhos->pasta_do_executavel()) pasta = plataforma::texto_do_caminho(*p);
     configuracao->identidade.identificador =
         identidade::identificador_da_instalacao(configuracao->identidade.identificador, pasta);
 

@@ -5,17 +5,48 @@
 #include <fstream>
 #include <string>
 
+#include "host/plataforma/carregador.hpp"
 #include "sidecar/biblioteca.hpp"
 #include "sidecar/protocolo.hpp"
 #include "sidecar/testes/executar.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+using lumeno::plataforma::kCaminhoRelativoBibliotecaFiscal;
+using lumeno::plataforma::kSeparadorDePasta;
+
+// What the loader says when a library does not load or lacks an export.
+#ifdef _WIN32
+// The loader's whole text (with the end of the answer): Windows adds no reason to it.
+const std::string kFalhaAoCarregar = "LoadLibraryExW failed\"}\n";
+const std::string kFalhaDoSimbolo = "GetProcAddress failed\"}\n";
+// No Unicode text: an unpaired surrogate (in WTF-8 for the test's runner).
+const std::string kAcbrDirInvalido = "C:\\tmp\\\xed\xa0\x80";
+#else
+const std::string kFalhaAoCarregar = "dlopen failed: ";
+const std::string kFalhaDoSimbolo = "dlsym failed: ";
+const std::string kAcbrDirInvalido = "/tmp/\xff";
+#endif
+
+// The library's path under a base folder, as the companion builds it.
+std::string sob(const std::string& base) { return base + kSeparadorDePasta + kCaminhoRelativoBibliotecaFiscal; }
 
 const std::string kOk = R"({"ok":true,"nome":"ACBrLibNFe Substituta","versao":"1.2.3"})";
 
 std::string substituta(const std::string& variante) { return std::string(SUBSTITUTAS_DIR) + "/" + variante; }
 
 std::string erro(const std::string& msg) { return R"({"ok":false,"erro":")" + msg + "\"}"; }
+
+// A text as it stands inside a JSON string (a Windows path's backslashes doubled).
+std::string json_texto(const std::string& s) {
+    std::string r;
+    for (char c : s) r += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return r;
+}
 
 Execucao tarnel(const std::string& entrada, const std::string& acbr = substituta("normal")) {
     return executar(TARNEL_BIN, entrada, {{"ACBR_DIR", acbr}});
@@ -87,6 +118,7 @@ TEST(Tarnel, ProtocoloDeLinhas) {
     }
 }
 
+#ifndef _WIN32
 TEST(Tarnel, LeitorQueFoiEmboraEncerraComZero) {
     // Many commands with the output closed at once: writes fail, the loop ends quietly.
     std::string muitos;
@@ -99,6 +131,44 @@ TEST(Tarnel, LeitorQueFoiEmboraEncerraComZero) {
     pclose(p);
     EXPECT_STREQ(buf, "0\n");
 }
+#else
+TEST(Tarnel, LeitorQueFoiEmboraEncerraComZero) {
+    // Standard output is a pipe whose reader is already gone: writes fail, the loop
+    // ends quietly with 0 and nothing on standard error.
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE in_r, in_w, out_r, out_w, err_r, err_w;
+    ASSERT_TRUE(::CreatePipe(&in_r, &in_w, &sa, 0) && ::CreatePipe(&out_r, &out_w, &sa, 0) &&
+                ::CreatePipe(&err_r, &err_w, &sa, 0));
+    ::SetHandleInformation(in_w, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(err_r, HANDLE_FLAG_INHERIT, 0);
+    ::CloseHandle(out_r);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in_r;
+    si.hStdOutput = out_w;
+    si.hStdError = err_w;
+    PROCESS_INFORMATION pi{};
+    std::string linha = std::string("\"") + TARNEL_BIN + "\"";
+    ASSERT_TRUE(::CreateProcessA(TARNEL_BIN, linha.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+    for (HANDLE h : {in_r, out_w, err_w}) ::CloseHandle(h);
+    std::string muitos;
+    for (int i = 0; i < 2000; ++i) muitos += "{}\n";
+    DWORD n = 0;
+    ::WriteFile(in_w, muitos.data(), DWORD(muitos.size()), &n, nullptr);
+    ::CloseHandle(in_w);
+    char buf[256];
+    DWORD lidos = 0;
+    std::string erros;
+    while (::ReadFile(err_r, buf, sizeof buf, &lidos, nullptr) && lidos > 0) erros.append(buf, lidos);
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD codigo = 99;
+    ::GetExitCodeProcess(pi.hProcess, &codigo);
+    EXPECT_EQ(codigo, 0u);
+    EXPECT_EQ(erros, "");
+    for (HANDLE h : {err_r, pi.hProcess, pi.hThread}) ::CloseHandle(h);
+}
+#endif
 
 struct CasoSonda {
     const char* variante;
@@ -106,7 +176,6 @@ struct CasoSonda {
 };
 
 TEST(Tarnel, SondaDaBiblioteca) {
-    const std::string rel = "nfe/linux-x64/libacbrnfe64.so";
     const CasoSonda casos[] = {
         {"normal", kOk},
         {"sem_opcionais", R"({"ok":true})"},
@@ -115,7 +184,7 @@ TEST(Tarnel, SondaDaBiblioteca) {
         {"inicializar_falha", erro("NFE_Inicializar devolveu -10")},
         {"tamanho_negativo", R"({"ok":true,"nome":"ACBrLibNFe Substituta","versao":""})"},
         {"tamanho_com_nul", R"({"ok":true,"nome":"ACBrLibNFe Substituta","versao":"1.2.3\u0000"})"},
-        {"nao_existe", erro("biblioteca não encontrada em " + substituta("nao_existe") + "/" + rel)},
+        {"nao_existe", erro("biblioteca não encontrada em " + json_texto(sob(substituta("nao_existe"))))},
     };
     for (const auto& c : casos) {
         auto r = tarnel("{\"cmd\":\"versao\"}\n", substituta(c.variante));
@@ -135,21 +204,26 @@ TEST(Tarnel, CadaComandoTerminaAInstanciaQueIniciou) {
     auto r = executar(TARNEL_BIN, "{\"cmd\":\"versao\"}\n{\"cmd\":\"versao\"}\n",
                       {{"ACBR_DIR", substituta("normal")}, {"SUBSTITUTA_MARCA", marca.string()}});
     EXPECT_EQ(r.saida, kOk + "\n" + kOk + "\n");
-    std::ifstream f(marca);
-    std::string conteudo((std::istreambuf_iterator<char>(f)), {});
+    std::string conteudo;
+    {
+        // Closed before the removal: Windows does not remove a file that is open.
+        std::ifstream f(marca);
+        conteudo.assign(std::istreambuf_iterator<char>(f), {});
+    }
     EXPECT_EQ(conteudo, "finalizar 0\nfinalizar 0\n");
     std::filesystem::remove(marca);
 }
 
 TEST(Tarnel, ExportacaoObrigatoriaAusenteEBibliotecaInvalida) {
     auto r = tarnel("{\"cmd\":\"versao\"}\n", substituta("sem_finalizar"));
-    EXPECT_EQ(r.saida.rfind(R"({"ok":false,"erro":"NFE_Finalizar ausente: dlsym failed: )", 0), 0u) << r.saida;
+    EXPECT_EQ(r.saida.rfind(R"({"ok":false,"erro":"NFE_Finalizar ausente: )" + kFalhaDoSimbolo, 0), 0u) << r.saida;
 
     auto dir = std::filesystem::temp_directory_path() / "tarnel-lib-invalida";
-    std::filesystem::create_directories(dir / "nfe/linux-x64");
-    std::ofstream(dir / "nfe/linux-x64/libacbrnfe64.so") << "não é uma biblioteca";
+    const auto biblioteca = dir / kCaminhoRelativoBibliotecaFiscal;
+    std::filesystem::create_directories(biblioteca.parent_path());
+    std::ofstream(biblioteca) << "não é uma biblioteca";
     auto inv = tarnel("{\"cmd\":\"versao\"}\n", dir.string());
-    EXPECT_EQ(inv.saida.rfind(R"({"ok":false,"erro":"não foi possível carregar a lib: dlopen failed: )", 0), 0u)
+    EXPECT_EQ(inv.saida.rfind(R"({"ok":false,"erro":"não foi possível carregar a lib: )" + kFalhaAoCarregar, 0), 0u)
         << inv.saida;
     std::filesystem::remove_all(dir);
 }
@@ -157,13 +231,14 @@ TEST(Tarnel, ExportacaoObrigatoriaAusenteEBibliotecaInvalida) {
 TEST(Tarnel, PastaDaBiblioteca) {
     // Empty ACBR_DIR: relative to the current folder.
     auto vazio = executar(TARNEL_BIN, "{\"cmd\":\"versao\"}\n", {{"ACBR_DIR", ""}});
-    EXPECT_EQ(vazio.saida, erro("biblioteca não encontrada em nfe/linux-x64/libacbrnfe64.so") + "\n");
-    // Unset: acbr/ beside the executable.
+    EXPECT_EQ(vazio.saida,
+              erro("biblioteca não encontrada em " + json_texto(kCaminhoRelativoBibliotecaFiscal)) + "\n");
+    // Unset: acbr/ beside the executable (as the system names the executable's folder).
     auto sem = executar(TARNEL_BIN, "{\"cmd\":\"versao\"}\n", {}, true);
-    auto esperado = std::filesystem::path(TARNEL_BIN).parent_path() / "acbr";
-    EXPECT_EQ(sem.saida, erro("biblioteca não encontrada em " + esperado.string() + "/nfe/linux-x64/libacbrnfe64.so") + "\n");
-    // Not valid UTF-8: treated as unset.
-    auto invalido = executar(TARNEL_BIN, "{\"cmd\":\"versao\"}\n", {{"ACBR_DIR", "/tmp/\xff"}});
+    auto esperado = std::filesystem::path(TARNEL_BIN).make_preferred().parent_path() / "acbr";
+    EXPECT_EQ(sem.saida, erro("biblioteca não encontrada em " + json_texto(sob(esperado.string()))) + "\n");
+    // Not Unicode text: treated as unset.
+    auto invalido = executar(TARNEL_BIN, "{\"cmd\":\"versao\"}\n", {{"ACBR_DIR", kAcbrDirInvalido}});
     EXPECT_EQ(invalido.saida, sem.saida);
     // A base folder ending in a separator gets no second one.
     auto barra = tarnel("{\"cmd\":\"versao\"}\n", substituta("normal") + "/");

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "host/core/utf8.hpp"
+
 namespace lumeno::plataforma {
 
 namespace {
@@ -39,6 +41,8 @@ private:
 };
 
 }  // namespace
+
+std::string texto_do_caminho(const std::filesystem::path& caminho) { return utf8_com_substituicao(caminho.native()); }
 
 std::shared_ptr<Caminhos> caminhos_do_sistema() { return std::make_shared<CaminhosLinux>(); }
 

@@ -57,6 +57,10 @@ private:
 
 }  // namespace
 
+// std::filesystem's own conversion throws on an unpaired surrogate, which a file name
+// on Windows may hold.
+std::string texto_do_caminho(const std::filesystem::path& caminho) { return windows::estreito(caminho.native()); }
+
 std::shared_ptr<Caminhos> caminhos_do_sistema() { return std::make_shared<CaminhosWindows>(); }
 
 std::shared_ptr<Caminhos> caminhos_fixos(std::optional<std::filesystem::path> executavel,

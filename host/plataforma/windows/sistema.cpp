@@ -63,8 +63,6 @@ bool utf16_valido(std::wstring_view utf16) {
     return true;
 }
 
-std::filesystem::path caminho_de_utf8(std::string_view utf8) { return std::filesystem::path(largo(utf8)); }
-
 std::string mensagem_do_sistema(DWORD codigo) {
     wchar_t* buf = nullptr;
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -27,9 +27,6 @@ std::string estreito(std::wstring_view utf16);
 // False when the text holds an unpaired surrogate (it is then no Unicode text).
 bool utf16_valido(std::wstring_view utf16);
 
-// A path given as UTF-8 text (std::filesystem would read narrow text in the ANSI code page).
-std::filesystem::path caminho_de_utf8(std::string_view utf8);
-
 // The system's message for the code, without the line end it carries.
 std::string mensagem_do_sistema(DWORD codigo);
 // The message followed by " (os error N)", as the file and device commands report it.

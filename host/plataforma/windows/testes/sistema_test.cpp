@@ -113,6 +113,74 @@ TEST(Spooler, FilaQueNaoExisteFalhaComOTextoDoSpoolerSemCodigo) {
                                         "Get-Printer | Select-Object -ExpandProperty Name"}));
 }
 
+// A printer of the test's own whose port is a file of the host system: wine's spooler
+// copies a finished job there, so the bytes that reached the printer can be read back.
+struct FilaDeTeste : ::testing::Test {
+    std::wstring nome = L"Térmica Teste " + std::to_wstring(::GetCurrentProcessId());
+    fs::path porta;  // the port's file, as this program sees it
+    void SetUp() override {
+        using FnUnix = char*(CDECL*)(const wchar_t*);
+        auto unix_de = reinterpret_cast<FnUnix>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+        if (!unix_de) GTEST_SKIP() << "a file port of the host system needs wine";
+        const fs::path pasta = pasta_nova(L"lumeno-fila");
+        // ASCII: wine hands the port name to the host system in its own locale.
+        porta = pasta / L"saida.prn";
+        gravar(porta, "");
+        char* unix = unix_de(porta.c_str());
+        ASSERT_NE(unix, nullptr);
+        std::wstring porta_unix = fs::path(std::string(unix)).native();
+        ::HeapFree(::GetProcessHeap(), 0, unix);
+        fs::remove(porta);
+
+        std::wstring driver = L"Lumeno Teste RAW", ambiente = L"Windows x64", arquivo = L"wineps.drv", raw = L"RAW";
+        DRIVER_INFO_3W di{};
+        di.cVersion = 3;
+        di.pName = driver.data();
+        di.pEnvironment = ambiente.data();
+        di.pDriverPath = di.pDataFile = di.pConfigFile = arquivo.data();
+        di.pDefaultDataType = raw.data();
+        ASSERT_TRUE(::AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&di), APD_COPY_NEW_FILES));
+        std::wstring processador = L"WinPrint";
+        PRINTER_INFO_2W pi{};
+        pi.pPrinterName = nome.data();
+        pi.pPortName = porta_unix.data();
+        pi.pDriverName = driver.data();
+        pi.pPrintProcessor = processador.data();
+        pi.pDatatype = raw.data();
+        HANDLE h = ::AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&pi));
+        ASSERT_NE(h, nullptr) << ::GetLastError();
+        ::ClosePrinter(h);
+    }
+    void TearDown() override {
+        HANDLE h = nullptr;
+        PRINTER_DEFAULTSW acesso{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (::OpenPrinterW(nome.data(), &h, &acesso)) {
+            ::DeletePrinter(h);
+            ::ClosePrinter(h);
+        }
+        if (!porta.empty()) fs::remove_all(porta.parent_path());
+    }
+};
+
+TEST_F(FilaDeTeste, TrabalhoRawChegaAImpressoraByteAByte) {
+    auto aberta = spooler_do_sistema()->abrir(fs::path(nome).string());
+    ASSERT_TRUE(aberta.ok()) << aberta.texto_erro();
+    auto& fila = *aberta.valor();
+    ASSERT_TRUE(fila.iniciar_documento("Zelvor PDV - cupom", FormatoDoDocumento::Bruto).ok());
+    ASSERT_TRUE(fila.iniciar_pagina().ok());
+    // ESC/POS: no byte may be translated (LF stays LF, NUL and 0xFF stay).
+    const std::string bytes("\x1b@Caf\xc3\xa9\n\r\n\x00\xff\x1dV\x00", 15);
+    auto escrito = fila.escrever(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(escrito.ok()) << escrito.texto_erro();
+    EXPECT_EQ(escrito.valor(), bytes.size());
+    fila.terminar_pagina();
+    fila.terminar_documento();
+    fila.fechar();
+    ASSERT_TRUE(ate([&] { return fs::exists(porta) && fs::file_size(porta) >= bytes.size(); }));
+    EXPECT_EQ(ler(porta), bytes);
+}
+
 struct Instancia : ::testing::Test {
     std::string id = "com.zelvor.pdv.teste" + std::to_string(::GetCurrentProcessId());
     std::mutex m;
