@@ -13,7 +13,7 @@ import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impress
 import { VisualizadorPdf } from '../../../impressao/servico/VisualizadorPdf'
 import { aoSalvarArquivo } from '../../../shell/arquivoSalvo'
 import { hojeIso } from '../../../shell/datas'
-import { t as traduzir } from '../../../shell/i18n'
+import { useTraducao } from '../../../shell/i18n'
 import { DialogoConfigGrade } from '../../../shell/listas/DialogoConfigGrade'
 import { GradeLista } from '../../../shell/listas/GradeLista'
 import {
@@ -77,11 +77,12 @@ const todas = <T,>(f: (c: ChaveAba) => T) => Object.fromEntries(chaves.map((c) =
 
 const periodoPadrao = (aba: ChaveAba): IntervaloDatas => intervaloDoPreset(abaDe(aba).presetPadrao)
 
-const FALHA_LISTA = 'Erro ao carregar o histórico'
-const FALHA_DOCUMENTO = 'Não foi possível gerar o documento'
-const FALHA_PDF = 'Erro ao gerar o PDF'
-const FALHA_PDF_LISTA = 'Não foi possível gerar o PDF'
-const FALHA_VENDA = 'Não foi possível montar o documento da venda'
+// the fallback texts of failures that bring no message of their own (translation keys)
+const FALHA_LISTA = 'historico.falhas.lista'
+const FALHA_DOCUMENTO = 'historico.falhas.documento'
+const FALHA_PDF = 'historico.falhas.pdf'
+const FALHA_PDF_LISTA = 'historico.falhas.pdfLista'
+const FALHA_VENDA = 'historico.falhas.venda'
 
 type Aberto =
   | { tipo: 'venda'; id: number }
@@ -101,6 +102,7 @@ export function HistoricoCliente(props: HistoricoClienteProps) {
 }
 
 function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamento, convertendoOrcamento = false }: HistoricoClienteProps) {
+  const { t, i18n } = useTraducao()
   const moeda = useCurrency()
   const abas = useMemo(() => abasPermitidas(pessoaId), [pessoaId])
   const [aba, setAba] = useState<ChaveAba>('vendas')
@@ -139,14 +141,14 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
       setPdf(null)
       try {
         const url = await gerar()
-        if (vivo.current) setPdf({ url, titulo: `${abaDe(abaRef.current).rotulo} — ${pessoaNome}` })
+        if (vivo.current) setPdf({ url, titulo: t('historico.tituloPdf', { aba: t(abaDe(abaRef.current).rotulo), pessoa: pessoaNome }) })
       } catch (e) {
-        if (vivo.current) toast.error(textoDoErro(e, falha))
+        if (vivo.current) toast.error(textoDoErro(e, t(falha)))
       } finally {
         if (vivo.current) setOcupado(false)
       }
     },
-    [pessoaNome],
+    [pessoaNome, t],
   )
   const abaRef = useRef(aba)
   abaRef.current = aba
@@ -158,12 +160,12 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         const venda = await vendaConsultaService.getOrderViewData(id)
         await reimpressao.imprimir(venda, formato === 'termica' ? 'termica' : 'a4')
       } catch (e) {
-        toast.error(textoDoErro(e, FALHA_VENDA))
+        toast.error(textoDoErro(e, t(FALHA_VENDA)))
       } finally {
         if (vivo.current) setOcupadoVendas(false)
       }
     },
-    [reimpressao],
+    [reimpressao, t],
   )
 
   const imprimir = useCallback(
@@ -212,7 +214,9 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         larguraAcoes: (c) => (c === 'orcamento' && converte ? 128 : 96),
         acoes: (c, linha) => <AcoesDaLinha aba={c} linha={linha} estado={estado} />,
       }),
-    [moeda, converte],
+    // the headers are read in the active language
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [moeda, converte, i18n.language],
   )
   const colunas: Record<ChaveAba, ColunasPersistidas<Linha>> = {
     vendas: useColunasPersistidas(abaDe('vendas').gridName, definicoes.vendas),
@@ -229,7 +233,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
   const carregar = useCallback(
     async (chave: ChaveAba, periodo: IntervaloDatas, produto: string, sit: SituacaoFiltro) => {
       if (precisaDataInicial(chave) && !periodo.dataInicio) {
-        toast.warning('Informe a data inicial para listar as vendas')
+        toast.warning(t('historico.informeDataInicial'))
         setLinhas((l) => ({ ...l, [chave]: [] }))
         return
       }
@@ -240,12 +244,12 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         const lista = await historicoClienteService.listar(chave, pessoaId, corpo)
         if (n === pedido.current && vivo.current) setLinhas((l) => ({ ...l, [chave]: lista }))
       } catch (e) {
-        if (n === pedido.current && vivo.current) toast.error(textoDoErro(e, FALHA_LISTA))
+        if (n === pedido.current && vivo.current) toast.error(textoDoErro(e, t(FALHA_LISTA)))
       } finally {
         if (n === pedido.current && vivo.current) setCarregando(false)
       }
     },
-    [pessoaId],
+    [pessoaId, t],
   )
 
   const produto = aba === 'vendas' || aba === 'orcamento' ? produtos[aba] : ''
@@ -279,10 +283,10 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
     // inside the program the host tells where the file went
     aoSalvarArquivo((r) => {
       if (!vivo.current) return
-      if (r.salvo) toast.success(`Planilha salva em ${r.caminho}`)
-      else toast.error(r.erro ? `Não foi possível salvar a planilha: ${r.erro}` : 'Não foi possível salvar a planilha')
+      if (r.salvo) toast.success(t('historico.planilhaSalva', { caminho: r.caminho }))
+      else toast.error(r.erro ? t('historico.planilhaNaoSalvaErro', { erro: r.erro }) : t('historico.planilhaNaoSalva'))
     })
-    api.exportDataAsCsv({ fileName: `${abaDe(aba).rotulo} ${pessoaNome}.csv`, skipPinnedBottom: true })
+    api.exportDataAsCsv({ fileName: `${t(abaDe(aba).rotulo)} ${pessoaNome}.csv`, skipPinnedBottom: true })
   }
   const pdfDaLista = () => {
     const corpo = filtrosDaAba(aba, { periodo, produto, situacao, empresas: empresaStore.empresasDoGrupo() })
@@ -296,29 +300,29 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
     <PainelTelaCheia
       aoFechar={onClose}
       teclas={teclas}
-      rotulo="Histórico do cliente"
+      rotulo={t('historico.titulo')}
       animacao={{ initial: { opacity: 0 }, animate: { opacity: 1 }, exit: { opacity: 0 }, transition: { duration: 0.15 } }}
     >
       <header className="flex items-center gap-3 border-b px-4 py-3" data-historico-cabecalho="">
-        <Button type="button" variant="ghost" size="icon" onClick={onClose} title="Voltar" aria-label="Voltar">
+        <Button type="button" variant="ghost" size="icon" onClick={onClose} title={t('historico.voltar')} aria-label={t('historico.voltar')}>
           <ArrowLeft className="size-5" />
         </Button>
         <div className="min-w-0 flex-1">
           <h2 className="truncate text-lg font-semibold" data-historico-nome="">
             {pessoaNome}
           </h2>
-          <p className="text-sm text-muted-foreground">Histórico do cliente</p>
+          <p className="text-sm text-muted-foreground">{t('historico.titulo')}</p>
         </div>
         {onTrocar ? (
           <Button type="button" variant="outline" onClick={onTrocar} data-historico-trocar="">
             <Users className="size-4" />
-            {traduzir('checkout.historicoTrocarCliente')}
+            {t('checkout.historicoTrocarCliente')}
             <Kbd>F1</Kbd>
           </Button>
         ) : null}
       </header>
 
-      <div className="flex flex-wrap items-center gap-1 border-b px-4 py-2" role="tablist" aria-label="Documentos" data-historico-abas="">
+      <div className="flex flex-wrap items-center gap-1 border-b px-4 py-2" role="tablist" aria-label={t('historico.documentos')} data-historico-abas="">
         {abas.map((a) => (
           <Button
             key={a.chave}
@@ -331,7 +335,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
             onClick={() => mostrarAba(a.chave)}
             data-foco-inicial={a.chave === aba ? '' : undefined}
           >
-            {a.rotulo}
+            {t(a.rotulo)}
           </Button>
         ))}
         <div className="ml-auto">
@@ -339,13 +343,13 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
             <DropdownMenuTrigger asChild>
               <Button type="button" variant="outline" size="sm" data-historico-opcoes="">
                 <MoreVertical className="size-4" />
-                Opções
+                {t('historico.opcoes')}
               </Button>
             </DropdownMenuTrigger>
             <DropdownMenuContent align="end">
               <DropdownMenuItem onSelect={() => colunas[aba].openConfig()} data-opcao="colunas">
                 <Settings2 className="size-4" />
-                Configurar colunas
+                {t('historico.configurarColunas')}
               </DropdownMenuItem>
               {idFiscal !== null ? (
                 <DropdownMenuItem
@@ -354,17 +358,17 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
                   onSelect={() => void produzir(() => vendaConsultaService.getOrderPdf(idFiscal, 'danfe', 'a4'), FALHA_DOCUMENTO)}
                 >
                   <Receipt className="size-4" />
-                  Imprimir fiscal
+                  {t('historico.imprimirFiscal')}
                 </DropdownMenuItem>
               ) : null}
               <DropdownMenuItem disabled={carregando} onSelect={exportarCsv} data-opcao="csv">
                 <FileSpreadsheet className="size-4" />
-                Lista em planilha
+                {t('historico.listaPlanilha')}
               </DropdownMenuItem>
               {historicoClienteService.temPdfDaLista(aba) ? (
                 <DropdownMenuItem disabled={ocupado || carregando} onSelect={pdfDaLista} data-opcao="pdf">
                   <FileText className="size-4" />
-                  Lista em PDF
+                  {t('historico.listaPdf')}
                 </DropdownMenuItem>
               ) : null}
             </DropdownMenuContent>
@@ -375,13 +379,13 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
       <div className="flex flex-wrap items-center gap-3 px-4 py-2" data-historico-filtros="">
         {aba === 'vendas' || aba === 'orcamento' ? (
           <label className="flex items-center gap-2 text-sm">
-            <span className="text-muted-foreground">Produto</span>
+            <span className="text-muted-foreground">{t('historico.produto')}</span>
             <FiltroProduto key={aba} aplicado={produtos[aba]} aoAplicar={(v) => setProdutos((p) => ({ ...p, [aba]: v }))} />
           </label>
         ) : null}
         {aba === 'orcamento' ? (
           <label className="flex items-center gap-2 text-sm">
-            <span className="text-muted-foreground">Situação</span>
+            <span className="text-muted-foreground">{t('historico.situacao')}</span>
             <Select value={situacao} onValueChange={(v) => setSituacao(v as SituacaoFiltro)}>
               <SelectTrigger className="w-48" data-historico-situacao="">
                 <SelectValue />
@@ -389,7 +393,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
               <SelectContent>
                 {situacoesOrcamento.map((s) => (
                   <SelectItem key={s.valor} value={s.valor}>
-                    {s.rotulo}
+                    {t(s.rotulo)}
                   </SelectItem>
                 ))}
               </SelectContent>
@@ -397,10 +401,10 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
           </label>
         ) : null}
         <div className="flex items-center gap-2 text-sm" data-historico-periodo="">
-          <span className="text-muted-foreground">{atual.rotuloData}</span>
+          <span className="text-muted-foreground">{t(atual.rotuloData)}</span>
           <DateRangeFilter key={aba} includeNone defaultPreset={atual.presetPadrao} onChange={(p) => setPeriodos((x) => ({ ...x, [aba]: p }))} />
         </div>
-        <Button type="button" variant="outline" size="icon" title="Atualizar" aria-label="Atualizar" disabled={carregando} onClick={atualizar} data-historico-atualizar="">
+        <Button type="button" variant="outline" size="icon" title={t('historico.atualizar')} aria-label={t('historico.atualizar')} disabled={carregando} onClick={atualizar} data-historico-atualizar="">
           <RefreshCw className={juntarClasses('size-4', carregando && 'animate-spin')} />
         </Button>
       </div>
@@ -420,7 +424,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
                   selecao="single"
                   getRowId={(l) => (l.__rodape__ ? 'rodape' : chave === 'liquidadas' ? `${String(l.baixa_id)}-${String(l.id)}` : String(l.id))}
                   linhasFixasRodape={rodape ? [rodape] : undefined}
-                  textoVazio={abaDe(chave).vazio}
+                  textoVazio={t(abaDe(chave).vazio)}
                   ajustarAoIniciar={!c.temOrdemSalva}
                   apiRef={{
                     get current() {
@@ -484,19 +488,13 @@ type EstadoDasAcoes = {
   }
 }
 
-const verDaAba: Partial<Record<ChaveAba, string>> = {
-  vendas: 'Ver a venda',
-  orcamento: 'Ver o orçamento',
-  devolucao: 'Ver a devolução',
-  condicional: 'Ver a condicional',
-  aberto: 'Ver o título',
-  liquidadas: 'Ver a baixa',
-  vale_credito: 'Ver o vale',
-}
+// the tabs whose rows open a detail, each with its own view
+const verDaAba: readonly ChaveAba[] = ['vendas', 'orcamento', 'devolucao', 'condicional', 'aberto', 'liquidadas', 'vale_credito']
 
 function AcoesDaLinha({ aba, linha, estado }: { aba: ChaveAba; linha: Linha; estado: EstadoDasAcoes }) {
+  const { t } = useTraducao()
   const e = estado.current
-  const ver = verDaAba[aba]
+  const ver = verDaAba.includes(aba) ? t(`historico.ver.${aba}`) : null
   const dasVendas = aba === 'vendas' || aba === 'orcamento'
   const converter = aba === 'orcamento' ? e.onConverterOrcamento : undefined
   const ganho = linha.orcamento_ganho === true
@@ -508,7 +506,7 @@ function AcoesDaLinha({ aba, linha, estado }: { aba: ChaveAba; linha: Linha; est
         </IconeAcao>
       ) : null}
       {converter ? (
-        <IconeAcao titulo={ganho ? 'Orçamento já convertido' : 'Converter em DAV'} disabled={ganho || e.convertendoOrcamento} onClick={() => converter(Number(linha.id), rotuloDocumento(linha))} dado="converter">
+        <IconeAcao titulo={ganho ? t('historico.jaConvertido') : t('historico.converter')} disabled={ganho || e.convertendoOrcamento} onClick={() => converter(Number(linha.id), rotuloDocumento(linha))} dado="converter">
           <Repeat2 className="size-4" />
         </IconeAcao>
       ) : null}
@@ -529,6 +527,7 @@ function IconeAcao({ titulo, onClick, disabled, dado, children }: { titulo: stri
 }
 
 function FiltroProduto({ aplicado, aoAplicar }: { aplicado: string; aoAplicar: (v: string) => void }) {
+  const { t } = useTraducao()
   const [texto, setTexto] = useState(aplicado)
   const aplicar = () => {
     const v = texto.trim()
@@ -538,8 +537,8 @@ function FiltroProduto({ aplicado, aoAplicar }: { aplicado: string; aoAplicar: (
     <Input
       className="h-8 w-56"
       value={texto}
-      placeholder="Contém o produto…"
-      title="Vendas/orçamentos com ao menos um item com este texto no nome (o acento conta)"
+      placeholder={t('historico.produtoPlaceholder')}
+      title={t('historico.produtoDica')}
       data-historico-produto=""
       onChange={(ev) => setTexto(ev.target.value)}
       onBlur={aplicar}

@@ -6,10 +6,13 @@ import { arredondarDecimal } from '../../../shell/decimais'
 import { formatarDecimalFlexivel } from '../../../shell/numeros'
 import type { IntervaloDatas, PresetPeriodo } from '../../../shell/ui/intervaloDoPreset'
 import type { FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { t } from '../../../shell/i18n'
 import { comparar, dividir, maiorQueZero, multiplicar, somar, valorOuZero } from '../../../venda/contas'
 
 export type ChaveAba = 'vendas' | 'orcamento' | 'condicional' | 'aberto' | 'liquidadas' | 'devolucao' | 'vale_credito'
 
+// The labels are translation keys, read where they are shown so a language switch
+// reaches them.
 export interface AbaHistorico {
   chave: ChaveAba
   rotulo: string
@@ -21,13 +24,13 @@ export interface AbaHistorico {
 }
 
 export const abasHistorico: readonly AbaHistorico[] = [
-  { chave: 'vendas', rotulo: 'Vendas', rotuloData: 'Emissão', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaVendas', vazio: 'Nenhuma venda no período', temPdf: true },
-  { chave: 'orcamento', rotulo: 'Orçamento', rotuloData: 'Emissão', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaOrcamento', vazio: 'Nenhum orçamento no período', temPdf: false },
-  { chave: 'condicional', rotulo: 'Condicional', rotuloData: 'Emissão', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaCondicionalV2', vazio: 'Nenhuma condicional no período', temPdf: true },
-  { chave: 'aberto', rotulo: 'Contas em Aberto', rotuloData: 'Vencimento', presetPadrao: 'none', gridName: 'histPessoaAberto', vazio: 'Nenhuma conta em aberto no período', temPdf: true },
-  { chave: 'liquidadas', rotulo: 'Contas Liquidadas', rotuloData: 'Pagamento', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaLiquidadasV2', vazio: 'Nenhuma conta liquidada no período', temPdf: true },
-  { chave: 'devolucao', rotulo: 'Devolução', rotuloData: 'Emissão', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaDevolucao', vazio: 'Nenhuma devolução no período', temPdf: true },
-  { chave: 'vale_credito', rotulo: 'Vale Crédito', rotuloData: 'Emissão', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaVale', vazio: 'Nenhum vale crédito no período', temPdf: true },
+  { chave: 'vendas', rotulo: 'historico.abas.vendas', rotuloData: 'historico.datas.emissao', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaVendas', vazio: 'historico.vazio.vendas', temPdf: true },
+  { chave: 'orcamento', rotulo: 'historico.abas.orcamento', rotuloData: 'historico.datas.emissao', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaOrcamento', vazio: 'historico.vazio.orcamento', temPdf: false },
+  { chave: 'condicional', rotulo: 'historico.abas.condicional', rotuloData: 'historico.datas.emissao', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaCondicionalV2', vazio: 'historico.vazio.condicional', temPdf: true },
+  { chave: 'aberto', rotulo: 'historico.abas.aberto', rotuloData: 'historico.datas.vencimento', presetPadrao: 'none', gridName: 'histPessoaAberto', vazio: 'historico.vazio.aberto', temPdf: true },
+  { chave: 'liquidadas', rotulo: 'historico.abas.liquidadas', rotuloData: 'historico.datas.pagamento', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaLiquidadasV2', vazio: 'historico.vazio.liquidadas', temPdf: true },
+  { chave: 'devolucao', rotulo: 'historico.abas.devolucao', rotuloData: 'historico.datas.emissao', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaDevolucao', vazio: 'historico.vazio.devolucao', temPdf: true },
+  { chave: 'vale_credito', rotulo: 'historico.abas.vale_credito', rotuloData: 'historico.datas.emissao', presetPadrao: 'ultimos_3_meses', gridName: 'histPessoaVale', vazio: 'historico.vazio.vale_credito', temPdf: true },
 ]
 
 export const abaDe = (chave: ChaveAba): AbaHistorico => abasHistorico.find((a) => a.chave === chave)!
@@ -41,13 +44,11 @@ export function abasPermitidas(pessoaId: number): AbaHistorico[] {
 
 export type SituacaoFiltro = 'todos' | 'ganho' | 'aberto' | 'expirado' | 'perdido'
 
-export const situacoesOrcamento: readonly { valor: SituacaoFiltro; rotulo: string }[] = [
-  { valor: 'todos', rotulo: 'Todas as situações' },
-  { valor: 'ganho', rotulo: 'Ganhos' },
-  { valor: 'aberto', rotulo: 'Em aberto' },
-  { valor: 'expirado', rotulo: 'Expirados' },
-  { valor: 'perdido', rotulo: 'Perdidos' },
-]
+/** The quote situations the filter offers; `rotulo` is a translation key. */
+export const situacoesOrcamento: readonly { valor: SituacaoFiltro; rotulo: string }[] = (['todos', 'ganho', 'aberto', 'expirado', 'perdido'] as const).map((valor) => ({
+  valor,
+  rotulo: `historico.filtroSituacao.${valor}`,
+}))
 
 // Consignments and reservations, the two kinds a consignment is created with.
 export const tiposDeCondicional = [1, 2] as const
@@ -131,7 +132,7 @@ export function linhaDeRodape(aba: ChaveAba, linhas: readonly Linha[]): Linha | 
   const { somas, rotulo } = somasDoRodape[aba]
   const saida: Linha = { [marcaRodape]: true }
   for (const campo of somas) saida[campo] = somar(...linhas.map((l) => l[campo]))
-  saida[rotulo] = `${linhas.length} ${linhas.length === 1 ? 'registro' : 'registros'}`
+  saida[rotulo] = t('historico.registros', { count: linhas.length })
   return saida
 }
 
@@ -203,11 +204,12 @@ export function resumoCondicional(linhas: readonly Linha[]): ResumoCondicional {
 
 // ——— vouchers
 
+/** A voucher's situations by their code; `rotulo` is a translation key. */
 export const situacoesVale: Record<string, { rotulo: string; tom: 'warning' | 'success' | 'destructive' | 'muted' }> = {
-  P: { rotulo: 'Pendente', tom: 'warning' },
-  U: { rotulo: 'Usado', tom: 'success' },
-  B: { rotulo: 'Bloqueado', tom: 'destructive' },
-  C: { rotulo: 'Cancelado', tom: 'muted' },
+  P: { rotulo: 'historico.situacaoVale.P', tom: 'warning' },
+  U: { rotulo: 'historico.situacaoVale.U', tom: 'success' },
+  B: { rotulo: 'historico.situacaoVale.B', tom: 'destructive' },
+  C: { rotulo: 'historico.situacaoVale.C', tom: 'muted' },
 }
 
 // ——— printing

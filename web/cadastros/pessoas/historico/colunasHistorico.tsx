@@ -4,6 +4,7 @@ import type { ICellRendererParams, ValueFormatterParams } from 'ag-grid-communit
 import { FileCheck2 } from 'lucide-react'
 import type { ReactNode } from 'react'
 import { formatarData } from '../../../shell/datas'
+import { t } from '../../../shell/i18n'
 import type { ColunaLista } from '../../../shell/listas/tipos'
 import { juntarClasses } from '../../../shell/ui'
 import type { Moeda } from '../../../shell/useCurrency'
@@ -43,6 +44,9 @@ export function Selo({ tom, children, titulo }: { tom: Tom; children: ReactNode;
 }
 
 const rodape = (p: { data?: Linha | null }) => ehRodape(p.data)
+
+// The back office's own consignment statuses are translated; one it adds later shows as it came.
+const statusCondicional = (status: string): string => t(`historico.statusCondicional.${status.toLowerCase()}`, capitalizado(status))
 
 const data = (campo: string, cabecalho: string, extra: Partial<Col> = {}): Col => ({
   field: campo,
@@ -87,19 +91,19 @@ function definir(moeda: Pick<Moeda, 'formatCurrency'>, a: AcoesDasColunas): Reco
   const acoes = (aba: ChaveAba): Col => ({
     colId: 'acoes',
     headerName: '',
-    configLabel: 'Ações',
+    configLabel: t('historico.colunas.acoes'),
     width: a.larguraAcoes(aba),
     pinned: 'right',
     sortable: false,
     resizable: false,
     cellRenderer: (p: Cel) => (rodape(p) || !p.data ? null : a.acoes(aba, p.data)),
   })
-  const documento: Col = texto('documento', 'Documento', 120, {
+  const documento: Col = texto('documento', t('historico.colunas.documento'), 120, {
     valueGetter: (p) => (p.data && !rodape(p) ? rotuloDocumento(p.data) : ''),
   })
   const parcela: Col = {
     field: 'parcela',
-    headerName: 'Parcela',
+    headerName: t('historico.colunas.parcela'),
     width: 100,
     valueFormatter: (p: Fmt) => {
       if (rodape(p) || p.value === null || p.value === undefined || p.value === '') return ''
@@ -110,8 +114,8 @@ function definir(moeda: Pick<Moeda, 'formatCurrency'>, a: AcoesDasColunas): Reco
 
   const venda: Col = {
     field: 'id',
-    headerName: 'Venda',
-    configLabel: 'Venda (id)',
+    headerName: t('historico.colunas.venda'),
+    configLabel: t('historico.colunas.vendaId'),
     width: 108,
     cellRenderer: (p: Cel) => {
       if (rodape(p) || !p.data) return null
@@ -121,14 +125,14 @@ function definir(moeda: Pick<Moeda, 'formatCurrency'>, a: AcoesDasColunas): Reco
           {String(p.value ?? '')}
           {fiscal ? (
             <span data-marca-fiscal="" title={p.data.message ? String(p.data.message) : undefined}>
-              <FileCheck2 className="size-3.5 text-primary" aria-label="Documento fiscal" />
+              <FileCheck2 className="size-3.5 text-primary" aria-label={t('historico.colunas.documentoFiscal')} />
             </span>
           ) : null}
         </span>
       )
     },
   }
-  const documentoVenda: Col = texto('documento', 'Documento', 120, {
+  const documentoVenda: Col = texto('documento', t('historico.colunas.documento'), 120, {
     flex: undefined,
     width: 124,
     valueGetter: (p) => {
@@ -143,141 +147,141 @@ function definir(moeda: Pick<Moeda, 'formatCurrency'>, a: AcoesDasColunas): Reco
     vendas: [
       venda,
       documentoVenda,
-      data('data_emissao', 'Emissão'),
-      texto('n_unidade', 'Loja'),
-      texto('n_vendedor', 'Vendedor', 160),
-      texto('n_prazo', 'Prazo'),
-      dinheiro('total_produtos', 'Produtos'),
-      dinheiro('total_nota', 'Total', negrito),
+      data('data_emissao', t('historico.colunas.emissao')),
+      texto('n_unidade', t('historico.colunas.loja')),
+      texto('n_vendedor', t('historico.colunas.vendedor'), 160),
+      texto('n_prazo', t('historico.colunas.prazo')),
+      dinheiro('total_produtos', t('historico.colunas.produtos')),
+      dinheiro('total_nota', t('historico.colunas.total'), negrito),
       acoes('vendas'),
     ],
     orcamento: [
       venda,
       documentoVenda,
-      data('data_emissao', 'Emissão'),
-      data('orcamento_validade', 'Válido até', { valueFormatter: (p: Fmt) => (rodape(p) ? '' : formatarData(String(p.value ?? '').slice(0, 10)) || '—') }),
-      texto('n_unidade', 'Loja'),
-      texto('n_vendedor', 'Vendedor', 160),
-      texto('n_prazo', 'Prazo'),
-      dinheiro('total_nota', 'Total', negrito),
+      data('data_emissao', t('historico.colunas.emissao')),
+      data('orcamento_validade', t('historico.colunas.validoAte'), { valueFormatter: (p: Fmt) => (rodape(p) ? '' : formatarData(String(p.value ?? '').slice(0, 10)) || '—') }),
+      texto('n_unidade', t('historico.colunas.loja')),
+      texto('n_vendedor', t('historico.colunas.vendedor'), 160),
+      texto('n_prazo', t('historico.colunas.prazo')),
+      dinheiro('total_nota', t('historico.colunas.total'), negrito),
       {
         colId: 'situacao',
-        headerName: 'Situação',
+        headerName: t('historico.colunas.situacao'),
         width: 124,
         valueGetter: (p) => (p.data && !rodape(p) ? situacaoOrcamento(p.data, a.hoje()) : ''),
         cellRenderer: (p: Cel) => {
           if (!p.value) return null
           const tom: Record<string, Tom> = { ganho: 'success', cancelado: 'muted', vencido: 'destructive', aberto: 'primary' }
-          return <Selo tom={tom[String(p.value)] ?? 'muted'}>{capitalizado(String(p.value))}</Selo>
+          return <Selo tom={tom[String(p.value)] ?? 'muted'}>{t(`historico.situacaoOrcamento.${String(p.value)}`)}</Selo>
         },
       },
       acoes('orcamento'),
     ],
     condicional: [
-      { field: 'id', headerName: 'Nº', width: 80, valueFormatter: (p: Fmt) => (rodape(p) ? '' : String(p.value ?? '')) },
-      data('data_emissao', 'Emissão'),
+      { field: 'id', headerName: t('historico.colunas.numero'), width: 80, valueFormatter: (p: Fmt) => (rodape(p) ? '' : String(p.value ?? '')) },
+      data('data_emissao', t('historico.colunas.emissao')),
       {
         field: 'n_operacao',
-        headerName: 'Operação',
+        headerName: t('historico.colunas.operacao'),
         width: 140,
         cellRenderer: (p: Cel) => (rodape(p) || !p.value ? null : <Selo tom={/reserva/i.test(String(p.value)) ? 'accent' : 'primary'}>{String(p.value)}</Selo>),
       },
       {
         field: 'status',
-        headerName: 'Status',
+        headerName: t('historico.colunas.status'),
         width: 128,
-        cellRenderer: (p: Cel) => (rodape(p) || !p.value ? null : <Selo tom="muted">{capitalizado(String(p.value))}</Selo>),
+        cellRenderer: (p: Cel) => (rodape(p) || !p.value ? null : <Selo tom="muted">{statusCondicional(String(p.value))}</Selo>),
       },
       {
         colId: 'atraso',
-        headerName: 'Atraso',
+        headerName: t('historico.colunas.atraso'),
         width: 150,
         sortable: false,
         cellRenderer: (p: Cel) => {
           if (rodape(p) || !p.data) return null
           if (p.data.em_atraso !== true) return '—'
           const dias = Number(p.data.dias_em_atraso ?? 0)
-          const limite = p.data.data_limite_conclusao ? `Conclusão esperada até ${formatarData(p.data.data_limite_conclusao as string)}` : undefined
+          const limite = p.data.data_limite_conclusao ? t('historico.celulas.conclusaoAte', { data: formatarData(p.data.data_limite_conclusao as string) }) : undefined
           return (
             <Selo tom="destructive" titulo={limite}>
-              {dias > 0 ? `${dias} d em atraso` : 'em atraso'}
+              {dias > 0 ? t('historico.celulas.diasEmAtraso', { dias }) : t('historico.celulas.emAtraso')}
             </Selo>
           )
         },
       },
-      data('data_conclusao', 'Conclusão'),
-      texto('vend_nome', 'Vendedor', 160),
-      texto('nomeresumido', 'Loja'),
-      dinheiroOuTracoPositivo('total_pendente', 'Pendente'),
-      dinheiroOuTracoPositivo('total_devolvido', 'Devolvido'),
-      dinheiroOuTracoPositivo('total_vendido', 'Faturado'),
+      data('data_conclusao', t('historico.colunas.conclusao')),
+      texto('vend_nome', t('historico.colunas.vendedor'), 160),
+      texto('nomeresumido', t('historico.colunas.loja')),
+      dinheiroOuTracoPositivo('total_pendente', t('historico.colunas.pendente')),
+      dinheiroOuTracoPositivo('total_devolvido', t('historico.colunas.devolvido')),
+      dinheiroOuTracoPositivo('total_vendido', t('historico.colunas.faturado')),
       { field: 'aproveitamento', headerName: '%', width: 90, type: 'rightAligned', valueFormatter: (p: Fmt) => (rodape(p) || !p.data ? '' : aproveitamentoDaLinha(p.data)) },
       acoes('condicional'),
     ],
     aberto: [
       documento,
       parcela,
-      data('vencimento', 'Vencimento'),
+      data('vencimento', t('historico.colunas.vencimento')),
       {
         field: 'dias_atraso',
-        headerName: 'Atraso',
+        headerName: t('historico.colunas.atraso'),
         width: 90,
-        valueFormatter: (p: Fmt) => (rodape(p) ? '' : Number(p.value) > 0 ? `${p.value} d` : '—'),
+        valueFormatter: (p: Fmt) => (rodape(p) ? '' : Number(p.value) > 0 ? t('historico.celulas.dias', { dias: p.value }) : '—'),
         cellClass: (p) => (Number(p.value) > 0 && !rodape(p) ? 'text-destructive' : ''),
       },
-      texto('n_meio_pagamento', 'Meio de pgto.', 140),
-      texto('n_carteira', 'Carteira', 150),
-      texto('n_unidade', 'Loja'),
-      dinheiro('valor', 'Valor', negrito),
+      texto('n_meio_pagamento', t('historico.colunas.meioPagamento'), 140),
+      texto('n_carteira', t('historico.colunas.carteira'), 150),
+      texto('n_unidade', t('historico.colunas.loja')),
+      dinheiro('valor', t('historico.colunas.valor'), negrito),
       acoes('aberto'),
     ],
     liquidadas: [
-      data('vencimento', 'Vencimento'),
-      data('pagamento', 'Pagamento'),
+      data('vencimento', t('historico.colunas.vencimento')),
+      data('pagamento', t('historico.colunas.pagamento')),
       documento,
       parcela,
-      texto('operacao', 'Operação'),
-      dinheiro('valor_original', 'Valor'),
-      dinheiro('valor_juros', 'Juros', { width: 112 }),
-      dinheiro('valor_multa', 'Multa', { width: 112 }),
-      dinheiro('valor_desconto', 'Desconto', { width: 120 }),
-      dinheiro('valor_pagar', 'A pagar'),
-      dinheiro('valor_pago', 'Pago'),
-      dinheiroOuTraco('valor_pendente', 'Pendente'),
+      texto('operacao', t('historico.colunas.operacao')),
+      dinheiro('valor_original', t('historico.colunas.valor')),
+      dinheiro('valor_juros', t('historico.colunas.juros'), { width: 112 }),
+      dinheiro('valor_multa', t('historico.colunas.multa'), { width: 112 }),
+      dinheiro('valor_desconto', t('historico.colunas.desconto'), { width: 120 }),
+      dinheiro('valor_pagar', t('historico.colunas.aPagar')),
+      dinheiro('valor_pago', t('historico.colunas.pago')),
+      dinheiroOuTraco('valor_pendente', t('historico.colunas.pendente')),
       acoes('liquidadas'),
     ],
     devolucao: [
-      { field: 'id', headerName: 'Nº', width: 80, valueFormatter: (p: Fmt) => (rodape(p) ? '' : String(p.value ?? '')) },
-      data('data_emissao', 'Emissão'),
-      texto('n_empresa_venda', 'Loja da venda', 150),
-      texto('n_empresa_devolucao', 'Loja da devolução', 160),
-      texto('n_vendedor', 'Vendedor', 160),
-      texto('n_operador', 'Operador', 150),
-      dinheiro('total_devolucao', 'Total', negrito),
+      { field: 'id', headerName: t('historico.colunas.numero'), width: 80, valueFormatter: (p: Fmt) => (rodape(p) ? '' : String(p.value ?? '')) },
+      data('data_emissao', t('historico.colunas.emissao')),
+      texto('n_empresa_venda', t('historico.colunas.lojaVenda'), 150),
+      texto('n_empresa_devolucao', t('historico.colunas.lojaDevolucao'), 160),
+      texto('n_vendedor', t('historico.colunas.vendedor'), 160),
+      texto('n_operador', t('historico.colunas.operador'), 150),
+      dinheiro('total_devolucao', t('historico.colunas.total'), negrito),
       {
         colId: 'vale',
-        headerName: 'Vale',
+        headerName: t('historico.colunas.vale'),
         width: 112,
-        valueGetter: (p) => (p.data && !rodape(p) ? (p.data.vale_gerado ? 'Gerado' : 'Sem vale') : ''),
-        cellRenderer: (p: Cel) => (!p.value ? null : <Selo tom={p.value === 'Gerado' ? 'success' : 'muted'}>{String(p.value)}</Selo>),
+        valueGetter: (p) => (p.data && !rodape(p) ? t(p.data.vale_gerado ? 'historico.celulas.valeGerado' : 'historico.celulas.semVale') : ''),
+        cellRenderer: (p: Cel) => (!p.value || !p.data ? null : <Selo tom={p.data.vale_gerado ? 'success' : 'muted'}>{String(p.value)}</Selo>),
       },
       acoes('devolucao'),
     ],
     vale_credito: [
-      { colId: 'codigo', headerName: 'Código', width: 104, valueGetter: (p) => (p.data && !rodape(p) ? String(p.data.codigooff ?? p.data.id ?? '') : '') },
-      data('dataemissao', 'Emissão'),
-      texto('referente', 'Referente', 170),
-      texto('n_unidade', 'Loja'),
-      data('data_uso', 'Uso'),
-      dinheiro('valor', 'Valor', negrito),
+      { colId: 'codigo', headerName: t('historico.colunas.codigo'), width: 104, valueGetter: (p) => (p.data && !rodape(p) ? String(p.data.codigooff ?? p.data.id ?? '') : '') },
+      data('dataemissao', t('historico.colunas.emissao')),
+      texto('referente', t('historico.colunas.referente'), 170),
+      texto('n_unidade', t('historico.colunas.loja')),
+      data('data_uso', t('historico.colunas.uso')),
+      dinheiro('valor', t('historico.colunas.valor'), negrito),
       {
         field: 'status',
-        headerName: 'Situação',
+        headerName: t('historico.colunas.situacao'),
         width: 124,
         cellRenderer: (p: Cel) => {
           if (rodape(p) || p.value === null || p.value === undefined) return null
           const s = situacoesVale[String(p.value).toUpperCase()]
-          return s ? <Selo tom={s.tom}>{s.rotulo}</Selo> : String(p.value)
+          return s ? <Selo tom={s.tom}>{t(s.rotulo)}</Selo> : String(p.value)
         },
       },
       acoes('vale_credito'),

@@ -1,15 +1,17 @@
 // The customer history's rules as tables, and its requests against the simulator: what
 // each tab sends and lists for a seeded customer, the list PDFs, the title and
 // settlement reads of receivables and payables, and the payment receipt.
-import { beforeAll, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { erpAuth } from '../../../seguranca/erpAuth'
 import { usarHostDeTeste } from '../../../testes/hostDeTeste'
 import { prepararLoja } from '../../../testes/lojaDeTeste'
 import { usarSimulador } from '../../../testes/simuladorDeTeste'
 import { intervaloDoPreset } from '../../../shell/ui/intervaloDoPreset'
+import { idiomas, t, tabelas, trocarIdioma, type Idioma } from '../../../shell/i18n'
 import { formatadoresDaMoeda } from '../../../impressao/servico/formatadores'
 import { contaFinanceiraService, cupomPagamento, type BaixaPaga } from '../../../venda/financeiro'
 import {
+  abasHistorico,
   abasPermitidas,
   aproveitamentoDaLinha,
   chaveDeCarga,
@@ -18,6 +20,8 @@ import {
   linhaDeRodape,
   resumoCondicional,
   situacaoOrcamento,
+  situacoesOrcamento,
+  situacoesVale,
   type ChaveAba,
 } from './abasHistorico'
 import { historicoClienteService } from './historicoClienteService'
@@ -28,7 +32,7 @@ const periodo = { dataInicio: new Date(2026, 8, 1, 12), dataFinal: new Date(2026
 describe('tabs and request bodies', () => {
   it('person 1 sees only sales and returns; anyone else all seven, in order', () => {
     expect(abasPermitidas(1).map((a) => a.chave)).toEqual(['vendas', 'devolucao'])
-    expect(abasPermitidas(2).map((a) => a.rotulo)).toEqual(['Vendas', 'Orçamento', 'Condicional', 'Contas em Aberto', 'Contas Liquidadas', 'Devolução', 'Vale Crédito'])
+    expect(abasPermitidas(2).map((a) => t(a.rotulo))).toEqual(['Vendas', 'Orçamento', 'Condicional', 'Contas em Aberto', 'Contas Liquidadas', 'Devolução', 'Vale Crédito'])
   })
 
   it.each<[ChaveAba, Record<string, unknown>]>([
@@ -104,6 +108,34 @@ describe('row rules', () => {
       ['Aproveitamento', '37', 37.04],
     ])
     expect(resumoCondicional([]).partes.map((p) => p.percentual)).toEqual(['0', '0', '0'])
+  })
+})
+
+describe('texts in each language', () => {
+  afterAll(() => trocarIdioma('pt-BR'))
+
+  // the tables hold keys, so a mistyped one would only show up as a raw key on screen
+  const chavesDasTabelas = [
+    ...abasHistorico.flatMap((a) => [a.rotulo, a.rotuloData, a.vazio]),
+    ...situacoesOrcamento.map((s) => s.rotulo),
+    ...Object.values(situacoesVale).map((s) => s.rotulo),
+    ...resumoCondicional([]).partes.map((p) => `historico.resumo.${p.rotulo}`),
+  ]
+  const texto = (idioma: Idioma, chave: string): unknown => chave.split('.').reduce<unknown>((n, k) => (n as Record<string, unknown> | undefined)?.[k], tabelas[idioma])
+
+  it.each(idiomas)('%s has a text for every key the tabs, situations and summary hold', (idioma) => {
+    expect(chavesDasTabelas.filter((c) => typeof texto(idioma, c) !== 'string')).toEqual([])
+  })
+
+  it.each<[Idioma, number, string]>([
+    ['pt-BR', 1, '1 registro'],
+    ['pt-BR', 2, '2 registros'],
+    ['es', 2, '2 registros'],
+    ['en', 1, '1 record'],
+    ['en', 3, '3 records'],
+  ])('%s: the totals row of %i rows reads "%s"', async (idioma, n, esperado) => {
+    await trocarIdioma(idioma)
+    expect(linhaDeRodape('aberto', Array.from({ length: n }, () => ({ valor: '0' })))?.n_unidade).toBe(esperado)
   })
 })
 
