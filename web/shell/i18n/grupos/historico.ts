@@ -334,7 +334,7 @@ export default {
         acoes: 'Actions',
         documento: 'Document',
         documentoFiscal: 'Fiscal document',
-        parcela: 'Instalment',
+        parcela: 'Inst.',
         venda: 'Sale',
         vendaId: 'Sale (id)',
         emissao: 'Issued',
