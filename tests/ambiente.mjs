@@ -19,6 +19,26 @@ export const igual = (obtido, esperado, o_que) => {
     throw new Error(`${o_que}: esperado ${JSON.stringify(esperado)}, veio ${JSON.stringify(obtido)}`)
 }
 
+// A flow's cases, each leaving a screenshot of how the screen looked when it failed
+// (`falha-<nome>-<n>.png`, through the flow's own `capturar`).
+export function casosComFoto(nome, capturar) {
+  const casos = []
+  let falhas = 0
+  const caso = (titulo, fn) =>
+    casos.push({
+      nome: titulo,
+      fn: async () => {
+        try {
+          await fn()
+        } catch (e) {
+          await capturar(`falha-${nome}-${++falhas}.png`).catch(() => {})
+          throw e
+        }
+      },
+    })
+  return { casos, caso }
+}
+
 export async function ate(condicao, limiteMs, descricao) {
   const fim = Date.now() + limiteMs
   let ultimo

@@ -58,6 +58,22 @@ bool nao_imprimivel(char32_t c) {
 
 std::string recusa(std::string_view nome) { return "nome de arquivo recusado: " + citar(nome); }
 
+#ifdef _WIN32
+// Windows takes some names for devices, in any case and with any extension ("con.jpg"
+// is the console), drops a name's trailing dots, and refuses a few characters: such a
+// name would not name the file it says.
+bool nome_que_o_windows_le_de_outro_modo(std::string nome) {
+    if (nome.back() == '.' || nome.find_first_of("<>\"|?*") != std::string::npos) return true;
+    nome = nome.substr(0, nome.find('.'));
+    while (!nome.empty() && nome.back() == ' ') nome.pop_back();
+    for (char& c : nome)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (nome == "CON" || nome == "PRN" || nome == "AUX" || nome == "NUL") return true;
+    return nome.size() == 4 && (nome.rfind("COM", 0) == 0 || nome.rfind("LPT", 0) == 0) && nome[3] >= '0' &&
+           nome[3] <= '9';
+}
+#endif
+
 }  // namespace
 
 std::string citar(std::string_view texto) {
@@ -91,6 +107,9 @@ Resultado<std::string> validar_nome_arquivo(std::string_view nome) {
     if (aparado.find_first_of("/\\:") != std::string::npos || aparado.front() == '.') return erro(recusa(nome));
 #ifndef LUMENO_DEFEITO_DE_TESTE  // test-only: the fuzzer must catch a check gone missing
     if (aparado.find("..") != std::string::npos) return erro(recusa(nome));
+#endif
+#ifdef _WIN32
+    if (nome_que_o_windows_le_de_outro_modo(aparado)) return erro(recusa(nome));
 #endif
     // A partial file is the store's own; a name ending so (in any case, as some file
     // systems compare names) would be taken for one.

@@ -66,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNome{"a\xff" "b", R"(nome de arquivo recusado: "a\u{fffd}b")", false},  // not UTF-8
         CasoNome{"diz \"oi\"/x", R"(nome de arquivo recusado: "diz \"oi\"/x")", false}));
 
+#ifdef _WIN32
+// Names Windows would read as a device or as another file.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NomeDeArquivo,
+    ::testing::Values(CasoNome{"con.jpg", R"(nome de arquivo recusado: "con.jpg")", false},
+                      CasoNome{"NUL", R"(nome de arquivo recusado: "NUL")", false},
+                      CasoNome{"Com1.png", R"(nome de arquivo recusado: "Com1.png")", false},
+                      CasoNome{"lpt9.a.b", R"(nome de arquivo recusado: "lpt9.a.b")", false},
+                      CasoNome{"aux .jpg", R"(nome de arquivo recusado: "aux .jpg")", false},
+                      CasoNome{"foto.jpg.", R"(nome de arquivo recusado: "foto.jpg.")", false},
+                      CasoNome{"a?b.jpg", R"(nome de arquivo recusado: "a?b.jpg")", false},
+                      CasoNome{"a|b.jpg", R"(nome de arquivo recusado: "a|b.jpg")", false},
+                      CasoNome{"console.jpg", "console.jpg", true},
+                      CasoNome{"com10.jpg", "com10.jpg", true},
+                      CasoNome{"nulo.png", "nulo.png", true}));
+#endif
+
 TEST(Citar, EscreveInvisiveisComoCodigoEMantemOVisivel) {
     EXPECT_EQ(citar("é\u00a0\u200b'x"), R"("é\u{a0}\u{200b}'x")");
     EXPECT_EQ(citar("\xe2\x80\xa8"), R"("\u{2028}")");

@@ -5,22 +5,9 @@
 // back; screenshots of each screen at 1280×800.
 import { execFileSync } from 'node:child_process'
 import { join } from 'node:path'
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 
-const casos = []
-let falhas = 0
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-agenda-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('agenda', (n) => capturar(n))
 let amb
 let sim
 let programa

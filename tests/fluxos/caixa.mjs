@@ -6,24 +6,10 @@
 // opening, the movements and the close with the same figures.
 import { writeFileSync } from 'node:fs'
 import { dirname, join } from 'node:path'
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 import { filaDeTeste, iniciarCupsDeTeste, pulsoDaGaveta } from '../cups.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-caixa-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('caixa', (n) => capturar(n))
 let amb
 let sim
 let programa

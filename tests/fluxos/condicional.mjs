@@ -2,23 +2,9 @@
 // DAV at today's prices, linked to the quote, and is closed in cash, the back office
 // receiving one sale with the quote's link and prices; the consignment list opens from
 // the home screen, the customers' profiles from it, and a profile sends only what changed.
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-condicional-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('condicional', (n) => capturar(n))
 let amb
 let programa
 let sim

@@ -4,22 +4,9 @@
 // a line opens the same screen on that line's product and grade.
 import { execFileSync } from 'node:child_process'
 import { join } from 'node:path'
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 
-const casos = []
-let falhas = 0
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-consulta-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('consulta', (n) => capturar(n))
 let amb
 let sim
 let programa

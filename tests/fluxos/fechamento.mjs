@@ -4,24 +4,10 @@
 // gets each document once with the payments and the day the screen showed.
 import { writeFileSync } from 'node:fs'
 import { dirname, join } from 'node:path'
-import { ate, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, igual } from '../ambiente.mjs'
 import { filaDeTeste, iniciarCupsDeTeste } from '../cups.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await amb.capturar(`falha-fechamento-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('fechamento', (n) => amb.capturar(n))
 let amb
 let programa
 let cups

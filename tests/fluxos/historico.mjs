@@ -5,23 +5,9 @@
 // program starts again.
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { ate, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, igual } from '../ambiente.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await amb.capturar(`falha-historico-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('historico', (n) => amb.capturar(n))
 let amb
 let programa
 let downloads

@@ -9,24 +9,10 @@
 import { readFileSync, writeFileSync } from 'node:fs'
 import { availableParallelism } from 'node:os'
 import { dirname, join } from 'node:path'
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 import { filaDeTeste, iniciarCupsDeTeste, pulsoDaGaveta } from '../cups.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-venda-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('venda', (n) => capturar(n))
 let amb
 let programa
 let cups

@@ -2,23 +2,9 @@
 // product scanned, F1 asks for the customer and two letters searched in the customer field find no one, F5 runs
 // the quick creation and the full form, F6 saves it at the back office, and the sale
 // takes the new customer's id.
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 
-const casos = []
-let falhas = 0
-// A failing case leaves a screenshot of how the screen looked.
-const caso = (nome, fn) =>
-  casos.push({
-    nome,
-    fn: async () => {
-      try {
-        await fn()
-      } catch (e) {
-        await capturar(`falha-venda-cliente-${++falhas}.png`).catch(() => {})
-        throw e
-      }
-    },
-  })
+const { casos, caso } = casosComFoto('venda-cliente', (n) => capturar(n))
 let amb
 let programa
 let sim

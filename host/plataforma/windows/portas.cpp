@@ -87,7 +87,7 @@ public:
     // The names the system's serial port class reports, in its order.
     std::vector<std::string> listar() override {
         auto saida = processos_do_sistema()->saida_com_limite(
-            {"powershell", "-NoProfile", "-Command", "[System.IO.Ports.SerialPort]::getportnames()"}, kLimiteDaLista);
+            {windows::powershell_do_sistema(), "-NoProfile", "-Command", "[System.IO.Ports.SerialPort]::getportnames()"}, kLimiteDaLista);
         if (!saida) return {};
         return linhas_aparadas(*saida);
     }

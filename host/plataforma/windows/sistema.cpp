@@ -117,6 +117,13 @@ std::wstring linha_de_comando(const std::vector<std::wstring>& argumentos) {
     return linha;
 }
 
+std::string powershell_do_sistema() {
+    wchar_t pasta[MAX_PATH];
+    UINT n = ::GetSystemDirectoryW(pasta, MAX_PATH);
+    std::wstring base = n > 0 && n < MAX_PATH ? std::wstring(pasta, n) : std::wstring(L"C:\\Windows\\System32");
+    return estreito(base + L"\\WindowsPowerShell\\v1.0\\powershell.exe");
+}
+
 HANDLE abrir_nulo_herdavel(bool escrita) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     return ::CreateFileW(L"NUL", escrita ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,

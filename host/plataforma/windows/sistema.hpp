@@ -70,6 +70,11 @@ private:
     HANDLE h_ = nullptr;
 };
 
+// The system's own PowerShell, by its full path in the system folder: a bare
+// "powershell" would be searched for in the program's and the working folder first,
+// where any file of that name would run instead.
+std::string powershell_do_sistema();
+
 // Opens the null device for the child to inherit (reading or writing).
 HANDLE abrir_nulo_herdavel(bool escrita);
 

@@ -67,7 +67,7 @@ public:
 
     bool imprime_pdf() const override { return false; }
     std::vector<std::string> comando_que_lista_filas() const override {
-        return {"powershell", "-NoProfile", "-Command", "Get-Printer | Select-Object -ExpandProperty Name"};
+        return {windows::powershell_do_sistema(), "-NoProfile", "-Command", "Get-Printer | Select-Object -ExpandProperty Name"};
     }
 };
 

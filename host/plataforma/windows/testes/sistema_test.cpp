@@ -15,6 +15,7 @@
 #include "host/plataforma/linha_de_execucao.hpp"
 #include "host/plataforma/portas.hpp"
 #include "host/plataforma/programa.hpp"
+#include "host/plataforma/windows/sistema.hpp"
 #include "host/plataforma/spooler.hpp"
 #include "host/plataforma/windows/testes/comum.hpp"
 
@@ -108,9 +109,15 @@ TEST(Spooler, FilaQueNaoExisteFalhaComOTextoDoSpoolerSemCodigo) {
     EXPECT_EQ(r.texto_erro(), mensagem(ERROR_INVALID_PRINTER_NAME));
     EXPECT_EQ(r.texto_erro().find("(os error"), std::string::npos);
     EXPECT_FALSE(spooler->imprime_pdf());
-    EXPECT_EQ(spooler->comando_que_lista_filas(),
-              (std::vector<std::string>{"powershell", "-NoProfile", "-Command",
-                                        "Get-Printer | Select-Object -ExpandProperty Name"}));
+    auto comando = spooler->comando_que_lista_filas();
+    ASSERT_EQ(comando.size(), 4u);
+    // the system's own PowerShell by its full path, never one found in the working folder
+    wchar_t sistema[MAX_PATH];
+    UINT n = ::GetSystemDirectoryW(sistema, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(std::filesystem::path(windows::largo(comando[0])), std::filesystem::path(std::wstring(sistema, n)) / L"WindowsPowerShell" / L"v1.0" / L"powershell.exe");
+    EXPECT_EQ((std::vector<std::string>(comando.begin() + 1, comando.end())),
+              (std::vector<std::string>{"-NoProfile", "-Command", "Get-Printer | Select-Object -ExpandProperty Name"}));
 }
 
 // A printer of the test's own whose port is a file of the host system: wine's spooler
