@@ -1,13 +1,13 @@
 // The customers with their own consignment rules (/condicional/clientes): permissions,
 // limits, deadlines and score; F5 adds a customer, Enter or a double click opens the
-// selected customer's profile.
-import { useNavigate } from '@tanstack/react-router'
+// selected customer's profile. Esc goes back to where the operator came from (the home
+// screen's menu or the consignment list's "Clientes" button).
 import { Users } from 'lucide-react'
 import { useMemo, useRef, useState } from 'react'
 import { RegrasCondicionalDialog } from '../../cadastros/pessoas/campos/RegrasCondicionalDialog'
 import { useTraducao } from '../../shell/i18n'
 import { ListarCrudDefault, type ColunaLista, type FiltroLista, type ServicoLista } from '../../shell/listas'
-import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro/AppScreen'
 import { juntarClasses } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
@@ -40,10 +40,8 @@ function Chip({ permite }: { permite: unknown }) {
 
 export function ListaClientesCondicional() {
   const { t } = useTraducao()
-  const navegar = useNavigate()
   const moeda = useCurrency()
   const datas = useDataEmpresa()
-  useSaidaDaTela(() => void navegar({ to: '/condicional' }))
   const recarregar = useRef<(() => void) | null>(null)
   const [total, setTotal] = useState<number | null>(null)
   const [linhas, setLinhas] = useState(0)
