@@ -563,26 +563,63 @@ export function criarCondicionais({ dados, agoraS }) {
     },
 
     /** Bills pieces into a sale (the checkout's import); the consignment ends when nothing is left. */
-    faturar(id, itens, usuario) {
+    faturar(id, itens, usuario, vendaId = null) {
       const c = abertoOuRecusa(id)
+      const porPeca = new Map()
       for (const i of itens) {
         const p = c.pecas.find((x) => x.id === Number(i?.id))
         if (!p) recusar(404, `Item ${i?.id} não pertence à condicional ${c.id}.`)
-        if (milesimos(i.quantidade) > p.quantidade) recusar(400, `Quantidade a faturar maior que a pendente do item ${p.id}.`)
-      }
-      for (const i of itens) {
-        const p = c.pecas.find((x) => x.id === Number(i.id))
         const mq = milesimos(i.quantidade)
+        if (!(mq > 0)) recusar(400, 'Quantidade a faturar inválida.')
+        porPeca.set(p, (porPeca.get(p) ?? 0) + mq)
+      }
+      for (const [p, mq] of porPeca) if (mq > p.quantidade) recusar(400, `Quantidade a faturar maior que a pendente do item ${p.id}.`)
+      for (const [p, mq] of porPeca) {
         p.quantidade -= mq
         p.faturado += mq
       }
+      anotar(c, usuario, {
+        acao: vendaId ? `Faturou itens na venda ${vendaId}` : 'Faturou itens',
+        itens: [...porPeca].map(([p, mq]) => ({ campo: 'item ' + p.id, de: null, para: quantidadeTexto(mq) })),
+      })
       if (c.pecas.every((p) => p.quantidade === 0)) {
         c.status = 'faturado'
         c.data_conclusao = horaDe(agora())
+        c.score_condicional = Math.round(Number(totais(c).aproveitamento ?? 0) / 2)
+        anotar(c, usuario, { acao: 'Concluiu', itens: [{ campo: 'status', de: 'pendente', para: c.status }] })
       }
-      anotar(c, usuario, { acao: 'Faturou itens' })
       tocar(c)
       return c
+    },
+
+    /**
+     * Bills the consignment pieces a saved sale carries, all or nothing: every piece is
+     * checked against its consignment before any is billed, so a refused sale leaves the
+     * book as it was. Answers the consignments billed.
+     */
+    faturarDaVenda(linhas, usuario, vendaId = null) {
+      const porCondicional = new Map()
+      for (const l of linhas) {
+        const itemId = Number(l?.condicional_item_id)
+        if (!(itemId > 0)) continue
+        const dono = registros.find((c) => c.pecas.some((p) => p.id === itemId))
+        const condId = Number(l.condicional_id) > 0 ? Number(l.condicional_id) : dono?.id
+        if (!condId) recusar(404, `Item ${itemId} não pertence a nenhuma condicional.`)
+        if (!porCondicional.has(condId)) porCondicional.set(condId, [])
+        porCondicional.get(condId).push({ id: itemId, quantidade: l.quantidade })
+      }
+      for (const [id, itens] of porCondicional) {
+        const c = abertoOuRecusa(id)
+        const soma = new Map()
+        for (const i of itens) {
+          const p = c.pecas.find((x) => x.id === i.id)
+          if (!p) recusar(404, `Item ${i.id} não pertence à condicional ${c.id}.`)
+          soma.set(p, (soma.get(p) ?? 0) + milesimos(i.quantidade))
+        }
+        for (const [p, mq] of soma)
+          if (!(mq > 0) || mq > p.quantidade) recusar(400, `Quantidade a faturar maior que a pendente (${quantidadeTexto(p.quantidade)}) do item ${p.id}.`)
+      }
+      return [...porCondicional].map(([id, itens]) => this.faturar(id, itens, usuario, vendaId))
     },
 
     cancelar(id, motivo, usuario) {

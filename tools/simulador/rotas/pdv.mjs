@@ -5,6 +5,7 @@
 // until the terminal acknowledges it; only then does its cursor move.
 import { loteQuebrado, montarLote, vistaDoTerminal } from '../lotes.mjs'
 import { divergenciaDaVenda } from '../conferirVenda.mjs'
+import { condicionaisDe } from '../condicionais.mjs'
 
 const UPLOAD = /^\/general\/pdv\/([^/]+)\/upload\/v2$/
 const VERSAO = /^\/general\/pdv\/([^/]+)\/version$/
@@ -110,6 +111,18 @@ export function registrar(roteador, contexto) {
       if (membro === 'venda' && doc.status === 'salva') {
         const divergencia = divergenciaDaVenda(doc)
         if (divergencia) throw new FalhaHttp(422, `Totais da venda não conferem: ${divergencia}.`)
+      }
+      // The consignment pieces a saved sale carries are billed in their consignments; a
+      // piece no longer pending refuses the whole sale, leaving every consignment as it was.
+      if (membro === 'venda' && doc.status === 'salva' && Array.isArray(doc.itens) && doc.itens.some((i) => Number(i?.condicional_item_id) > 0)) {
+        const livro = condicionaisDe(contexto)
+        const usuario = (dados.linhas.usuarios ?? []).find((u) => Number(u.id) === corpo.usuario_id)?.usuario ?? String(corpo.usuario_id)
+        try {
+          livro.faturarDaVenda(doc.itens, usuario, doc.id ?? doc.hibrido_id ?? null)
+        } catch (e) {
+          if (e instanceof livro.Recusa) throw new FalhaHttp(422, e.message)
+          throw e
+        }
       }
       estado.recebidos.add(id)
       diario.aceitarDocumento(registro)

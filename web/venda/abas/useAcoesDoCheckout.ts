@@ -55,8 +55,14 @@ export function emCampoDeTexto(el: Element | null): boolean {
   return (el as HTMLElement).isContentEditable === true
 }
 
+/** What the actions need of the consignment import: open it for the sale's customer (or none). */
+export interface ImportarDasAcoes {
+  abrir(cliente: { id: number; nome: string } | null): void
+}
+
 export interface OpcoesDasAcoes {
   abas: AbasDeVenda
+  importar?: ImportarDasAcoes
   cabecalho: CabecalhoDaVenda
   bipagem: LinhaDoLeitor
   itens: ItensDasAcoes
@@ -79,6 +85,8 @@ export interface AcoesDoCheckout {
   /** The item history with the sale's customer and the selected line's product, or none. */
   historicoItem: { aberto: AberturaDoHistorico | null; fechar(): void }
   novaDevolucao: { aberto: boolean; fechar(): void }
+  /** The new-consignment dialog; a created consignment opens its detail. */
+  novaCondicional: { aberto: boolean; fechar(): void; criada(id: number): void }
   /** The customer history of the active sale's customer. */
   historicoCliente: { aberto: boolean; fechar(): void }
 }
@@ -91,6 +99,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const [historico, setHistorico] = useState<AberturaDoHistorico | null>(null)
   const [devolvendo, setDevolvendo] = useState(false)
   const [historicoCliente, setHistoricoCliente] = useState(false)
+  const [novaCondicional, setNovaCondicional] = useState(false)
   const ref = useRef(o)
   ref.current = o
   // A code typed before any sale existed waits for its new tab to be the active one.
@@ -110,7 +119,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
 
   const executar = useCallback(
     (acao: Acao, extra?: string) => {
-      const { abas, cabecalho, bipagem, itens, menu, fechamento, ocultas, itemSelecionado } = ref.current
+      const { abas, cabecalho, bipagem, itens, menu, fechamento, ocultas, itemSelecionado, importar } = ref.current
       const def = acoesDoCheckout.find((a) => a.acao === acao)
       if (!def || !def.ativa || ocultas.has(acao)) return
       const venda = abas.venda
@@ -183,11 +192,20 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             .abrir()
             .then((r) => (r.ok ? undefined : toast.error(t('venda.acoes.falhaGaveta'), { description: r.msg })))
             .catch((e: unknown) => toast.error(t('venda.acoes.falhaGaveta'), { description: String((e as Error)?.message ?? e) }))
+        case 'condicional':
+          return setNovaCondicional(true)
+        case 'importarCondicional':
+          if (!importar) break
+          if (!venda) return importar.abrir(null)
+          return void checkoutService
+            .clienteDaVenda(venda)
+            .catch(() => null)
+            .then((cliente) => importar.abrir(cliente))
         default:
-          // Consignments and the consignment import open their own screens, which this
-          // release does not have yet.
-          return void toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
+          break
       }
+      // An action whose screen this layout does not wire.
+      toast.info(t('venda.acoes.indisponivel', { acao: t(`checkout.acoes.${acao}`) }))
     },
     [navegar],
   )
@@ -266,5 +284,13 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
       },
     },
     novaDevolucao: { aberto: devolvendo, fechar: () => setDevolvendo(false) },
+    novaCondicional: {
+      aberto: novaCondicional,
+      fechar: () => setNovaCondicional(false),
+      criada(id) {
+        setNovaCondicional(false)
+        void navegar({ to: '/condicional/$id', params: { id: String(id) } })
+      },
+    },
   }
 }

@@ -33,6 +33,7 @@ import { CampoVendedor } from '../../cadastros/pessoas/selecao'
 import { consumidorFinal, descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
+import { NovaCondicional } from '../condicional/NovaCondicional'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
 import { DialogosDaImportacao, type ImportacoesDaVenda } from '../importacao/DialogosDaImportacao'
 
@@ -551,6 +552,7 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
         aoDevolverFoco={aoDevolverFoco}
       />
       <DialogoNovaDevolucao aberto={acoes.novaDevolucao.aberto} aoFechar={acoes.novaDevolucao.fechar} />
+      <NovaCondicional open={acoes.novaCondicional.aberto} onClose={acoes.novaCondicional.fechar} onCreated={acoes.novaCondicional.criada} />
       {acoes.historicoCliente.aberto ? (
         <HistoricoCliente
           pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}

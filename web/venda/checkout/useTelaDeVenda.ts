@@ -14,6 +14,7 @@ import { modeloOrcamento, type LinhaVenda } from '../modeloVenda'
 import { totaisDaVenda } from '../regrasCarrinho'
 import { useFechamentoDaTela } from './fechamentoDaTela'
 import { useConverterOrcamento } from '../importacao/useConverterOrcamento'
+import { useImportarCondicional } from '../importacao/useImportarCondicional'
 
 export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'grade' } = {}) {
   const { isAuthenticated } = useAuth()
@@ -44,8 +45,10 @@ export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'g
   const modo = modoDeFechamento(caixa?.estado ?? 'nao-opera', venda?.modelo === modeloOrcamento)
   const fechamento = useFechamentoDaTela({ venda, modo, aoFechar: abas.concluir })
   const [itemSelecionado, setItemSelecionado] = useState<LinhaVenda | null>(null)
+  const condicional = useImportarCondicional({ abas, vendaLiberada })
   const acoes = useAcoesDoCheckout({
     abas,
+    importar: condicional,
     cabecalho,
     bipagem,
     itens: { pedirRemocao: itens.removendo.abrir, pedirPreco: itens.alterando.abrir },
@@ -57,7 +60,7 @@ export function useTelaDeVenda(layout: Layout, opcoes: { teclado?: 'leitor' | 'g
     itemSelecionado,
   })
   const conversao = useConverterOrcamento({ abas, vendaLiberada })
-  const importacoes = { conversao }
+  const importacoes = { conversao, condicional }
   const { beneficios, participa } = useBeneficiosDaVenda(venda)
   const totais = useMemo(() => totaisDaVenda(venda ?? { itens: [] }), [venda])
 
