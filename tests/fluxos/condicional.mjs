@@ -110,6 +110,109 @@ caso('um orçamento do histórico do cliente vira DAV com os preços do orçamen
   igual(recebida.itens.map((i) => [i.produto_id, String(i.valor_final)]), [[1, '35.9'], [2, '54.9']], 'os preços do orçamento no back-office')
 })
 
+caso('F9 abre uma condicional nova com três peças (uma pela escolha da grade), uma volta; Ctrl+I traz o resto para uma venda que fecha em dinheiro e fatura a condicional', async () => {
+  const focado = (atributo) => amb.script(`return document.activeElement?.hasAttribute(arguments[0]) ?? false`, [atributo])
+  const campoFocado = () => amb.script(`return document.activeElement?.getAttribute('data-campo') ?? null`)
+  await amb.script(`document.activeElement?.blur(); return 1`)
+  await insistir(['F9'], () => existe('[data-dialogo="nova-condicional"]'), 'F9 abre a condicional nova')
+  await ate(() => focado('data-busca-cliente'), PRAZO, 'o cliente da condicional focado')
+  await digitar('beatriz')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-dialogo="nova-condicional"] [data-resultado-cliente="11"]'), PRAZO, 'a Beatriz encontrada')
+  await amb.script(`document.querySelector('[data-dialogo="nova-condicional"] [data-resultado-cliente="11"]').focus(); return 1`)
+  await amb.teclas('Enter')
+  await ate(() => focado('data-busca-vendedor'), PRAZO, 'o vendedor focado')
+  await digitar('demo')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-vendedor-escolhido="101"]'), PRAZO, 'o vendedor escolhido')
+  const criadas = sim.diario.de('/sales/conditional', 'POST').length
+  await amb.teclas('F6')
+  await ate(() => sim.diario.de('/sales/conditional', 'POST').length === criadas + 1, PRAZO, 'a condicional criada')
+  await ate(async () => /^\/condicional\/\d+$/.test(await caminho()), PRAZO, 'o detalhe da condicional nova')
+  const id = Number((await caminho()).split('/')[2])
+  const pecas = () => sim.dados.condicionais.achar(id).pecas.map((p) => [p.produto_id, p.grade_id, p.quantidade, p.devolvido])
+  await ate(async () => (await campoFocado()) === 'bipe', PRAZO, 'o campo de bipe do detalhe')
+  // the shirt has two variations: the back office answers 202 and the choice names one
+  await digitar('7891234567895')
+  await amb.teclas('Enter')
+  await ate(() => amb.script(`return [...document.querySelectorAll('[role=dialog]')].some((d) => d.innerText.includes('Selecione o item') && d.contains(document.activeElement))`), PRAZO, 'a escolha da grade')
+  await amb.teclas('Enter')
+  await ate(() => pecas().length === 1, PRAZO, 'a camiseta enviada')
+  await ate(async () => (await campoFocado()) === 'bipe', PRAZO, 'o bipe de volta')
+  for (const vez of [1, 2]) {
+    await digitar('7890000000017')
+    await amb.teclas('Enter')
+    // the second one is a piece the customer already holds: sent again on "Reenviar"
+    if (vez === 2) {
+      await ate(async () => (await amb.script(`return document.querySelector('[role=alertdialog]')?.innerText ?? ''`)).includes('Item já enviado'), PRAZO, 'o queijo já enviado')
+      await amb.teclas('s')
+    }
+    await ate(() => JSON.stringify(pecas()) === JSON.stringify([[1, 51, 1000, 0], [2, null, 1000 * vez, 0]]), PRAZO, `o queijo enviado (${vez})`)
+    await ate(async () => (await campoFocado()) === 'bipe' && !(await existe('[role=alertdialog]')), PRAZO, 'o bipe de volta')
+  }
+  const queijo = sim.dados.condicionais.achar(id).pecas[1].id
+  await ate(() => existe(`[data-grade="itens"] tr[data-peca="${queijo}"]`), PRAZO, 'a linha do queijo')
+  await amb.script(`document.querySelector('[data-grade="itens"] tr[data-peca="${queijo}"]').focus(); return 1`)
+  await amb.teclas('\uE017') // Delete
+  await ate(async () => (await campoFocado()) === 'quantidade-devolver', PRAZO, 'a quantidade a devolver')
+  await amb.script(`document.activeElement.select(); return 1`)
+  await digitar('1')
+  await amb.teclas('Enter')
+  await ate(() => JSON.stringify(pecas()) === JSON.stringify([[1, 51, 1000, 0], [2, null, 1000, 1000]]), PRAZO, 'um queijo devolvido')
+
+  // back to the sale screen, where João's sale of the quote case is still open
+  await ate(async () => {
+    const onde = await caminho()
+    if (onde === '/checkout') return true
+    if (onde === '/') await amb.teclas('F1')
+    else await amb.teclas('Escape')
+    return false
+  }, PRAZO, 'de volta à venda')
+  await ate(() => existe('[data-cliente-escolhido="2"]'), PRAZO, 'a venda do João ativa')
+  await amb.script(`document.activeElement?.blur(); return 1`)
+  await insistir(['Control', 'i'], () => amb.script(`return document.querySelector('[role=alertdialog]')?.innerText.includes('Importar a condicional/reserva de JOAO PEREIRA LIMA?') ?? false`), 'Ctrl+I pergunta pelo cliente da venda')
+  await amb.teclas('n')
+  await ate(() => existe('[data-testid=importar-escolher-cliente]'), PRAZO, 'a escolha de outro cliente')
+  await ate(() => focado('data-busca-cliente'), PRAZO, 'o campo do cliente focado')
+  await digitar('beatriz')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-resultados-cliente] [role=option]'), PRAZO, 'a Beatriz encontrada')
+  await amb.teclas('ArrowDown')
+  await amb.teclas('Enter')
+  const marcas = () =>
+    amb.script(`return [...document.querySelectorAll('[data-dialogo="pecas-pendentes"] tr[data-peca]')].map((tr) => [Number(tr.getAttribute('data-peca')), tr.querySelector('[data-quantidade-marcada]').textContent.trim()])`)
+  const [camisa] = sim.dados.condicionais.achar(id).pecas
+  await ate(async () => JSON.stringify(await marcas()) === JSON.stringify([[camisa.id, '0'], [queijo, '0']]), PRAZO, 'as duas peças pendentes da Beatriz')
+  await ate(async () => (await campoFocado()) === 'bipe', PRAZO, 'o bipe do diálogo')
+  // the shirt by its variation's internal label, the cheese by its barcode
+  for (const codigo of ['90000510', '7890000000017']) {
+    await digitar(codigo)
+    await amb.teclas('Enter')
+  }
+  await ate(async () => JSON.stringify(await marcas()) === JSON.stringify([[camisa.id, '1'], [queijo, '1']]), PRAZO, 'as duas peças marcadas')
+  await capturar('condicional-faturar-pecas-{tela}.png')
+  const abertas = (await consultar("SELECT hibrido_id FROM vendas WHERE status = 'andamento'")).map((v) => v.hibrido_id)
+  await amb.teclas('F6')
+  await ate(async () => (await toasts()).some((t) => t.includes('Condicional importada na venda.')), PRAZO, 'a importação concluída')
+  const [venda] = await consultar("SELECT hibrido_id, cliente_id, vendedor_id, modalidade_id, canal_venda_id, imp_condicional FROM vendas WHERE status = 'andamento' AND cliente_id = 11")
+  if (!venda || abertas.includes(venda.hibrido_id)) throw new Error('as peças não abriram uma venda nova')
+  igual([venda.vendedor_id, venda.modalidade_id, venda.canal_venda_id, venda.imp_condicional], [101, 3, 6, 1], 'o cabeçalho da venda da condicional')
+  igual(
+    (await consultar('SELECT produto_id, grade_id, quantidade, condicional_id, condicional_item_id FROM venda_itens WHERE hibrido_venda_id = $1 ORDER BY sequencia', [venda.hibrido_id])).map((l) => [l.produto_id, l.grade_id, String(l.quantidade), l.condicional_id, l.condicional_item_id]),
+    [[1, 51, '1', id, camisa.id], [2, null, '1', id, queijo]],
+    'as peças na venda',
+  )
+  await ate(async () => (await linhas()).length === 2 && !(await existe('[data-dialogo="pecas-pendentes"]')), PRAZO, 'a aba da venda nova ativa com as duas peças')
+  await esperar(300)
+  await capturar('condicional-venda-da-condicional-{tela}.png')
+  const recebida = await fecharEmDinheiro(vendasRecebidas().length)
+  igual([recebida.hibrido_id, recebida.cliente_id, recebida.modalidade_id], [venda.hibrido_id, 11, 3], 'a venda recebida')
+  igual(recebida.itens.map((i) => [i.produto_id, i.condicional_item_id, String(i.quantidade)]), [[1, camisa.id, '1'], [2, queijo, '1']], 'as linhas da venda recebida')
+  igual(vendasRecebidas().filter((v) => v.itens.some((i) => i.condicional_id === id)).length, 1, 'uma só venda com as peças')
+  const c = sim.dados.condicionais.achar(id)
+  igual([c.status, c.pecas.map((p) => [p.quantidade, p.devolvido, p.faturado])], ['faturado', [[0, 0, 1000], [0, 1000, 1000]]], 'a condicional faturada no back-office')
+})
+
 caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter abre a ficha da linha e só o prazo esvaziado vai ao back-office', async () => {
   await amb.teclas('Escape')
   await ate(async () => {

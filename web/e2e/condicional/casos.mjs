@@ -250,4 +250,83 @@ export const casos = {
       await ateIgual(() => pagina.evaluate(() => window.__eventos), ['fechou'])
     })
   },
+
+  async 'import: the anonymous customer picks whose pieces; pieces of two sellers ask how to split, Esc backs out, one sale per seller opens two tabs'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, '/importar', 'cliente=1&nome=Consumidor')
+      await pagina.getByTestId('importar').click()
+      const escolha = pagina.getByTestId('importar-escolher-cliente')
+      await escolha.getByText('Importar condicional/reserva').waitFor()
+      const busca = escolha.locator('[data-busca-cliente]')
+      await ate(() => busca.evaluate((e) => e === document.activeElement))
+      await busca.fill('maria da silva')
+      await busca.press('Enter')
+      await escolha.locator('[data-resultado-cliente="1"]').press('Enter')
+      const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"]')
+      await dialogo.getByText('Faturar itens na venda').waitFor()
+      await ateIgual(async () => (await marcadas(pagina)).length, 4)
+      await dialogo.locator('tr[data-peca="7201"] button[aria-label="+"]').click()
+      await dialogo.locator('tr[data-peca="7211"] button[aria-label="+"]').click()
+      await ateIgual(() => marcadas(pagina), [[3101, '0'], [7201, '1'], [7202, '0'], [7211, '1']])
+      await pagina.keyboard.press('F6')
+      const vendedores = pagina.getByTestId('escolha-de-vendedor')
+      await vendedores.getByRole('heading', { name: 'Vendedores diferentes' }).waitFor()
+      const opcao = () => pagina.evaluate(() => document.activeElement?.getAttribute('data-opcao-vendedor') ?? null)
+      await ateIgual(opcao, 'cada')
+      igual(await vendedores.locator('[data-opcao-vendedor]').evaluateAll((l) => l.map((b) => b.getAttribute('data-opcao-vendedor'))), ['cada', '101', '102', 'outro'])
+      await pagina.keyboard.press('ArrowDown')
+      await ateIgual(opcao, '101')
+      await pagina.keyboard.press('ArrowUp')
+      await pagina.keyboard.press('ArrowUp')
+      await ateIgual(opcao, 'outro')
+      await pagina.keyboard.press('ArrowDown')
+      await ateIgual(opcao, 'cada')
+      await fotos(pagina, 'condicional-importar-vendedores')
+      await pagina.keyboard.press('Escape')
+      await toast(pagina, 'Importação cancelada — nada foi gravado.')
+      await vendedores.waitFor({ state: 'detached' })
+      await dialogo.waitFor()
+      igual(JSON.parse(await pagina.getByTestId('abas').textContent()), [])
+      await pagina.keyboard.press('F6')
+      await ateIgual(opcao, 'cada')
+      await pagina.keyboard.press('Enter')
+      await toast(pagina, 'Condicional importada na venda.')
+      await dialogo.waitFor({ state: 'detached' })
+      await ateIgual(async () => JSON.parse(await pagina.getByTestId('abas').textContent()), [
+        { cliente: 1, vendedor: 101, modalidade: 3, itens: [[7201, '1']] },
+        { cliente: 1, vendedor: 102, modalidade: 4, itens: [[7211, '1']] },
+      ])
+    })
+  },
+
+  async 'import into the open sale: pieces already in it cap the marks; its seller is locked, so only keeping it is offered'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, '/importar', 'cliente=2&nome=JOAO%20PEREIRA%20LIMA&aberta=2:101&pecaNaAberta=7011:1&outraDe=2:102')
+      await pagina.getByTestId('importar').click()
+      const pergunta = pagina.getByRole('alertdialog')
+      await pergunta.getByText('Importar a condicional/reserva de JOAO PEREIRA LIMA?').waitFor()
+      await pagina.keyboard.press('s')
+      const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"]')
+      await dialogo.getByText('Faturar itens na venda').waitFor()
+      const nova = sim.dados.condicionais.achar(800).pecas[0].id
+      await ateIgual(() => marcadas(pagina), [[3121, '0'], [7011, '0'], [7012, '0'], [nova, '0']])
+      // 2 pending, 1 already in the open sale: one more at most
+      await dialogo.locator('tr[data-peca="7011"] button[aria-label="+"]').click()
+      await ateIgual(() => marcadas(pagina), [[3121, '0'], [7011, '1'], [7012, '0'], [nova, '0']])
+      verdade(await dialogo.locator('tr[data-peca="7011"] button[aria-label="+"]').isDisabled())
+      await dialogo.locator(`tr[data-peca="${nova}"] button[aria-label="+"]`).click()
+      await pagina.keyboard.press('F6')
+      await pergunta.getByText(/JOAO PEREIRA LIMA já tem a venda .+ aberta\. Inserir os itens nela\?/).waitFor()
+      await pagina.keyboard.press('s')
+      const vendedores = pagina.getByTestId('escolha-de-vendedor')
+      await vendedores.getByRole('heading', { name: 'Vendedor diferente da venda aberta' }).waitFor()
+      await vendedores.getByText(/já tem peças de condicional — o vendedor dela está travado/).waitFor()
+      igual(await vendedores.locator('[data-opcao-vendedor]').evaluateAll((l) => l.map((b) => b.getAttribute('data-opcao-vendedor'))), ['manter'])
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-opcao-vendedor') ?? null), 'manter')
+      await fotos(pagina, 'condicional-importar-vendedor-da-aba')
+      await pagina.keyboard.press('Enter')
+      await toast(pagina, 'Condicional importada na venda.')
+      await ateIgual(async () => JSON.parse(await pagina.getByTestId('abas').textContent()), [{ cliente: 2, vendedor: 101, modalidade: 3, itens: [[7011, '2'], [nova, '1']] }])
+    })
+  },
 }

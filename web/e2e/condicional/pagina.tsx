@@ -24,6 +24,10 @@ import { iniciarTraducoes } from '../../shell/i18n'
 import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
 import { Button } from '../../shell/ui'
 import { DialogoPecasPendentes, NovaCondicional, TelaDetalheCondicional, VisualizarCondicionalDialog } from '../../venda/condicional'
+import { useAbasDeVenda } from '../../venda/abas/useAbasDeVenda'
+import { DialogosDaCondicional } from '../../venda/importacao/DialogosDaImportacao'
+import { useImportarCondicional } from '../../venda/importacao/useImportarCondicional'
+import { vendaService } from '../../venda/ciclo'
 
 declare global {
   interface Window {
@@ -137,6 +141,55 @@ function CenaVisualizar() {
   )
 }
 
+// The sale screens' import over the real tabs: `cliente`/`nome` is the active sale's
+// customer handed to the import; `aberta=<cliente>:<vendedor>` opens that customer's sale
+// first. The tabs and their lines are shown for the cases to read.
+function CenaImportar() {
+  const abas = useAbasDeVenda(true, q.get('liberada') !== '0')
+  const importacao = useImportarCondicional({ abas, vendaLiberada: q.get('liberada') !== '0' })
+  const cliente = q.get('cliente') ? { id: Number(q.get('cliente')), nome: q.get('nome') ?? '' } : null
+  return (
+    <main className="space-y-3 p-6">
+      <Button data-testid="importar" onClick={() => importacao.abrir(cliente)}>
+        Ctrl+I
+      </Button>
+      <pre data-testid="abas" className="text-xs">
+        {JSON.stringify(abas.vendas.map((a) => ({ cliente: a.cabecalho.cliente_id, vendedor: a.cabecalho.vendedor_id ?? null, modalidade: a.cabecalho.modalidade_id ?? null, itens: a.itens.map((l) => [l.condicional_item_id, l.quantidade]) })))}
+      </pre>
+      <DialogosDaCondicional importacao={importacao} />
+    </main>
+  )
+}
+
+async function prepararImportar(): Promise<void> {
+  const db = await obterBanco()
+  await db.execute('UPDATE pdv SET active_checkout = 0')
+  await db.execute('DELETE FROM venda_itens')
+  await db.execute('DELETE FROM vendas')
+  await pdvStore.carregar()
+  // another seller's consignment for the customer, with one piece of product 2
+  const outra = q.get('outraDe')
+  if (outra) {
+    const { condicionalService } = await import('../../venda/condicional/condicionalService')
+    const [c, v] = outra.split(':').map(Number)
+    const { id } = await condicionalService.criar({ cliente_id: c, vendedor_id: v, empresa_id: 1, estoque_id: 1, tabela_preco_id: 1, canal_venda_id: 1, tipo_operacao: 1 })
+    await condicionalService.registrarItem(id, { produtoId: 2, quantidade: 1, reenviar: true })
+  }
+  const aberta = q.get('aberta')
+  if (aberta) {
+    const [c, v] = aberta.split(':').map(Number)
+    const venda = await vendaService.iniciar({ cliente: { id: c }, vendedorId: v > 0 ? v : null, cpfNota: null })
+    if (q.get('pecaNaAberta')) {
+      const { itemService } = await import('../../venda/itens/itemService')
+      const { condicionalService } = await import('../../venda/condicional/condicionalService')
+      const { pecaDeCondicional } = await import('../../venda/importacao/importacaoCondicional')
+      const [pecaId, qtd] = q.get('pecaNaAberta')!.split(':').map(Number)
+      const item = (await condicionalService.pendentesDoCliente(c)).find((p) => p.id === pecaId)!
+      await itemService.registrarDaCondicional({ ...venda, itens: [] }, pecaDeCondicional(item, c, v), String(qtd))
+    }
+  }
+}
+
 const busca = new URLSearchParams(q)
 for (const k of ['sim', 'rota']) busca.delete(k)
 const raiz = createRootRouteWithContext<ContextoDoRoteador>()({ component: () => <Raiz queryClient={queryClient} /> })
@@ -148,12 +201,15 @@ const arvore = raiz.addChildren([
   createRoute({ getParentRoute: () => raiz, path: '/nova', component: CenaNova }),
   createRoute({ getParentRoute: () => raiz, path: '/pecas', component: CenaPecas }),
   createRoute({ getParentRoute: () => raiz, path: '/visualizar', component: CenaVisualizar }),
+  createRoute({ getParentRoute: () => raiz, path: '/importar', component: CenaImportar }),
 ])
 const inicial = q.get('rota') ?? '/nova'
 const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: ['/', '/condicional', inicial] }), context: { queryClient } })
 
 const elemento = createRoot(document.getElementById('root')!)
-semear().then(
+semear()
+  .then(() => (inicial === '/importar' ? prepararImportar() : undefined))
+  .then(
   () =>
     elemento.render(
       <StrictMode>

@@ -23,7 +23,7 @@ function Opcao({ primeira, rotulo, detalhe, aoEscolher, teste }: { primeira?: bo
       {...(primeira ? { [marcaFocoInicial]: '' } : {})}
       className={juntarClasses(
         'flex w-full min-w-0 items-center justify-between gap-3 rounded-md border px-3 py-2 text-left text-sm',
-        'hover:bg-accent focus-visible:border-primary focus-visible:bg-primary/10 focus-visible:outline-none',
+        'hover:bg-accent focus:border-primary focus:bg-primary/10 focus:outline-none focus:ring-2 focus:ring-primary/40',
         primeira ? 'font-semibold' : '',
       )}
       onClick={aoEscolher}
