@@ -207,6 +207,7 @@ try {
       render,
       pintura: m.pintura - m.dom,
       idas: chamadas.length,
+      nomes: chamadas.map((c) => c.nome),
     }
   })
   const soma = (k) => linhasDe.reduce((a, l) => a + l[k], 0)
@@ -217,6 +218,10 @@ try {
   console.log(`Enter to row painted:     p50 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.5))} ms, p95 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.95))} ms`)
   console.log(`keys of the burst (first key to Enter, as the page saw them): p50 ${fmt(quantil(linhasDe.map((l) => l.teclas), 0.5))} ms`)
   console.log(`channel calls per scan: ${fmt(soma('idas') / linhasDe.length)}; statements failing in the replay: ${falhas}`)
+  const sequencias = new Map()
+  for (const l of linhasDe) sequencias.set(l.nomes.join(', '), (sequencias.get(l.nomes.join(', ')) ?? 0) + 1)
+  const [comum, vezes] = [...sequencias].sort((a, b) => b[1] - a[1])[0]
+  console.log(`the calls of most scans (${vezes} of ${linhasDe.length}): ${comum}`)
   console.log('share of Enter to row painted:')
   for (const [k, nome] of [
     ['canal', 'channel (host time less its SQL)'],

@@ -81,16 +81,21 @@ export interface ProdutoEncontrado extends ProdutoDaBusca {
   saldoNoArmazem?: { armazemId: number; saldo: string | null }
   /** Whether the sale's customer was in the club when the product was looked up; absent when not read. */
   clienteDaBusca?: { id: number; clube: boolean }
+  /** Whether the shop sold without stock when the product was looked up; absent when not read. */
+  vendaSemEstoqueDaBusca?: boolean
 }
 
 // $1 company, $2 sale table, $3 wholesale table, $4 storage, $5 customer; the target's
-// own parameters follow. The stock and the customer's club come with the product, as
-// the scan would otherwise wait for two more questions; without them (a schema that
-// lacks their tables) the caller reads them apart.
+// own parameters follow. The stock, the customer's club and whether the shop sells
+// without stock come with the product, as the scan would otherwise wait for three more
+// questions; without them (a schema that lacks their tables) the caller reads them apart.
 const PARAMETROS_DO_PRODUTO = 5
 
 function sqlDoProduto(alvo: string, comExtras: boolean): string {
-  const extras = comExtras ? `, ${sqlDoSaldo('p.id', 'g.id', '$4')} AS saldo_no_armazem, cli.clube_ativacao AS clube_do_cliente` : ''
+  const extras = comExtras
+    ? `, ${sqlDoSaldo('p.id', 'g.id', '$4')} AS saldo_no_armazem, cli.clube_ativacao AS clube_do_cliente,
+       (SELECT venda_sem_estoque FROM parametros_venda LIMIT 1) AS venda_sem_estoque`
+    : ''
   const cliente = comExtras ? 'LEFT JOIN (SELECT clube_ativacao FROM pessoas WHERE id = $5) cli ON 1 = 1' : ''
   return `WITH alvo(produto_id, grade_id, por_variacao) AS (${alvo})
     SELECT p.id AS produto_id, p.descricao, p.referencia, p.gtin, u.descricao AS unidade, p.unidade_id, u.tipovalor,
@@ -194,6 +199,8 @@ async function produtos(operacao: string, alvo: Alvo, ctx: ContextoDaBusca, comE
       const p = produtoDaLinha(l)
       if (comExtras && armazem !== null) p.saldoNoArmazem = { armazemId: armazem, saldo: lerValor(l.saldo_no_armazem) }
       if (comExtras && cliente !== null) p.clienteDaBusca = { id: cliente, clube: lerBooleano(l.clube_do_cliente, false) }
+      // read as the sale parameters are: no row means the shop sells without stock
+      if (comExtras) p.vendaSemEstoqueDaBusca = lerBooleano(l.venda_sem_estoque, true)
       return p
     })
   } catch (erro) {

@@ -242,6 +242,34 @@ describe('stock requests', () => {
     else expect(p).toEqual({ tipo: 'vendaSemSaldo', produto: produto.produto_id + ' ' + produto.descricao, ...esperado })
   })
 
+  it.each<[string, Partial<ProdutoDoSaldo>, boolean, { saldo: string; quantidade: string } | null]>([
+    // the stored rule says to ask, the stored stock says 4
+    ['the stock the lookup read stands for the stored one', { saldoNoArmazem: { armazemId: 1, saldo: '2' }, vendaSemEstoqueDaBusca: false }, false, { saldo: '2', quantidade: '3' }],
+    ['a lookup that found no stock row asks nothing', { saldoNoArmazem: { armazemId: 1, saldo: null }, vendaSemEstoqueDaBusca: false }, false, null],
+    ['a stock read in another storage is not the sale’s', { saldoNoArmazem: { armazemId: 7, saldo: '0' }, vendaSemEstoqueDaBusca: false }, false, null],
+    ['the rule the lookup read stands for the stored one', { saldoNoArmazem: { armazemId: 1, saldo: '0' }, vendaSemEstoqueDaBusca: true }, false, null],
+    ['without the lookup’s rule the stored one holds', { saldoNoArmazem: { armazemId: 1, saldo: '0' } }, true, null],
+  ])('a looked-up product: %s, and the host is asked only for what the lookup did not read', async (_n, lido, semEstoque, esperado) => {
+    await parametros(false, semEstoque)
+    const canal = (globalThis as Record<string, unknown>).__lumeno as { invoke(n: string, a?: unknown): Promise<unknown> }
+    const perguntas: string[] = []
+    ;(globalThis as Record<string, unknown>).__lumeno = {
+      invoke(nome: string, args?: unknown) {
+        perguntas.push(nome)
+        return canal.invoke(nome, args)
+      },
+    }
+    try {
+      const r = await liberacaoVenda.pedidosDeSaldo(venda(), { ...camisetaP, ...lido }, '3')
+      expect(r).toEqual(esperado ? [{ tipo: 'vendaSemSaldo', produto: '1 Camiseta básica', ...esperado }] : [])
+      const leuARegra = lido.vendaSemEstoqueDaBusca === undefined
+      const leuOSaldo = !semEstoque && lido.vendaSemEstoqueDaBusca !== true && lido.saldoNoArmazem?.armazemId !== 1
+      expect(perguntas).toHaveLength((leuARegra ? 1 : 0) + (leuOSaldo ? 1 : 0))
+    } finally {
+      ;(globalThis as Record<string, unknown>).__lumeno = canal
+    }
+  })
+
   it('a kit asks for each component short of stock, the component quantity times the kits', async () => {
     await parametros(false, false)
     expect(await liberacaoVenda.pedidosDeSaldo(venda(), kit, 3)).toEqual([])

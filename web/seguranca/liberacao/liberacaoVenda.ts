@@ -141,6 +141,10 @@ export interface ProdutoDoSaldo {
   grade_id?: number | null
   descricao: string
   tipo_produto?: string | null
+  /** The stock the product's lookup read in a storage; the request reads it apart otherwise. */
+  saldoNoArmazem?: { armazemId: number; saldo: string | null }
+  /** Whether the shop sold without stock, as the product's lookup read it. */
+  vendaSemEstoqueDaBusca?: boolean
 }
 
 const formatarQuantidade = (v: string) => formatarDecimalFlexivel(v, 0, 3)
@@ -151,11 +155,31 @@ async function pedidoDeSaldo(
   quantidade: string | number,
   sequencia: number | null = null,
 ): Promise<PedidoLiberacao | null> {
-  if ((await liberacaoHelper.parametros()).vendaSemEstoque) return null
+  if (await vendeSemEstoque(produto)) return null
+  return pedidoSemSaldo(venda, produto, quantidade, sequencia)
+}
+
+async function vendeSemEstoque(produto: ProdutoDoSaldo): Promise<boolean> {
+  return produto.vendaSemEstoqueDaBusca ?? (await liberacaoHelper.parametros()).vendaSemEstoque
+}
+
+/** The stock request of the quantity, the shop's rule already known to ask for stock. */
+async function pedidoSemSaldo(
+  venda: VendaDoSaldo,
+  produto: ProdutoDoSaldo,
+  quantidade: string | number,
+  sequencia: number | null,
+): Promise<PedidoLiberacao | null> {
   const armazem = venda.cabecalho.armazenamento_id ?? null
   const grade = produto.grade_id ?? null
-  const saldos = await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: [produto.produto_id] }])
-  const saldo = saldos.get(chaveSaldo(armazem, produto.produto_id, grade))
+  const lido = produto.saldoNoArmazem
+  // a stock read with the lookup in another storage is not this sale's
+  const saldo =
+    lido !== undefined && armazem !== null && lido.armazemId === Number(armazem)
+      ? (lido.saldo ?? undefined)
+      : (await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: [produto.produto_id] }])).get(
+          chaveSaldo(armazem, produto.produto_id, grade),
+        )
   if (saldo === undefined) return null
   const outras = venda.itens
     .filter((l) => l.produto_id === produto.produto_id && (l.grade_id ?? null) === grade && (sequencia === null || l.sequencia !== sequencia))
@@ -230,9 +254,9 @@ export const liberacaoVenda = {
 
   /** The stock requests of adding `quantidade` of a product (a kit asks for each component). */
   async pedidosDeSaldo(venda: VendaDoSaldo, produto: ProdutoDoSaldo, quantidade: string | number): Promise<PedidoLiberacao[]> {
-    if ((await liberacaoHelper.parametros()).vendaSemEstoque) return []
+    if (await vendeSemEstoque(produto)) return []
     if (String(produto.tipo_produto ?? '').trim().toUpperCase() !== 'K') {
-      const p = await pedidoDeSaldo(venda, produto, quantidade)
+      const p = await pedidoSemSaldo(venda, produto, quantidade, null)
       return p ? [p] : []
     }
     const empresa = Number(venda.cabecalho.empresa_id ?? 0)
@@ -242,7 +266,7 @@ export const liberacaoVenda = {
     for (const c of await checkoutHelper.componentesDoKit(produto.produto_id, empresa, tabela)) {
       const [componente] = await checkoutHelper.porId(c.produto_id, { empresaId: empresa, tabelaId: tabela, tabelaAtacarejo: null })
       if (!componente) continue
-      const p = await pedidoDeSaldo(venda, componente, multiplicarDecimais(c.quantidade, kits))
+      const p = await pedidoSemSaldo(venda, componente, multiplicarDecimais(c.quantidade, kits), null)
       if (p) pedidos.push(p)
     }
     return pedidos

@@ -9,6 +9,7 @@ import { esquecerBancoAberto, obterBanco } from '../../dados/sql'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { prepararLoja } from '../../testes/lojaDeTeste'
 import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
+import { liberacaoHelper } from '../../seguranca/liberacao/liberacaoHelper'
 import { checkoutHelper } from '../checkoutHelper'
 import { checkoutService, type ResultadoDaBusca } from './checkoutService'
 
@@ -92,6 +93,25 @@ describe('search order and refusals', () => {
     expect(r.produto.clienteDaBusca).toEqual(clube)
   })
 
+  it.each([
+    ['sells without stock', 'UPDATE parametros_venda SET venda_sem_estoque = 1', true],
+    ['asks for stock', 'UPDATE parametros_venda SET venda_sem_estoque = 0', false],
+    ['no parameters row: sells without stock', 'DELETE FROM parametros_venda', true],
+  ] as const)('the lookup brings the shop’s stock rule as the sale parameters read it: %s', async (_n, mudanca, esperado) => {
+    const [antes] = await (await obterBanco()).select<Record<string, unknown>>('SELECT * FROM parametros_venda')
+    await sql(mudanca)
+    try {
+      const r = await checkoutService.buscar('2')
+      if (r.tipo !== 'um') throw new Error(r.tipo)
+      expect(r.produto.vendaSemEstoqueDaBusca).toBe(esperado)
+      expect((await liberacaoHelper.parametros()).vendaSemEstoque).toBe(esperado)
+    } finally {
+      await sql('DELETE FROM parametros_venda')
+      const colunas = Object.keys(antes)
+      await sql(`INSERT INTO parametros_venda (${colunas.join(', ')}) VALUES (${colunas.map((_, i) => '$' + (i + 1)).join(', ')})`, Object.values(antes))
+    }
+  })
+
   it('a campaign bound to stock is decided from the lookup: two questions in all', async () => {
     // as in the program: the terminal row held by its store, the table shapes read once
     await pdvStore.carregar()
@@ -123,7 +143,7 @@ describe('search order and refusals', () => {
     try {
       const r = await checkoutService.buscar('7891234500014', null, 1)
       if (r.tipo !== 'um') throw new Error(r.tipo)
-      expect([r.produto.grade_id, r.produto.clienteDaBusca, r.produto.saldoNoArmazem]).toEqual([51, undefined, undefined])
+      expect([r.produto.grade_id, r.produto.clienteDaBusca, r.produto.saldoNoArmazem, r.produto.vendaSemEstoqueDaBusca]).toEqual([51, undefined, undefined, undefined])
     } finally {
       await sql('ALTER TABLE pessoas_fora RENAME TO pessoas')
     }

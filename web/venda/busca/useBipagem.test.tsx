@@ -45,6 +45,8 @@ let api: Bipagem
 let abas: { current: readonly AbaVenda[] }
 let trocarAba: (numero: number | null) => void
 let abrirAba: (aba: AbaVenda) => void
+// What each render drew: the search mark and the active tab's line count.
+let quadros: [boolean, number][] = []
 
 function Tela({ inicial }: { inicial: AbaVenda[] }) {
   const [vendas, setVendas] = useState<readonly AbaVenda[]>(inicial)
@@ -63,6 +65,7 @@ function Tela({ inicial }: { inicial: AbaVenda[] }) {
     setAtiva(aba.numero)
   }
   api = useBipagem({ venda: vendas.find((v) => v.numero === ativa) ?? null, ativa, vendasRef, atualizar })
+  quadros.push([api.buscando, vendas.find((v) => v.numero === ativa)?.itens.length ?? 0])
   return null
 }
 
@@ -131,6 +134,23 @@ describe('a scan', () => {
     expect([api.codigo, api.selecionado, api.buscando]).toEqual(['', false, false])
     expect(api.destaque?.item).toMatchObject({ produto_id: 1, grade_id: 51, sequencia: 1 })
     expect(mensagens()).toEqual([])
+  })
+
+  it('the search mark goes in the render that draws the new line, not in one of its own before it', async () => {
+    act(() => {
+      for (const c of '7891234500014') api.digitar(c)
+    })
+    quadros = []
+    // the scan runs outside act, so each of its updates renders when React would draw it
+    let scan: Promise<boolean> = Promise.resolve(false)
+    await act(async () => {
+      scan = api.bipar()
+    })
+    await vi.waitFor(() => expect(quadros.at(-1)).toEqual([false, 1]), { timeout: ESPERA_DE_TELA })
+    expect(await scan).toBe(true)
+    const desde = quadros.slice(quadros.findIndex(([buscando]) => buscando))
+    expect(desde.length).toBeGreaterThan(1)
+    expect(desde.find(([buscando]) => !buscando)).toEqual([false, 1])
   })
 
   it('a multiplier sets the quantity; a weight label the weight', async () => {
@@ -272,6 +292,8 @@ describe('what a product asks before it enters', () => {
       })
       // variation 52 has no stock and the cashier's level cannot release it
       expect(await screen.findByTestId('modal-liberacao', {}, { timeout: ESPERA_DE_TELA })).toBeTruthy()
+      // the line does not stay marked as searching behind the dialog
+      expect(api.buscando).toBe(false)
       await act(async () => screen.getByTestId('liberacao-cancelar').click())
       await act(async () => {
         expect(await scan).toBe(false)

@@ -135,31 +135,42 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     return lista.find((v) => v.numero === numero) ?? lista[0] ?? null
   }, [])
 
-  /** Inserts the product into the tab the scan was made for; answers whether a line entered. */
-  const lancar = useCallback(async (produto: ProdutoEncontrado, leitura: Leitura, numero: number): Promise<boolean> => {
+  /**
+   * Inserts the product into the tab the scan was made for; answers whether a line entered.
+   * `aoDecidir` runs once the scan's outcome is about to show (the new line, a refusal, a
+   * dialog), so what the screen draws for it comes in the same frame.
+   */
+  const lancar = useCallback(async (produto: ProdutoEncontrado, leitura: Leitura, numero: number, aoDecidir: () => void = () => {}): Promise<boolean> => {
     const quantidade = checkoutService.quantidadeDoItem(leitura, produto)
     if (quantidade === null) {
+      aoDecidir()
       toast.error(t('checkout.bipagem.etiquetaSemPreco'))
       return false
     }
     const minha = ++insercoes.current
+    // The picture is read beside the insert, not after it: the highlight then comes with
+    // the new line instead of one more round trip and one more frame later.
+    const imagem = checkoutService.imagem(produto.produto_id)
     const inserida = await filaDeItens.executar(async (): Promise<LinhaVenda | null> => {
       const { vendasRef: abas, atualizar: mudar, liberacao: lib, pedirReferencia: pedirRef } = atuais.current
       const aba = abas.current.find((v) => v.numero === numero)
       if (!aba) return null
       const impedimento = await itemService.impedimentoDoProduto(aba, produto, quantidade)
       if (impedimento) {
+        aoDecidir()
         toast.error(impedimento)
         return null
       }
       const liberacoes: RegistroLiberacao[] = []
       for (const pedido of await liberacaoVenda.pedidosDeSaldo(aba, produto, quantidade)) {
+        aoDecidir()
         const r = await lib.pedir(pedido)
         if (!r) return null
         liberacoes.push(r)
       }
       let referencia: string | null = null
       if (produto.requisitar_referencia && !ehKit(produto)) {
+        aoDecidir()
         referencia = await pedirRef({ produto_id: produto.produto_id, descricao: produto.descricao, atual: produto.referencia ?? null })
         if (referencia === null) return null
       }
@@ -167,6 +178,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       const agora = abas.current.find((v) => v.numero === numero)
       if (!agora) return null
       const depois = await itemService.registrar(agora, produto, quantidade, referencia)
+      aoDecidir()
       mudar(numero, (a) => ({ ...a, itens: depois.itens }))
       for (const r of liberacoes) {
         try {
@@ -180,8 +192,8 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       return depois.itens[depois.itens.length - 1] ?? null
     })
     if (!inserida) return false
-    const imagem = await checkoutService.imagem(produto.produto_id)
-    if (minha === insercoes.current) setDestaque({ item: inserida, imagem })
+    const foto = await imagem
+    if (minha === insercoes.current) setDestaque({ item: inserida, imagem: foto })
     return true
   }, [])
 
@@ -206,20 +218,25 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         let passar!: () => void
         ordem.current = new Promise<void>((ok) => (passar = ok))
         let achado
+        // The line shows the search until the scan's outcome shows: its end is drawn with
+        // the new line, not in a frame of its own between the replies.
+        let buscando = true
+        const fimDaBusca = () => {
+          if (!buscando) return
+          buscando = false
+          setEmBusca((n) => n - 1)
+        }
         try {
           setEmBusca((n) => n + 1)
-          try {
-            achado = await checkoutService.buscar(leitura.codigo, tabela, cliente)
-          } finally {
-            setEmBusca((n) => n - 1)
-          }
+          achado = await checkoutService.buscar(leitura.codigo, tabela, cliente)
           await vez
           if (achado.tipo === 'um' && numero !== null) {
-            const insercao = lancar(achado.produto, leitura, numero)
+            const insercao = lancar(achado.produto, leitura, numero, fimDaBusca)
             passar()
             return (await insercao) ? 'entrou' : 'recusado'
           }
         } finally {
+          fimDaBusca()
           passar()
         }
         switch (achado.tipo) {

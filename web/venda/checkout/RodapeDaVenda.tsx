@@ -188,7 +188,7 @@ export function LinhaDoCodigo({ codigo, selecionado, buscando }: { codigo: strin
         ) : (
           <span className="truncate text-base text-muted-foreground">{t('venda.codigo.dica')}</span>
         )}
-        <span className="ml-0.5 h-7 w-0.5 animate-pulse bg-foreground" />
+        <span className="ml-0.5 h-7 w-0.5 animate-piscar bg-foreground" />
       </div>
     </div>
   )

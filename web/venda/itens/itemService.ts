@@ -175,7 +175,7 @@ function kitLinhas(venda: VendaDoItem, pedido: Extract<PedidoDeInsercao, { orige
   for (let u = 0; u < unidades; u++) {
     const hash = novoUuid()
     for (const c of pedido.componentes) {
-      const { preco: _p, requisitar_referencia: _r, porVariacao: _v, ncm: _n, origem_mercadoria: _o, cest: _c, custo_unitario: _cu, saldoNoArmazem: _s, clienteDaBusca: _cl, ...campos } =
+      const { preco: _p, requisitar_referencia: _r, porVariacao: _v, ncm: _n, origem_mercadoria: _o, cest: _c, custo_unitario: _cu, saldoNoArmazem: _s, clienteDaBusca: _cl, vendaSemEstoqueDaBusca: _ve, ...campos } =
         c.produtos[0]
       const valor = c.valor ?? '0'
       linhas.push({
@@ -295,7 +295,7 @@ export const itemService = {
     let novas: LinhaVenda[]
     if (pedido.origem === 'produto') {
       // what the lookup read for this scan is no part of the line
-      const { saldoNoArmazem: _s, clienteDaBusca, ...produto } = pedido.produto
+      const { saldoNoArmazem: _s, clienteDaBusca, vendaSemEstoqueDaBusca: _ve, ...produto } = pedido.produto
       const clube = await clienteNoClube(venda, clienteDaBusca)
       const nova = linhaDoProduto(produto, pedido.quantidade, venda.itens, pedido.referencia)
       todas = reprecificarVenda([...venda.itens, nova], opcoesDePreco(venda, pdv, clube))
