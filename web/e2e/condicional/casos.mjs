@@ -4,16 +4,17 @@
 // midway names what already went back and confirming again sends only the rest), the
 // detail (scan → variation choice → already-sent question → sent, Delete takes a piece
 // back, the pricing panel refuses a price of 0, F6 leaves), the overdue notice, the
-// read-only dialog, and screenshots.
+// read-only dialog, the list's F5, "Devolver" and thermal receipt, and screenshots.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { iniciarCupsDeTeste } from '../../../tests/cups.mjs'
 import { iniciarSimulador } from '../../../tools/simulador/simulador.mjs'
 import { ate, ateIgual } from '../espera.mjs'
 import { comHost, fotos } from '../hostDeTeste.mjs'
 
-async function comTudo(pagina, fn) {
+async function comTudo(pagina, fn, opcoes) {
   const sim = await iniciarSimulador({ porta: 0 })
   try {
-    await comHost(pagina, () => fn(sim))
+    await comHost(pagina, () => fn(sim), opcoes)
   } finally {
     await sim.parar()
   }
@@ -328,5 +329,105 @@ export const casos = {
       await toast(pagina, 'Condicional importada na venda.')
       await ateIgual(async () => JSON.parse(await pagina.getByTestId('abas').textContent()), [{ cliente: 2, vendedor: 101, modalidade: 3, itens: [[7011, '2'], [nova, '1']] }])
     })
+  },
+  async 'list: F5 opens a new consignment on the customer field, Esc closes it on the list; the one created opens its detail'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, '/lista')
+      await pagina.locator('.ag-row[row-id="721"]').waitFor()
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-filtro')), 'nome_cliente')
+      const dialogo = pagina.locator('[data-dialogo="nova-condicional"]')
+      await pagina.keyboard.press('F5')
+      await dialogo.waitFor()
+      await ateIgual(() => focado(pagina), 'cliente')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await dialogo.count()) === 0)
+      // Esc spent on the dialog: the list stays
+      await pagina.locator('.ag-row[row-id="721"]').waitFor()
+      mesmo(await pagina.getByTestId('tela-inicio').count(), 0)
+      await pagina.locator('[data-acao="novo"]').click()
+      await dialogo.waitFor()
+      await ateIgual(() => focado(pagina), 'cliente')
+      const busca = dialogo.locator('[data-busca-cliente]')
+      await busca.fill('joao pereira')
+      await busca.press('Enter')
+      await dialogo.locator('[data-resultado-cliente="2"]').press('Enter')
+      await ateIgual(() => focado(pagina), 'vendedor')
+      const vendedor = dialogo.locator('[data-busca-vendedor]')
+      await vendedor.fill('demo')
+      await vendedor.press('Enter')
+      await dialogo.locator('[data-vendedor-escolhido="101"]').waitFor()
+      await pagina.keyboard.press('F6')
+      await toast(pagina, 'Condicional criada')
+      await pagina.locator('[data-detalhe-condicional="800"]').waitFor()
+      igual(JSON.parse(sim.diario.de('/sales/conditional', 'POST')[0].corpo).cliente_id, 2)
+      await ateIgual(() => focado(pagina), 'bipe')
+    })
+  },
+
+  async 'list: Devolver takes the selected row customer pieces, F6 returns them and the list is read again; without a row it is off'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, '/lista')
+      await pagina.locator('.ag-row[row-id="721"]').waitFor()
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-filtro')), 'nome_cliente')
+      const menu = () => pagina.getByRole('menuitem', { name: 'Devolver' })
+      await pagina.locator('[data-acao="opcoes"]').click()
+      await ateIgual(() => menu().getAttribute('aria-disabled'), 'true')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await menu().count()) === 0)
+      // ArrowDown from the name filter selects the first row, 721 of customer 1
+      await pagina.locator('[data-filtro="nome_cliente"]').focus()
+      await pagina.keyboard.press('ArrowDown')
+      await ate(() => pagina.locator('.ag-row-selected[row-id="721"]').count())
+      await pagina.locator('[data-acao="opcoes"]').click()
+      await ateIgual(() => menu().getAttribute('aria-disabled'), null)
+      await menu().click()
+      const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"][data-finalidade="devolver"]')
+      await dialogo.waitFor()
+      await ateIgual(() => dialogo.locator('[data-campo="cliente"]').textContent(), '#000001 — MARIA DA SILVA SANTOS')
+      await ateIgual(async () => (await marcadas(pagina)).map(([id]) => id), [3101, 7201, 7202, 7211])
+      await ateIgual(() => focado(pagina), 'bipe')
+      await fotos(pagina, 'condicional-lista-devolver')
+      await bipar(pagina, '4')
+      await ateIgual(() => marcadas(pagina), [[3101, '0'], [7201, '0'], [7202, '1'], [7211, '0']])
+      const leituras = sim.diario.de('/sales/conditional/list/', 'POST').length
+      await pagina.keyboard.press('F6')
+      await toast(pagina, 'Devolução concluída (1 condicional)')
+      await ateIgual(() => devolucoes(sim), [['720', [[7202, 1]], 200]])
+      await ate(async () => (await dialogo.count()) === 0)
+      await ate(() => sim.diario.de('/sales/conditional/list/', 'POST').length > leituras)
+      // the back office holds the piece as returned
+      const peca = sim.dados.condicionais.todos().find((c) => c.id === 720).pecas.find((p) => p.id === 7202)
+      igual([peca.quantidade, peca.devolvido], [0, 1000], 'em milésimos')
+    })
+  },
+
+  async 'list: a row receipt prints on the thermal queue and says so; A4 still opens the PDF'({ pagina, abrir }) {
+    const cups = await iniciarCupsDeTeste()
+    // Only this case's host prints there; hosts of cases running beside it keep theirs.
+    delete process.env.CUPS_SERVER
+    try {
+      await comTudo(
+        pagina,
+        async (sim) => {
+          await abrirCom(abrir, sim, '/lista', `impressora=${cups.fila}`)
+          const botao = pagina.locator('.ag-row[row-id="720"] button[aria-label="Imprimir"]')
+          await botao.waitFor()
+          await botao.click()
+          await pagina.locator('[data-formato="termica"]').getByText('Cupom (Imprimir)').click()
+          const trabalho = (await cups.proximoTrabalho()).toString('latin1')
+          verdade(trabalho.includes('CONDICIONAL N') && trabalho.includes('720'), 'o cupom da condicional 720')
+          verdade(trabalho.includes('MARIA DA SILVA SANTOS'), 'o cliente no cupom')
+          await toast(pagina, 'Enviado para a impressora.')
+          igual(sim.diario.de('/sales/conditional/720/pdf', 'GET').length, 1)
+          await botao.click()
+          await pagina.locator('[data-formato="a4"]').click()
+          await ate(() => sim.diario.de('/sales/conditional/720/pdf', 'GET').length === 2)
+          await pagina.getByRole('dialog').getByText('Condicional').first().waitFor()
+        },
+        { env: { CUPS_SERVER: cups.servidor } },
+      )
+    } finally {
+      await cups.parar()
+    }
   },
 }

@@ -3,7 +3,8 @@
 // the page loads the shop's seed into the host, signs the operator in and opens
 // `?rota=` — "/nova" (the new-consignment dialog), "/pecas?cliente=&finalidade=" (the
 // pending-pieces dialog) or "/condicional/<id>" (the detail). What the dialogs hand back
-// is written to `window.__eventos`.
+// is written to `window.__eventos`; "/lista" is the consignment list, and
+// `?impressora=<queue>` makes that queue the thermal printer.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRootRouteWithContext, createRoute, createRouter, RouterProvider, useNavigate } from '@tanstack/react-router'
 import { StrictMode, useState } from 'react'
@@ -19,6 +20,7 @@ import { erpAuth } from '../../seguranca/erpAuth'
 import { sessao } from '../../seguranca/sessao'
 import { auth } from '../../seguranca/useAuth'
 import { ajustes } from '../../shell/ajustes'
+import { config } from '../../shell/config'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
@@ -28,6 +30,7 @@ import { useAbasDeVenda } from '../../venda/abas/useAbasDeVenda'
 import { DialogosDaCondicional } from '../../venda/importacao/DialogosDaImportacao'
 import { useImportarCondicional } from '../../venda/importacao/useImportarCondicional'
 import { vendaService } from '../../venda/ciclo'
+import { TelaCondicionais } from '../../venda/condicionalListas'
 
 declare global {
   interface Window {
@@ -78,6 +81,8 @@ async function semear(): Promise<void> {
   sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 3, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
   auth.login('demo@zelvor.dev', 'Demo')
   await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  const impressora = q.get('impressora')
+  if (impressora) await config.save({ ...config.getSettings(), impressoraEscPos: impressora, impressoraColunas: 48 })
 }
 
 function CenaNova() {
@@ -198,6 +203,7 @@ const arvore = raiz.addChildren([
   createRoute({ getParentRoute: () => raiz, path: '/', component: () => <main data-testid="tela-inicio">início</main> }),
   createRoute({ getParentRoute: () => raiz, path: '/condicional', component: () => <main data-testid="lista-condicional">lista</main> }),
   createRoute({ getParentRoute: () => raiz, path: '/condicional/$id', component: TelaDetalheCondicional }),
+  createRoute({ getParentRoute: () => raiz, path: '/lista', component: TelaCondicionais }),
   createRoute({ getParentRoute: () => raiz, path: '/nova', component: CenaNova }),
   createRoute({ getParentRoute: () => raiz, path: '/pecas', component: CenaPecas }),
   createRoute({ getParentRoute: () => raiz, path: '/visualizar', component: CenaVisualizar }),

@@ -14,13 +14,14 @@ import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
 import { Button, DateRangeFilter, MultiSelect, Tooltip, TooltipContent, TooltipTrigger, toast, type IntervaloDatas, type PresetPeriodo } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
-import { condicionalService, emAtraso, rotuloConclusao, type LinhaCondicional, type Opcao as OpcaoCondicional } from '../condicional'
+import { condicionalService, DialogoPecasPendentes, emAtraso, NovaCondicional, rotuloConclusao, useCupomCondicional, type LinhaCondicional, type Opcao as OpcaoCondicional } from '../condicional'
 import { SeloStatus, SeloTipoConsignacao } from '../consulta/Selos'
 import { DialogoAnalisePendentes, DialogoDocumentoFiscal } from './DialogosDaLista'
 import {
   corpoDaListaCondicional,
   filtrosIniciaisCondicional,
   nomeCurto,
+  nomeDoCliente,
   opcoesPorVez,
   podeGerarDocumento,
   prazoDaLinha,
@@ -57,6 +58,9 @@ export function ListaCondicional() {
   const [pdf, setPdf] = useState<{ url: string; titulo: string } | null>(null)
   const [documento, setDocumento] = useState<number | null>(null)
   const [analise, setAnalise] = useState<{ id: number; nome: string } | null>(null)
+  const [nova, setNova] = useState(false)
+  const [devolucao, setDevolucao] = useState<{ id: number; nome: string } | null>(null)
+  const { imprimirPorId } = useCupomCondicional()
   const [canais, setCanais] = useState<OpcaoCondicional[]>([])
   // Filters the framework does not hold: the dates, the stores and the count per request.
   const [porVez, setPorVez] = useState('75')
@@ -105,13 +109,14 @@ export function ListaCondicional() {
   const imprimir = useCallback(
     async (id: number | null, formato: FormatoImpressao) => {
       if (!id) return void toast.warning(t(k('selecioneParaImprimir')))
+      if (formato === 'termica') return void (await imprimirPorId(id))
       try {
         setPdf({ url: await condicionalService.pdf(id, formato), titulo: t(k('pdfTitulo')) })
       } catch (e) {
         toast.error(textoDoErro(e, t(k('erroPdf'))))
       }
     },
-    [t],
+    [t, imprimirPorId],
   )
 
   const filtros = useMemo<FiltroLista[]>(() => {
@@ -279,7 +284,7 @@ export function ListaCondicional() {
             <Button size="icon" variant="ghost" className="size-7" title={t('common.view')} aria-label={t('common.view')} onClick={() => abrir(data)} data-ver-condicional={String(data.id)}>
               <Eye className="size-4" />
             </Button>
-            <EscolhaFormatoImpressao compacto opcoes={['a4', 'cupom']} aoEscolher={(f) => void imprimir(data.id, f)} />
+            <EscolhaFormatoImpressao compacto opcoes={['a4', 'cupom', 'termica']} aoEscolher={(f) => void imprimir(data.id, f)} />
           </span>
         )),
       }),
@@ -327,6 +332,7 @@ export function ListaCondicional() {
         videoCode={20}
         showViewButton
         onViewInTab={abrir}
+        onNewInTab={() => setNova(true)}
         onExportPdf={() => void exportarPdf()}
         onDataLoaded={setLinhas}
         onSelectedRowChange={setSelecionada}
@@ -349,6 +355,11 @@ export function ListaCondicional() {
           </Button>
         }
         extraActions={[
+          {
+            label: t(k('devolver')),
+            disabled: !selecionada?.cliente_id,
+            onClick: () => selecionada?.cliente_id && setDevolucao({ id: Number(selecionada.cliente_id), nome: nomeDoCliente(selecionada) }),
+          },
           {
             label: t(k('gerarDocumento')),
             disabled: !podeGerarDocumento(selecionada),
@@ -379,6 +390,22 @@ export function ListaCondicional() {
             </select>
           </label>
         }
+      />
+      <NovaCondicional
+        open={nova}
+        onClose={() => setNova(false)}
+        onCreated={(id) => {
+          recarregar.current?.()
+          abrir({ id } as Linha)
+        }}
+      />
+      <DialogoPecasPendentes
+        open={devolucao !== null}
+        onClose={() => setDevolucao(null)}
+        clienteId={devolucao?.id ?? null}
+        clienteNome={devolucao?.nome}
+        finalidade="devolver"
+        onDone={() => recarregar.current?.()}
       />
       <DialogoDocumentoFiscal
         condicionalId={documento}
