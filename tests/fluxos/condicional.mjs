@@ -1,17 +1,24 @@
 // Consignments and quotes in the real program: a quote of the customer history becomes a
 // DAV at today's prices, linked to the quote, and is closed in cash, the back office
 // receiving one sale with the quote's link and prices; the consignment list opens from
-// the home screen, the customers' profiles from it, and a profile sends only what changed.
+// the home screen, the customers' profiles from it, and a profile sends only what changed;
+// from the list F5 opens a consignment the back office holds, "Devolver" takes a piece
+// back and a row's receipt prints on the thermal queue.
+import { writeFileSync } from 'node:fs'
+import { dirname, join } from 'node:path'
+import { iniciarCupsDeTeste } from '../cups.mjs'
 import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 
 const { casos, caso } = casosComFoto('condicional', (n) => capturar(n))
 let amb
 let programa
 let sim
+let cups
 
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
 const PRAZO = 20000
+const FILA = 'Termica_Loja'
 
 const caminho = () => amb.script('return location.pathname')
 const existe = (seletor) => amb.existe(seletor)
@@ -35,14 +42,28 @@ async function insistir(teclas, condicao, descricao) {
     }
   }
 }
+/** The next print job holding `marca`; jobs before it (a sale's receipt) are passed over. */
+async function trabalhoCom(marca, limiteMs = 30000) {
+  const fim = Date.now() + limiteMs
+  for (;;) {
+    const t = (await cups.proximoTrabalho(Math.max(1000, fim - Date.now()))).toString('latin1')
+    if (t.includes(marca)) return t
+    if (Date.now() > fim) throw new Error('nenhum trabalho com ' + marca)
+  }
+}
+/** A drop-down menu opened from the keyboard: Enter on its button. */
+async function abrirMenu(botao) {
+  await amb.script(`document.querySelector(arguments[0]).focus(); return 1`, [botao])
+  await amb.teclas('Enter')
+  await ate(() => existe('[role=menuitem]'), PRAZO, 'o menu de ' + botao)
+}
 const vendasRecebidas = () => sim.diario.documentos().filter((d) => d.tipo === 'venda' && d.documento?.status === 'salva').map((d) => d.documento)
 
 /** A new sale for the seeded customer João (id 2), chosen in the sale's customer field. */
 async function vendaDoJoao() {
   await amb.teclas('F5')
   await ate(async () => (await consultar("SELECT hibrido_id FROM vendas WHERE status = 'andamento'")).length > 0, PRAZO, 'venda nova')
-  await amb.teclas('F1')
-  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-cliente') ?? false`), PRAZO, 'campo de cliente da venda')
+  await insistir(['F1'], () => amb.script(`return document.activeElement?.hasAttribute('data-busca-cliente') ?? false`), 'campo de cliente da venda')
   await digitar('joao')
   await amb.teclas('Enter')
   await ate(() => existe('[data-resultados-cliente] [role=option]'), PRAZO, 'cliente encontrado')
@@ -214,10 +235,12 @@ caso('F9 abre uma condicional nova com três peças (uma pela escolha da grade),
 })
 
 caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter abre a ficha da linha e só o prazo esvaziado vai ao back-office', async () => {
-  await amb.teclas('Escape')
+  // the sale's receipt may still be asking for a copy: each question answered, Esc again
   await ate(async () => {
     if ((await caminho()) === '/') return true
     if (await existe('[role=alertdialog]')) await amb.teclas('s')
+    else await amb.teclas('Escape')
+    await esperar(700)
     return false
   }, PRAZO, 'de volta ao início')
   await ate(() => existe('[data-testid=cartoes]'), PRAZO, 'tela inicial')
@@ -260,12 +283,63 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
   await ate(async () => !(await existe('[data-testid=ficha-cliente-condicional]')), PRAZO, 'Esc fecha a ficha nova')
 })
 
+caso('da lista da condicional: F5 abre uma condicional que o back-office guarda, Devolver devolve uma peça e o cupom da linha sai na fila térmica', async () => {
+  await insistir(['Escape'], async () => (await caminho()) === '/condicional', 'de volta à lista')
+  await ate(() => existe('.ag-row[row-id="701"]'), PRAZO, 'a condicional 701 do João')
+  await insistir(['F5'], () => existe('[data-dialogo="nova-condicional"]'), 'nova condicional')
+  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-cliente') ?? false`), PRAZO, 'o foco no cliente')
+  await digitar('joao')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-resultado-cliente="2"]'), PRAZO, 'o João encontrado')
+  await amb.script(`document.querySelector('[data-resultado-cliente="2"]').focus(); return 1`)
+  await amb.teclas('Enter')
+  await ate(() => amb.script(`return document.activeElement?.hasAttribute('data-busca-vendedor') ?? false`), PRAZO, 'o foco no vendedor')
+  await digitar('demo')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-vendedor-escolhido="101"]'), PRAZO, 'o vendedor escolhido')
+  const antes = sim.dados.condicionais.todos().length
+  await amb.teclas('F6')
+  await ate(() => existe('[data-detalhe-condicional]'), PRAZO, 'o detalhe da condicional nova')
+  const nova = sim.dados.condicionais.todos().at(-1)
+  igual([sim.dados.condicionais.todos().length, nova.pessoa_id, nova.status], [antes + 1, 2, 'pendente'], 'a condicional nova no back-office')
+  igual(await caminho(), `/condicional/${nova.id}`, 'o detalhe da nova')
+  await insistir(['Escape'], async () => (await caminho()) === '/condicional', 'de volta à lista')
+  await ate(() => existe(`.ag-row[row-id="${nova.id}"]`), PRAZO, 'a nova na lista')
+
+  await clicar('.ag-row[row-id="701"] .ag-cell[col-id="cli_nome"]')
+  await ate(() => existe('.ag-row-selected[row-id="701"]'), PRAZO, 'a 701 escolhida')
+  await abrirMenu('[data-acao="opcoes"]')
+  await amb.script(`[...document.querySelectorAll('[role=menuitem]')].find((m) => m.textContent.trim() === 'Devolver').click(); return 1`)
+  await ate(() => existe('[data-dialogo="pecas-pendentes"] tr[data-peca="7011"]'), PRAZO, 'as peças do João')
+  await ate(() => amb.script(`return document.activeElement?.getAttribute('data-campo') === 'bipe'`), PRAZO, 'o foco no campo de bipe')
+  await capturar('condicional-lista-devolver-{tela}.png')
+  await digitar('4')
+  await amb.teclas('Enter')
+  await ate(() => amb.script(`return document.querySelector('tr[data-peca="7011"] [data-quantidade-marcada]').textContent.trim() === '1'`), PRAZO, 'uma peça marcada')
+  await amb.teclas('F6')
+  await ate(async () => (await toasts()).some((t) => t.includes('Devolução concluída (1 condicional)')), PRAZO, 'devolução concluída')
+  await ate(async () => !(await existe('[data-dialogo="pecas-pendentes"]')), PRAZO, 'o diálogo fechou')
+  const peca = sim.dados.condicionais.todos().find((c) => c.id === 701).pecas.find((p) => p.id === 7011)
+  igual([peca.quantidade, peca.devolvido], [1000, 1000], 'a peça devolvida no back-office (milésimos)')
+
+  await abrirMenu('.ag-row[row-id="701"] button[aria-label="Imprimir"]')
+  await clicar('[data-formato="termica"]')
+  const cupom = await trabalhoCom('CONDICIONAL')
+  igual([cupom.includes('701'), cupom.includes('JOAO PEREIRA LIMA')], [true, true], 'o cupom da 701 do João')
+  await ate(async () => (await toasts()).some((t) => t.includes('Enviado para a impressora.')), PRAZO, 'o aviso da impressão')
+})
+
 export default {
   tela: TELA,
   async preparar(ambiente) {
     amb = ambiente
+    cups = await iniciarCupsDeTeste([FILA])
+    // The driver starts the program, which inherits the CUPS address from it.
+    amb.env.CUPS_SERVER = cups.servidor
+    await amb.driver()
     sim = await amb.simulador()
     programa = amb.instalacao('pdv')
+    writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${FILA}\nIMPRESSORA_COLUNAS=48\n`)
     await amb.reabrir(programa)
     await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 120000, 'instalação do terminal')
     await amb.sql('DELETE FROM pdv')
@@ -273,6 +347,9 @@ export default {
     await amb.reabrir(programa)
     await amb.gerenciadorDeJanelas()
     await amb.entrar('demo@zelvor.dev', 'demo1234')
+  },
+  async encerrar() {
+    await cups?.parar()
   },
   casos,
 }

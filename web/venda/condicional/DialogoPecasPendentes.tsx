@@ -98,15 +98,16 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
         setDadosDe(mapa)
       })
       .catch((e) => vivo && setErro(textoDoErro(e, t('condicional.pecas.erroCarregar'))))
-      .finally(() => {
-        if (!vivo) return
-        setCarregando(false)
-        requestAnimationFrame(() => campo.current?.focus())
-      })
+      .finally(() => vivo && setCarregando(false))
     return () => {
       vivo = false
     }
   }, [open, clienteId, t])
+
+  // The field is disabled while the pieces load: it takes the focus once the enabled field is on screen.
+  useEffect(() => {
+    if (open && !carregando) campo.current?.focus()
+  }, [open, carregando])
 
   const condicionais = useMemo(() => [...new Set(pecas.map((p) => p.condicional_id))], [pecas])
   const corDe = (id: number) => (condicionais.length > 1 ? PALETA[condicionais.indexOf(id) % PALETA.length] : undefined)

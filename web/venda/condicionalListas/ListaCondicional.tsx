@@ -2,7 +2,7 @@
 // operation, dates, store, channel, seller, reference or product; opened, printed, their
 // pieces taken back, their fiscal document generated and a customer's holdings analysed.
 import { useNavigate } from '@tanstack/react-router'
-import { ClipboardList, Eye, FileCheck2 } from 'lucide-react'
+import { ClipboardList, Eye, FileCheck2, FileSearch, Undo2 } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { SeletorEmpresa, useOpcoesEmpresa } from '../../cadastros/pessoas/campos/SeletorEmpresa'
 import { textoDoErro } from '../../dados/sql'
@@ -357,16 +357,19 @@ export function ListaCondicional() {
         extraActions={[
           {
             label: t(k('devolver')),
+            icon: <Undo2 />,
             disabled: !selecionada?.cliente_id,
             onClick: () => selecionada?.cliente_id && setDevolucao({ id: Number(selecionada.cliente_id), nome: nomeDoCliente(selecionada) }),
           },
           {
             label: t(k('gerarDocumento')),
+            icon: <FileCheck2 />,
             disabled: !podeGerarDocumento(selecionada),
             onClick: () => selecionada && podeGerarDocumento(selecionada) && setDocumento(selecionada.id),
           },
           {
             label: t(k('analise')),
+            icon: <FileSearch />,
             disabled: !selecionada?.cliente_id,
             onClick: () => selecionada?.cliente_id && setAnalise({ id: Number(selecionada.cliente_id), nome: String(selecionada.cli_nome ?? '') }),
           },
