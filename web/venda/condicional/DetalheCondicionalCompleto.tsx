@@ -3,7 +3,7 @@
 // notes, history, printing and concluding the visit (F6). The same body is shown read-only
 // in a dialog by the price check and the customer history.
 import { useNavigate, useParams } from '@tanstack/react-router'
-import { Loader2, MessageSquare, PackageOpen, Pencil, ScanLine, Search, Undo2, User, X } from 'lucide-react'
+import { Loader2, MessageSquare, PackageOpen, Pencil, Search, Undo2, User, X } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
@@ -38,6 +38,7 @@ import { PesquisaProduto } from '../busca/PesquisaProduto'
 import { condicionalService } from './condicionalService'
 import { enderecoDoCliente } from './cupomCondicional'
 import { FotoDaPeca } from './FotoDaPeca'
+import { algumaGradeEm, CabecalhoDaPeca, CampoDeBipe, CelulasDaPeca } from './PartesDaPeca'
 import { codigoDoCliente } from './textosCondicional'
 import { concluida, emAtraso, rotuloConclusao, type ClienteDoRelatorio, type NotaCondicional, type PecaCondicional, type RegistroCondicional } from './tipos'
 import { useCupomCondicional } from './useCupomCondicional'
@@ -452,19 +453,14 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
                 />
               ) : (
                 <div className="flex items-center gap-2">
-                  <div className="relative flex-1">
-                    <ScanLine className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-                    <Input
-                      ref={campo}
-                      value={texto}
-                      onChange={(e) => setTexto(e.target.value)}
-                      onKeyDown={(e) => void teclaNoCampo(e)}
-                      placeholder={t('condicional.detalhe.campoBipe')}
-                      className="pl-9"
-                      disabled={envio.ocupado}
-                      data-campo="bipe"
-                    />
-                  </div>
+                  <CampoDeBipe
+                    ref={campo}
+                    value={texto}
+                    onChange={(e) => setTexto(e.target.value)}
+                    onKeyDown={(e) => void teclaNoCampo(e)}
+                    placeholder={t('condicional.detalhe.campoBipe')}
+                    disabled={envio.ocupado}
+                  />
                   {envio.ocupado ? <Loader2 className="size-5 animate-spin text-muted-foreground" data-estado="enviando" /> : null}
                   <Button variant="outline" className="gap-1.5" disabled={envio.ocupado} onClick={() => void envio.aoEnter('')} data-acao="buscar">
                     <Search className="size-4" />
@@ -573,7 +569,7 @@ function GradeDePecas({
   const { t } = useTraducao()
   const moeda = useCurrency()
   const membro = membroDaAba[aba]
-  const algumaGrade = linhas.some((l) => l.grade_1 || l.grade_2)
+  const algumaGrade = algumaGradeEm(linhas)
   const algumDesconto = linhas.some((l) => Number(l.sub_desconto) > 0)
   const ajustada = linhas.length <= 12
   const vazio = { itens: 'condicional.detalhe.nenhumPendente', devolvido: 'condicional.detalhe.nenhumDevolvido', faturado: 'condicional.detalhe.nenhumFaturado' }[aba]
@@ -595,10 +591,7 @@ function GradeDePecas({
         <table className="w-full border-collapse text-sm">
           <thead className="sticky top-0 z-10 bg-muted text-left text-xs uppercase text-muted-foreground">
             <tr className="h-9">
-              <th className="w-12 px-2" />
-              <th className="px-2">{t('condicional.pecas.codigo')}</th>
-              <th className="px-2">{t('condicional.pecas.produto')}</th>
-              {algumaGrade ? <th className="px-2">{t('condicional.pecas.grade')}</th> : null}
+              <CabecalhoDaPeca algumaGrade={algumaGrade} />
               <th className="px-2">{t('condicional.detalhe.un')}</th>
               <th className="px-2 text-right">{t('condicional.detalhe.qtd')}</th>
               <th className="px-2 text-right">{t('condicional.detalhe.unitario')}</th>
@@ -610,7 +603,6 @@ function GradeDePecas({
           <tbody>
             {linhas.map((p) => {
               const q = Number(p[membro]) || 0
-              const extras = [p.n_marca, p.referencia ? `${t('condicional.pecas.ref')}${p.referencia}` : null].filter(Boolean).join(' • ')
               return (
                 <tr
                   key={p.id}
@@ -621,15 +613,7 @@ function GradeDePecas({
                   onKeyDown={(e) => tecla(e, p)}
                   data-peca={p.id}
                 >
-                  <td className="px-2">
-                    <FotoDaPeca url={p.url_view} />
-                  </td>
-                  <td className="px-2 tabular-nums">{p.produto_id}</td>
-                  <td className="max-w-[30rem] px-2">
-                    <div className="truncate font-medium">{p.descricao}</div>
-                    {extras ? <div className="truncate text-xs text-muted-foreground">{extras}</div> : null}
-                  </td>
-                  {algumaGrade ? <td className="whitespace-nowrap px-2">{[p.grade_1, p.grade_2].filter(Boolean).join(' / ') || '—'}</td> : null}
+                  <CelulasDaPeca peca={p} algumaGrade={algumaGrade} largura="max-w-[30rem]" />
                   <td className="px-2">{p.unidade_medida ?? ''}</td>
                   <td className="px-2 text-right tabular-nums" data-quantidade="">
                     {moeda.formatQuantidade(q)}

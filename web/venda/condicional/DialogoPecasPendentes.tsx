@@ -1,7 +1,7 @@
 // A customer's pending pieces across all their open consignments, to take back
 // ("devolver") or to carry into a sale ("faturar"): pieces are marked by scanning or with
 // the − and + buttons, never past what each may still take.
-import { Loader2, Minus, Plus, ScanLine } from 'lucide-react'
+import { Loader2, Minus, Plus } from 'lucide-react'
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { useTraducao } from '../../shell/i18n'
@@ -14,7 +14,6 @@ import {
   DialogFooter,
   DialogHeader,
   DialogTitle,
-  Input,
   Kbd,
   juntarClasses,
   toast,
@@ -22,8 +21,8 @@ import {
 } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { condicionalService, devolverPorCondicional } from './condicionalService'
-import { FotoDaPeca } from './FotoDaPeca'
 import { agruparPorCondicional, bipar, lerLeituraDePeca, maximoDaPeca } from './leituraDePecas'
+import { algumaGradeEm, CabecalhoDaPeca, CampoDeBipe, CelulasDaPeca } from './PartesDaPeca'
 import { diasDesde, formatarDiaCurto } from './textosCondicional'
 import { emAtraso, type PecaCondicional } from './tipos'
 
@@ -111,7 +110,7 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
 
   const condicionais = useMemo(() => [...new Set(pecas.map((p) => p.condicional_id))], [pecas])
   const corDe = (id: number) => (condicionais.length > 1 ? PALETA[condicionais.indexOf(id) % PALETA.length] : undefined)
-  const algumaGrade = pecas.some((p) => p.grade_1 || p.grade_2)
+  const algumaGrade = algumaGradeEm(pecas)
   const totalPendente = pecas.reduce((s, p) => s + (Number(p.quantidade) || 0), 0)
   const totalMarcado = Object.values(marcas).reduce((s, q) => s + q, 0)
   const devolver = finalidade === 'devolver'
@@ -230,20 +229,15 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
         </DialogHeader>
 
         <div className="flex items-center gap-3">
-          <div className="relative flex-1">
-            <ScanLine className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-            <Input
-              ref={campo}
-              value={texto}
-              onChange={(e) => setTexto(e.target.value)}
-              onKeyDown={teclaNoCampo}
-              placeholder={t('condicional.pecas.campoBipe')}
-              className="pl-9"
-              disabled={carregando || enviando}
-              data-campo="bipe"
-              data-foco-inicial=""
-            />
-          </div>
+          <CampoDeBipe
+            ref={campo}
+            value={texto}
+            onChange={(e) => setTexto(e.target.value)}
+            onKeyDown={teclaNoCampo}
+            placeholder={t('condicional.pecas.campoBipe')}
+            disabled={carregando || enviando}
+            data-foco-inicial=""
+          />
           {ultima ? (
             <span className="max-w-[40%] truncate text-sm text-muted-foreground" data-ultima-bipagem="">
               {t('condicional.pecas.ultimaBipagem')} <span className="font-medium text-foreground">{ultima.descricao}</span> ×{moeda.formatQuantidade(ultima.quantidade)}
@@ -268,10 +262,7 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
             <table className="w-full border-collapse text-sm">
               <thead className="sticky top-0 z-10 bg-muted text-left text-xs uppercase text-muted-foreground">
                 <tr className="h-9">
-                  <th className="w-12 px-2" />
-                  <th className="px-2">{t('condicional.pecas.codigo')}</th>
-                  <th className="px-2">{t('condicional.pecas.produto')}</th>
-                  {algumaGrade ? <th className="px-2">{t('condicional.pecas.grade')}</th> : null}
+                  <CabecalhoDaPeca algumaGrade={algumaGrade} />
                   <th className="px-2">{t('condicional.pecas.condicional')}</th>
                   <th className="px-2 text-right">{t('condicional.pecas.pendente')}</th>
                   <th className="px-2 text-center">{t(devolver ? 'condicional.pecas.devolvendo' : 'condicional.pecas.faturando')}</th>
@@ -284,7 +275,6 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
                   const marcada = (marcas[p.id] ?? 0) > 0
                   const maximo = maximoDaPeca(p, reservadas)
                   const dias = diasDesde(p.data_emissao, hoje)
-                  const extras = [p.n_marca, p.referencia ? `${t('condicional.pecas.ref')}${p.referencia}` : null].filter(Boolean).join(' • ')
                   return (
                     <tr
                       key={p.id}
@@ -297,27 +287,25 @@ export function DialogoPecasPendentes({ open, onClose, clienteId, clienteNome, o
                       data-marcada={marcada ? '' : undefined}
                       data-atraso={d?.emAtraso ? '' : undefined}
                     >
-                      <td className="px-2">
-                        <FotoDaPeca url={p.url_view} />
-                      </td>
-                      <td className="px-2 tabular-nums">{p.produto_id}</td>
-                      <td className="max-w-[28rem] px-2">
-                        <div className="truncate font-medium">{p.descricao}</div>
-                        <div className="flex min-w-0 items-center gap-1.5 text-xs text-muted-foreground">
-                          {extras ? <span className="truncate">{extras}</span> : null}
-                          {d?.n_vendedor ? (
-                            <Badge variant="secondary" className="h-5 shrink-0 px-1.5 text-[11px]">
-                              {d.n_vendedor}
-                            </Badge>
-                          ) : null}
-                          {d ? (
-                            <Badge variant={d.emAtraso ? 'destructive' : 'outline'} className="h-5 shrink-0 px-1.5 text-[11px]" data-chip="prazo">
-                              {d.emAtraso ? (d.dias !== null && d.dias > 0 ? t('condicional.pecas.emAtraso', { dias: `${d.dias}d` }) : t('condicional.pecas.atraso')) : t('condicional.pecas.noPrazo')}
-                            </Badge>
-                          ) : null}
-                        </div>
-                      </td>
-                      {algumaGrade ? <td className="whitespace-nowrap px-2">{[p.grade_1, p.grade_2].filter(Boolean).join(' / ') || '—'}</td> : null}
+                      <CelulasDaPeca
+                        peca={p}
+                        algumaGrade={algumaGrade}
+                        largura="max-w-[28rem]"
+                        selos={
+                          <>
+                            {d?.n_vendedor ? (
+                              <Badge variant="secondary" className="h-5 shrink-0 px-1.5 text-[11px]">
+                                {d.n_vendedor}
+                              </Badge>
+                            ) : null}
+                            {d ? (
+                              <Badge variant={d.emAtraso ? 'destructive' : 'outline'} className="h-5 shrink-0 px-1.5 text-[11px]" data-chip="prazo">
+                                {d.emAtraso ? (d.dias !== null && d.dias > 0 ? t('condicional.pecas.emAtraso', { dias: `${d.dias}d` }) : t('condicional.pecas.atraso')) : t('condicional.pecas.noPrazo')}
+                              </Badge>
+                            ) : null}
+                          </>
+                        }
+                      />
                       <td className="whitespace-nowrap px-2">
                         <span className="font-medium" style={{ color: corDe(p.condicional_id) }} data-condicional={p.condicional_id}>
                           #{p.condicional_id}

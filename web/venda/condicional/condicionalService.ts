@@ -19,12 +19,12 @@ import { erpAuth } from '../../seguranca/erpAuth'
 import type { EntradaAuditoria } from '../../shell/listas/tipos'
 import { logger } from '../../shell/logger'
 import { checkoutService } from '../busca/checkoutService'
+import type { ItemParaEscolha } from '../busca/EscolhaDeItem'
 import { itensDaEscolha, type ItemDaEscolha } from '../busca/useBipagem'
 import { corpoDaResposta } from '../consulta/vendaConsultaService'
 import { listaDaResposta } from '../financeiro/respostas'
 import type {
   FichaCondicional,
-  ItemCandidato,
   LinhaClienteCondicional,
   LinhaCondicional,
   NotaCondicional,
@@ -62,11 +62,11 @@ export type CodigoResolvido =
   | { tipo: 'varios'; itens: ItemDaEscolha[] }
   | { tipo: 'nenhum' }
 
-export type ItemLocalizado = { kind: 'ambiguo'; itens: ItemCandidato[] } | { kind: 'ok'; produto: ProdutoDaCondicional }
+export type ItemLocalizado = { kind: 'ambiguo'; itens: ItemParaEscolha[] } | { kind: 'ok'; produto: ProdutoDaCondicional }
 
 export type ItemRegistrado =
   | { kind: 'ok'; condicional: RegistroCondicional }
-  | { kind: 'ambiguo'; quantidade: string; itens: ItemCandidato[] }
+  | { kind: 'ambiguo'; quantidade: string; itens: ItemParaEscolha[] }
   | { kind: 'jaEnviado'; msg: string }
   | { kind: 'semEstoque'; msg: string }
 
@@ -135,13 +135,13 @@ function textoDaRecusa(r: RespostaCrua, fixo: string): string {
   return textoDe(c.msg) ?? textoDe(c.message) ?? textoDe(c.error) ?? `${fixo} (${r.status})`
 }
 
-const itensDe = (corpo: unknown): ItemCandidato[] => {
+const itensDe = (corpo: unknown): ItemParaEscolha[] => {
   if (ehObjeto(corpo)) {
-    if (Array.isArray(corpo.itens)) return corpo.itens as ItemCandidato[]
-    if (ehObjeto(corpo.data) && Array.isArray(corpo.data.itens)) return corpo.data.itens as ItemCandidato[]
-    if (Array.isArray(corpo.data)) return corpo.data as ItemCandidato[]
+    if (Array.isArray(corpo.itens)) return corpo.itens as ItemParaEscolha[]
+    if (ehObjeto(corpo.data) && Array.isArray(corpo.data.itens)) return corpo.data.itens as ItemParaEscolha[]
+    if (Array.isArray(corpo.data)) return corpo.data as ItemParaEscolha[]
   }
-  return Array.isArray(corpo) ? (corpo as ItemCandidato[]) : []
+  return Array.isArray(corpo) ? (corpo as ItemParaEscolha[]) : []
 }
 
 const dados = <T>(r: Parameters<typeof dadosOuErro>[0]): T => corpoDaResposta<T>(dadosOuErro(r))

@@ -130,23 +130,6 @@ export interface ProdutoDaCondicional {
   [outro: string]: unknown
 }
 
-/** A candidate when a code names several products or variations. */
-export interface ItemCandidato {
-  id: number
-  produto_id: number
-  grade_id: number | null
-  descricao: string
-  grade_1?: string | null
-  grade_2?: string | null
-  n_marca?: string | null
-  referencia?: string | null
-  gtin?: string | null
-  valor_venda?: Decimal | null
-  saldo?: Decimal | null
-  url_view?: string | null
-  [outro: string]: unknown
-}
-
 export interface NotaCondicional {
   id: number
   usuario?: string | null

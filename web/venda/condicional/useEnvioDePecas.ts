@@ -7,7 +7,8 @@ import { t } from '../../shell/i18n'
 import { toast } from '../../shell/ui'
 import { lerMultiplicador } from '../regrasCarrinho'
 import { condicionalService, type EnvioDeItem } from './condicionalService'
-import type { ItemCandidato, ProdutoDaCondicional, RegistroCondicional } from './tipos'
+import type { ProdutoDaCondicional, RegistroCondicional } from './tipos'
+import type { ItemParaEscolha } from '../busca/EscolhaDeItem'
 
 export interface Pergunta {
   titulo: string
@@ -61,7 +62,7 @@ interface Opcoes {
 export function useEnvioDePecas({ condicionalId, registro, aoAtualizar, focarCampo }: Opcoes) {
   const [ocupado, setOcupado] = useState(false)
   const [pesquisa, setPesquisa] = useState<{ quantidade: number; descricao: string } | null>(null)
-  const [escolha, setEscolha] = useState<{ itens: ItemCandidato[]; aoEscolher: (i: ItemCandidato) => void } | null>(null)
+  const [escolha, setEscolha] = useState<{ itens: ItemParaEscolha[]; aoEscolher: (i: ItemParaEscolha) => void } | null>(null)
   const [pergunta, setPergunta] = useState<Pergunta | null>(null)
   const [emPreco, setEmPreco] = useState<PecaEmPreco | null>(null)
   const registroRef = useRef(registro)
@@ -149,7 +150,7 @@ export function useEnvioDePecas({ condicionalId, registro, aoAtualizar, focarCam
         const achado = await condicionalService.resolverCodigo(pedido.codigo)
         if (achado.tipo === 'um') await localizar(achado.produtoId, achado.gradeId, pedido.quantidade)
         else if (achado.tipo === 'varios')
-          setEscolha({ itens: achado.itens as ItemCandidato[], aoEscolher: (i) => void localizar(i.produto_id, i.grade_id, pedido.quantidade) })
+          setEscolha({ itens: achado.itens, aoEscolher: (i) => void localizar(i.produto_id, i.grade_id, pedido.quantidade) })
         else {
           const id = Number(pedido.codigo)
           if (!Number.isInteger(id) || id <= 0) {
