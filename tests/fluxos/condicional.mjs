@@ -84,7 +84,21 @@ async function fecharEmDinheiro(antes) {
   await ate(async () => (await amb.script(`return document.querySelectorAll('[data-testid=pagamento]').length`)) === 1, PRAZO, 'pagamento registrado')
   await amb.teclas('F6')
   await ate(() => vendasRecebidas().length === antes + 1, 60000, 'o back-office recebe a venda')
+  await recusarImpressoes()
   return vendasRecebidas().at(-1)
+}
+
+/** The terminal has a thermal printer: the questions after a sale (print it, a second copy) are declined. */
+async function recusarImpressoes() {
+  let fim = Date.now() + 5000
+  while (Date.now() < fim) {
+    if (await existe('[role=alertdialog]')) {
+      await amb.teclas('n')
+      await ate(async () => !(await existe('[role=alertdialog]')), PRAZO, 'pergunta da impressão respondida')
+      fim = Date.now() + 3000
+    }
+    await esperar(200)
+  }
 }
 
 caso('o caixa abre na tela de venda', async () => {
