@@ -2,7 +2,7 @@
 // periods, grid names and empty texts, the request body each sends, the totals row, the
 // quote situation, the consignment shares and which fiscal document a sale can print.
 import { diaIso } from '../../../shell/datas'
-import { arredondarDecimal } from '../../../shell/decimais'
+import { arredondarDecimal, somarDecimais } from '../../../shell/decimais'
 import { formatarDecimalFlexivel } from '../../../shell/numeros'
 import type { IntervaloDatas, PresetPeriodo } from '../../../shell/ui/intervaloDoPreset'
 import type { FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
@@ -124,6 +124,10 @@ const somasDoRodape: Record<ChaveAba, { somas: string[]; rotulo: string }> = {
 
 export type Linha = Record<string, unknown>
 
+// One pass over the rows, never the rows as a call's arguments: a long history has more of
+// them than the stack holds.
+const somaDe = (linhas: readonly Linha[], campo: string): string => somarDecimais(linhas.map((l) => valorOuZero(l[campo])))
+
 export const ehRodape = (linha: Linha | null | undefined): boolean => !!linha && linha[marcaRodape] === true
 
 /** The row pinned under a tab's grid: its sums and the count; none for an empty tab. */
@@ -131,7 +135,7 @@ export function linhaDeRodape(aba: ChaveAba, linhas: readonly Linha[]): Linha | 
   if (linhas.length === 0) return null
   const { somas, rotulo } = somasDoRodape[aba]
   const saida: Linha = { [marcaRodape]: true }
-  for (const campo of somas) saida[campo] = somar(...linhas.map((l) => l[campo]))
+  for (const campo of somas) saida[campo] = somaDe(linhas, campo)
   saida[rotulo] = t('historico.registros', { count: linhas.length })
   return saida
 }
@@ -191,9 +195,9 @@ export interface ResumoCondicional {
 }
 
 export function resumoCondicional(linhas: readonly Linha[]): ResumoCondicional {
-  const pendente = somar(...linhas.map((l) => l.total_pendente))
-  const devolvido = somar(...linhas.map((l) => l.total_devolvido))
-  const vendido = somar(...linhas.map((l) => l.total_vendido))
+  const pendente = somaDe(linhas, 'total_pendente')
+  const devolvido = somaDe(linhas, 'total_devolvido')
+  const vendido = somaDe(linhas, 'total_vendido')
   const enviado = somar(pendente, devolvido, vendido)
   const parte = (rotulo: ResumoCondicional['partes'][number]['rotulo'], valor: string) => {
     const p = maiorQueZero(enviado) ? dividir(multiplicar(valor, 100), enviado, 4) : '0'

@@ -95,6 +95,15 @@ describe('row rules', () => {
     expect(linhaDeRodape('condicional', [])).toBeNull()
   })
 
+  // a customer with years of sales lists far more rows than a call can take as arguments
+  it('the totals row and the consignment summary total half a million rows', () => {
+    const n = 500_000
+    const muitas = Array.from({ length: n }, () => ({ valor: '0.01', total_pendente: '1', total_devolvido: '0.5', total_vendido: '2' }))
+    expect(linhaDeRodape('aberto', muitas)).toMatchObject({ valor: '5000.00', n_unidade: '500000 registros' })
+    const r = resumoCondicional(muitas)
+    expect([r.quantidade, r.enviado]).toEqual([n, '1750000.0'])
+  })
+
   it('the consignment summary: shares of what was sent, 0 when nothing was', () => {
     const r = resumoCondicional([
       { total_pendente: '240', total_devolvido: '0', total_vendido: '0' },
