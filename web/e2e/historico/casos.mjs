@@ -244,6 +244,25 @@ export const casos = {
     })
   },
 
+  async 'a language switch renames the open grid headers at once and keeps their sort'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, 'pessoa=2')
+      await ateIgual(async () => (await linhas(pagina, 'vendas')).map((l) => l.id), ['5103', '5101', '5102'])
+      const cabecalho = (coluna) => grade(pagina, 'vendas').locator(`.ag-header-cell[col-id="${coluna}"] .ag-header-cell-text`).textContent()
+      mesmo(await cabecalho('data_emissao'), 'Emissão')
+      await grade(pagina, 'vendas').locator('.ag-header-cell[col-id="total_nota"] .ag-header-cell-label').click()
+      const ordenadas = ['5101', '5102', '5103']
+      await ateIgual(async () => (await linhas(pagina, 'vendas')).map((l) => l.id), ordenadas)
+      await pagina.evaluate(() => window.__idioma('en'))
+      await ateIgual(() => cabecalho('data_emissao'), 'Issued')
+      mesmo(await cabecalho('total_nota'), 'Total')
+      mesmo(await grade(pagina, 'vendas').locator('.ag-header-cell[col-id="total_nota"]').getAttribute('aria-sort'), 'ascending')
+      igual((await linhas(pagina, 'vendas')).map((l) => l.id), ordenadas)
+      await pagina.evaluate(() => window.__idioma('pt-BR'))
+      await ateIgual(() => cabecalho('data_emissao'), 'Emissão')
+    })
+  },
+
   async 'title of a receivable: partial, overdue countdown, charges left out, reversed movements on request, boleto; its settlement does not open it again'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
       await abrirCom(abrir, sim, 'pessoa=2')

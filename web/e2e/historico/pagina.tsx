@@ -15,16 +15,19 @@ import { empresaStore } from '../../dados/empresa'
 import { obterBanco, sqlInsert } from '../../dados/sql'
 import { erpAuth } from '../../seguranca/erpAuth'
 import { ajustes } from '../../shell/ajustes'
-import { iniciarTraducoes } from '../../shell/i18n'
+import { iniciarTraducoes, trocarIdioma, type Idioma } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
 
 declare global {
   interface Window {
     __eventos: unknown[]
     __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
+    __idioma: (idioma: Idioma) => Promise<void>
   }
 }
 window.__eventos = []
+// the language switch the settings screen makes, for a case to make while the history is open
+window.__idioma = trocarIdioma
 
 if (window.__hostInvocar) {
   const invocar = window.__hostInvocar

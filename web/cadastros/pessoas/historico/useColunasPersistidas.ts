@@ -66,9 +66,14 @@ export function useColunasPersistidas<T>(gridName: string, definicoes: readonly 
     [gridName],
   )
 
-  // The grid gets its columns once: handing it new definitions later would undo what the
-  // operator and the configuration did to the layout since.
-  const columns = useMemo(() => (prefs ? colunasIniciais(defs.current, prefs) : null), [prefs])
+  // The grid starts from the saved layout. New definitions (the headers in another language)
+  // start from the layout the grid has now, so the operator's moves, widths, sorts and hidden
+  // columns stay across the switch.
+  const columns = useMemo(() => {
+    if (!prefs) return null
+    const agora = estado.current ? preferenciaParaSalvar(definicoes, estado.current, escolhidas.current) : prefs
+    return colunasIniciais(definicoes, agora)
+  }, [prefs, definicoes])
 
   const onGridReady = useCallback((a: GridApi<T>) => {
     api.current = a
