@@ -14,6 +14,19 @@ export interface HostDeTeste {
   bruto(cmd: string, args?: unknown, bytes?: boolean): Promise<{ ok: boolean; valor: unknown }>
 }
 
+// A host outliving its test file keeps the file's stderr open, and with it the test run's
+// pipe: the run would end but never exit. Whatever a file left running goes with it.
+const vivos = new Set<ChildProcess>()
+afterAll(async () => {
+  await Promise.all(
+    [...vivos].map(async (f) => {
+      const saiu = new Promise<void>((ok) => f.once('exit', () => ok()))
+      f.kill('SIGKILL')
+      await saiu
+    }),
+  )
+})
+
 export function binarioDoHost(): string {
   return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
 }
@@ -23,6 +36,8 @@ export async function iniciarHostDeTeste(
 ): Promise<HostDeTeste & { pid: number; parar(): Promise<void> }> {
   const base = opcoes.base ?? mkdtempSync(join(tmpdir(), 'lumeno-base-'))
   const filho: ChildProcess = spawn(binarioDoHost(), ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
+  vivos.add(filho)
+  filho.once('exit', () => vivos.delete(filho))
   const porta = await new Promise<number>((ok, falha) => {
     let saida = ''
     filho.once('error', falha)

@@ -40,8 +40,10 @@ function instalar(h: Host, corte: number | null): void {
 
 describe('queda do host durante o fechamento', () => {
   const base = mkdtempSync(join(tmpdir(), 'lumeno-fechamento-queda-'))
-  afterAll(() => {
+  let h: Host | null = null
+  afterAll(async () => {
     delete (globalThis as Record<string, unknown>).__lumeno
+    await h?.parar()
     rmSync(base, { recursive: true, force: true })
   })
 
@@ -49,7 +51,7 @@ describe('queda do host durante o fechamento', () => {
     const figuras = { salvas: 0, abertas: 0, integridade: 0 }
     // No back office to reach: a saved sale's document stays in the outbox where it is checked.
     ajustes.baseApi = 'http://127.0.0.1:9'
-    let h = await iniciarHostDeTeste({ base })
+    h = await iniciarHostDeTeste({ base })
     instalar(h, null)
     await carregarSemente()
     const db0 = await obterBanco()
@@ -68,6 +70,9 @@ describe('queda do host durante o fechamento', () => {
       await fechamentoVendaService
         .fechar(venda, { pagamentos: [{ tipo: 'dinheiro', valor: '10', moedaId: null, valorEfetivo: null, complemento: null }], ajustes: { desconto: '0', acrescimo: '0', frete: '0' }, liberacoes: [registro] })
         .catch(() => {})
+      // a cut past the closing's last command leaves this host running: it goes before the next
+      // one opens the same folder
+      await h.parar()
       h = await iniciarHostDeTeste({ base })
       instalar(h, null)
       const db = await obterBanco()
@@ -89,6 +94,7 @@ describe('queda do host durante o fechamento', () => {
       figuras.integridade++
     }
     await h.parar()
+    h = null
     console.log(`fechamento sob kill -9: ${rodadas} rodadas, ${figuras.salvas} salvas inteiras, ${figuras.abertas} abertas como antes, integrity_check ok em ${figuras.integridade}`)
     expect(figuras.salvas + figuras.abertas).toBe(rodadas)
   }, 600000)
