@@ -239,50 +239,47 @@ export function registrar(roteador, contexto) {
       }))
   }
 
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: /^\/relationship\/person\/(\d+)\/sales$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = pessoaDoCaminho(ctx)
-      if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
-      const f = corpoDe(ctx)
-      return listaOuPdf(ctx, `Vendas da pessoa ${pessoa}`, vendas(pessoa, f), (v) => `${v.serie ?? ''}/${v.documento}  ${v.data_emissao.slice(0, 10)}  ${v.total_nota}`)
-    },
-  })
+  // A person's lists: POST /relationship/person/{id}/<kind> with the filters in the body,
+  // the rows as JSON or, when asked, a PDF of the same rows.
+  function listaDaPessoa(tipo, titulo, linhasDe, linhaDoPdf) {
+    roteador.adicionar({
+      metodo: 'POST',
+      caminho: new RegExp(`^/relationship/person/(\\d+)/${tipo}$`),
+      autenticacao: 'bearer',
+      tratar(ctx) {
+        const pessoa = pessoaDoCaminho(ctx)
+        if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
+        return listaOuPdf(ctx, `${titulo} ${pessoa}`, linhasDe(pessoa, corpoDe(ctx)), linhaDoPdf)
+      },
+    })
+  }
 
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: /^\/relationship\/person\/(\d+)\/consigned$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = pessoaDoCaminho(ctx)
-      if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
-      const f = corpoDe(ctx)
+  listaDaPessoa('sales', 'Vendas da pessoa', vendas, (v) => `${v.serie ?? ''}/${v.documento}  ${v.data_emissao.slice(0, 10)}  ${v.total_nota}`)
+
+  listaDaPessoa(
+    'consigned',
+    'Condicionais da pessoa',
+    (pessoa, f) => {
       const empresas = dasEmpresas(f)
       const tipos = Array.isArray(f.tipo_operacao) ? f.tipo_operacao.map(Number) : null
       const status = Array.isArray(f.status) ? f.status.map((s) => String(s).toLowerCase()) : null
-      const linhas = condicionaisDe(contexto)
+      return condicionaisDe(contexto)
         .todos()
         .filter((c) => c.pessoa_id === pessoa && (!empresas || empresas.includes(c.empresa_id)))
         .map((c) => condicionaisDe(contexto).linhaDaLista(c))
         .filter((c) => (!tipos || tipos.includes(c.tipo_operacao)) && (!status || status.includes(c.status.toLowerCase())))
         .filter((c) => noPeriodo(c.data_emissao.slice(0, 10), f.emissao_inicial, f.emissao_final))
-      return listaOuPdf(ctx, `Condicionais da pessoa ${pessoa}`, linhas, (c) => `#${c.id}  ${c.status}  ${c.total_pendente}`)
     },
-  })
+    (c) => `#${c.id}  ${c.status}  ${c.total_pendente}`,
+  )
 
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: /^\/relationship\/person\/(\d+)\/bills$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = pessoaDoCaminho(ctx)
-      if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
-      const f = corpoDe(ctx)
+  listaDaPessoa(
+    'bills',
+    'Contas em aberto da pessoa',
+    (pessoa, f) => {
       const empresas = dasEmpresas(f)
       const hoje = new Date(`${dia(0)}T12:00:00`)
-      const linhas = SEMENTE.titulos
+      return SEMENTE.titulos
         .filter((t) => t.pessoa_id === pessoa && t.tipo_conta === (f.tipo_conta ?? 'C') && (!empresas || empresas.includes(t.empresa_id)))
         .filter((t) => (f.status === 'A' ? emAberto(t) : true) && noPeriodo(dia(t.vencimento), f.vencimento_inicial, f.vencimento_final))
         .sort((a, b) => a.vencimento - b.vencimento)
@@ -298,18 +295,14 @@ export function registrar(roteador, contexto) {
           n_unidade: t.n_unidade,
           valor: texto2(saldoDe(t)),
         }))
-      return listaOuPdf(ctx, `Contas em aberto da pessoa ${pessoa}`, linhas, (t) => `${t.documento} ${t.parcela}/${t.parcela_de}  ${t.vencimento}  ${t.valor}`)
     },
-  })
+    (t) => `${t.documento} ${t.parcela}/${t.parcela_de}  ${t.vencimento}  ${t.valor}`,
+  )
 
-  roteador.adicionar({
-    metodo: 'POST',
-    caminho: /^\/relationship\/person\/(\d+)\/paid$/,
-    autenticacao: 'bearer',
-    tratar(ctx) {
-      const pessoa = pessoaDoCaminho(ctx)
-      if (!pessoa) return naoEncontrado('Pessoa não encontrada.')
-      const f = corpoDe(ctx)
+  listaDaPessoa(
+    'paid',
+    'Contas liquidadas da pessoa',
+    (pessoa, f) => {
       const tipo = f.tipo_conta ?? 'C'
       const linhas = []
       for (const b of SEMENTE.baixas) {
@@ -337,9 +330,10 @@ export function registrar(roteador, contexto) {
           })
         }
       }
-      return listaOuPdf(ctx, `Contas liquidadas da pessoa ${pessoa}`, linhas, (l) => `#${l.baixa_id}  ${l.documento}  ${l.pagamento}  ${l.valor_pago}`)
+      return linhas
     },
-  })
+    (l) => `#${l.baixa_id}  ${l.documento}  ${l.pagamento}  ${l.valor_pago}`,
+  )
 
   // ——— a title, a settlement and the documents
 
