@@ -5,7 +5,6 @@
 //   bench_lote_sql [linhas] [rodadas]
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "host/dados/comandos.hpp"
+#include "host/dados/gzip_teste.hpp"
 #include "host/plataforma/caminhos.hpp"
 
 using namespace lumeno;
@@ -36,20 +36,6 @@ std::string lote(int linhas) {
         sql += linha;
     }
     return sql + "COMMIT;\n";
-}
-
-std::vector<unsigned char> gzip(const std::string& texto) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::vector<unsigned char> saida(deflateBound(&z, texto.size()) + 64);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = uInt(texto.size());
-    z.next_out = saida.data();
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.resize(z.total_out);
-    deflateEnd(&z);
-    return saida;
 }
 
 void banco_vazio_em_wal(const fs::path& arquivo) {
@@ -88,7 +74,7 @@ int main(int argc, char** argv) {
     const fs::path pasta = modelo;
     const fs::path arquivo_gz = pasta / "batch.sql.gz";
     {
-        auto gz = gzip(lote(linhas));
+        auto gz = dados::teste::gzip(lote(linhas));
         std::ofstream(arquivo_gz, std::ios::binary).write(reinterpret_cast<const char*>(gz.data()), gz.size());
     }
     const fs::path ref = pasta / "ref.db";

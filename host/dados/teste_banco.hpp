@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "host/core/servicos.hpp"
 #include "host/dados/ajustes.hpp"
 #include "host/dados/comandos.hpp"
+#include "host/dados/gzip_teste.hpp"
 #include "host/plataforma/caminhos.hpp"
 
 namespace lumeno::dados::teste {
@@ -36,21 +36,6 @@ inline std::filesystem::path pasta_temporaria_nova() {
     if (!mkdtemp(modelo.data())) throw std::runtime_error("mkdtemp");
     return modelo;
 #endif
-}
-
-// A gzip stream of texto, as the back office sends a batch.
-inline std::vector<std::uint8_t> gzip(const std::string& texto) {
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> saida(deflateBound(&z, texto.size()) + 32);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = uInt(texto.size());
-    z.next_out = saida.data();
-    z.avail_out = uInt(saida.size());
-    deflate(&z, Z_FINISH);
-    saida.resize(z.total_out);
-    deflateEnd(&z);
-    return saida;
 }
 
 // Opens the file directly, outside the host's pools, as another program would.
