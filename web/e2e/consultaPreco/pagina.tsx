@@ -8,60 +8,33 @@ import { createMemoryHistory, createRootRouteWithContext, createRoute, createRou
 import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
 import { TelaConsultaPreco } from '../../cadastros/produtos/TelaConsultaPreco'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { pdvStore } from '../../dados/pdv'
-import { obterBanco, sqlInsert } from '../../dados/sql'
-import { sessao } from '../../seguranca/sessao'
+import { obterBanco } from '../../dados/sql'
 import { auth } from '../../seguranca/useAuth'
 import { ajustes } from '../../shell/ajustes'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
 import { buscaConsultarPreco } from '../../shell/rotas/busca'
+import { entrarComoDemo, ligarHostDoCaso, semearTabelas, semente } from '../semeadura'
 
 declare global {
   interface Window {
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
   }
 }
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
 
-const dados = import.meta.glob<{ default: Record<string, unknown>[] }>('../../../tools/simulador/semente/dados/*.json', { eager: true })
-const DA_DEMO = ['empresa', 'pdv']
-
 async function semear(): Promise<void> {
-  const daDemo = demo as unknown as { tabelas: ItemDdl[]; linhas: Record<string, Record<string, unknown>[]> }
-  const tabelas = [...(ddlDaSemente as ItemDdl[]), ...daDemo.tabelas.filter((t) => DA_DEMO.includes(t.item))]
-  await aplicar(tabelas)
-  const db = await obterBanco()
-  for (const t of tabelas) {
-    const linhas = DA_DEMO.includes(t.item) ? daDemo.linhas[t.item] ?? [] : dados[`../../../tools/simulador/semente/dados/${t.item}.json`]?.default ?? []
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${t.item}")`)).map((c) => c.name)
-    for (const l of linhas) {
-      const cmd = sqlInsert(t.item, l, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
-  if (q.get('semSaldo') === '1') await db.execute('UPDATE pdv SET exibir_saldo = 0')
+  await semearTabelas(semente())
+  if (q.get('semSaldo') === '1') await (await obterBanco()).execute('UPDATE pdv SET exibir_saldo = 0')
   await pdvStore.carregar()
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: Number(q.get('nivel') ?? 2), nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+  entrarComoDemo(Number(q.get('nivel') ?? 2))
   auth.login('demo@zelvor.dev', 'Demo')
 }
 

@@ -5,44 +5,28 @@
 import { StrictMode, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
-import { obterBanco, sqlInsert } from '../../dados/sql'
-import { sessao } from '../../seguranca/sessao'
 import { ajustes } from '../../shell/ajustes'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem, type AberturaDoHistorico } from '../../venda/custo'
+import { entrarComoDemo, ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
 
 declare global {
   interface Window {
     __eventos: unknown[]
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
   }
 }
 window.__eventos = []
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
 
-const daDemo = demo as unknown as { tabelas: ItemDdl[]; linhas: Record<string, Record<string, unknown>[]> }
-const linhas: Record<string, Record<string, unknown>[]> = {
-  pdv: daDemo.linhas.pdv,
-  empresa: daDemo.linhas.empresa,
+const linhas = {
+  ...terminalDoDemo(),
   venda_itens: [
     { hibrido_id: 1, hibrido_venda_id: 501, sequencia: 1, produto_id: 2, descricao: 'Queijo minas', vl_produtos: '119.80', vl_custo: '62.50' },
     { hibrido_id: 2, hibrido_venda_id: 501, sequencia: 2, produto_id: 1, descricao: 'Camiseta básica', vl_produtos: '39.90', vl_custo: '18.40' },
@@ -52,18 +36,9 @@ const linhas: Record<string, Record<string, unknown>[]> = {
 }
 
 async function semear(): Promise<void> {
-  await aplicar([...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas), ...daDemo.tabelas.filter((t) => t.item in linhas)])
-  const db = await obterBanco()
   // a page opened again over the same host finds its rows in place
-  if ((await db.select<{ n: number }>('SELECT COUNT(*) AS n FROM venda_itens'))[0].n === 0)
-  for (const [tabela, registros] of Object.entries(linhas)) {
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-    for (const r of registros) {
-      const cmd = sqlInsert(tabela, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 2, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+  await semearTabelas(linhas)
+  entrarComoDemo(2)
 }
 
 const historicoPedido = (): AberturaDoHistorico => ({

@@ -6,22 +6,18 @@
 import { StrictMode, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
 import { HistoricoCliente } from '../../cadastros/pessoas/historico'
 import { TituloDetalheModal } from '../../cadastros/pessoas/titulos'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { empresaStore } from '../../dados/empresa'
-import { obterBanco, sqlInsert } from '../../dados/sql'
 import { erpAuth } from '../../seguranca/erpAuth'
 import { ajustes } from '../../shell/ajustes'
 import { iniciarTraducoes, trocarIdioma, type Idioma } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
 
 declare global {
   interface Window {
     __eventos: unknown[]
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
     __idioma: (idioma: Idioma) => Promise<void>
   }
 }
@@ -29,16 +25,7 @@ window.__eventos = []
 // the language switch the settings screen makes, for a case to make while the history is open
 window.__idioma = trocarIdioma
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
@@ -46,21 +33,10 @@ iniciarTraducoes()
 // the signed-in operator's company; the page has no session of its own
 empresaStore.empresasDoGrupo = () => [1]
 
-const doDemo = demo as { linhas: Record<string, Record<string, unknown>[]>; tabelas: ItemDdl[] }
-const linhas: Record<string, Record<string, unknown>[]> = { pdv: doDemo.linhas.pdv, empresa: doDemo.linhas.empresa }
+const linhas = terminalDoDemo()
 
 async function semear(): Promise<void> {
-  await aplicar([...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas), ...doDemo.tabelas.filter((t) => t.item in linhas)])
-  const db = await obterBanco()
-  for (const [tabela, registros] of Object.entries(linhas)) {
-    // a case that opens the page again finds the rows of its first opening
-    if ((await db.select(`SELECT 1 FROM "${tabela}" LIMIT 1`)).length > 0) continue
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-    for (const r of registros) {
-      const cmd = sqlInsert(tabela, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
+  await semearTabelas(linhas)
   await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
 }
 

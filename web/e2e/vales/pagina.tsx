@@ -5,53 +5,31 @@
 import { StrictMode, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
 import parametrosVenda from '../../../tools/simulador/semente/dados/parametros_venda.json'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
-import { obterBanco, sqlInsert } from '../../dados/sql'
 import { erpAuth } from '../../seguranca/erpAuth'
 import { ajustes } from '../../shell/ajustes'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
 import { DialogoValeCredito, DialogoValePresente } from '../../venda/vales'
+import { ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
 
 declare global {
   interface Window {
     __eventos: unknown[]
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
   }
 }
 window.__eventos = []
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
 iniciarTraducoes()
 
-const doDemo = (demo as { linhas: Record<string, Record<string, unknown>[]>; tabelas: ItemDdl[] })
-const linhas: Record<string, Record<string, unknown>[]> = { pdv: doDemo.linhas.pdv, empresa: doDemo.linhas.empresa, parametros_venda: parametrosVenda }
+const linhas = { ...terminalDoDemo(), parametros_venda: parametrosVenda }
 
 async function semear(): Promise<void> {
-  await aplicar([...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas), ...doDemo.tabelas.filter((t) => t.item in linhas)])
-  const db = await obterBanco()
-  for (const [tabela, registros] of Object.entries(linhas)) {
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-    for (const r of registros) {
-      const cmd = sqlInsert(tabela, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
+  await semearTabelas(linhas)
   await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
 }
 
