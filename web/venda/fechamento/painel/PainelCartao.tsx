@@ -10,8 +10,8 @@ import { dois } from '../centavos'
 import { opcoesDoCartao, type OpcaoPrazo } from '../crediario'
 import type { Pagamento } from '../pagamentos'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
-import { CampoValor } from './CampoValor'
-import { Moldura, Recusa, useEscDoPainel } from './moldura'
+import { Escolhas, EtapaValor, useEtapas } from './etapas'
+import { Moldura, Recusa } from './moldura'
 import type { Bandeira as BandeiraCartao } from '../fechamentoHelper'
 
 type Etapa = 'modalidade' | 'valor' | 'bandeira' | 'parcelas' | 'nsu'
@@ -45,27 +45,16 @@ export function etapaAnteriorDoCartao(etapa: Etapa, modalidade: Modalidade | nul
 export function PainelCartao({ bandeiras, parcelasCartao, sugerido, totalDaCompra, descontoOperadorPct, aoLancar }: PropsPainelCartao) {
   const { t } = useTraducao()
   const moeda = useCurrency()
-  const [etapa, setEtapa] = useState<Etapa>('modalidade')
   const [modalidade, setModalidade] = useState<Modalidade | null>(null)
   const [valor, setValor] = useState(sugerido)
   const [bandeiraId, setBandeiraId] = useState<number | null>(null)
   const [parcelas, setParcelas] = useState(1)
   const [tetoDesconto, setTetoDesconto] = useState<number | null>(null)
   const [nsu, setNsu] = useState('')
-  const [recusa, setRecusa] = useState<string | null>(null)
   const campoValor = useRef<HTMLInputElement>(null)
   const campoNsu = useRef<HTMLInputElement>(null)
 
-  const irPara = (e: Etapa) => {
-    setRecusa(null)
-    setEtapa(e)
-  }
-  useEscDoPainel(() => {
-    const anterior = etapaAnteriorDoCartao(etapa, modalidade)
-    if (anterior === null) return false
-    irPara(anterior)
-    return true
-  })
+  const { etapa, irPara, recusa, setRecusa } = useEtapas<Etapa>('modalidade', (e) => etapaAnteriorDoCartao(e, modalidade))
 
   useEffect(() => {
     if (etapa === 'valor') requestAnimationFrame(() => campoValor.current?.focus())
@@ -121,15 +110,7 @@ export function PainelCartao({ bandeiras, parcelasCartao, sugerido, totalDaCompr
   return (
     <Moldura titulo={t('fechamento.forma.cartao')} testid="painel-cartao">
       <div className="grid gap-4" data-etapa={etapa}>
-        {feitas.length ? (
-          <div className="flex flex-wrap gap-2" data-testid="escolhas">
-            {feitas.map((f) => (
-              <Button key={f.etapa} variant="secondary" size="sm" tabIndex={-1} onClick={() => irPara(f.etapa)}>
-                {f.rotulo}
-              </Button>
-            ))}
-          </div>
-        ) : null}
+        <Escolhas feitas={feitas} aoIr={irPara} />
         {etapa === 'modalidade' ? (
           <div className="grid gap-1.5">
             <Label>{t('fechamento.cartao.modalidade')}</Label>
@@ -142,21 +123,7 @@ export function PainelCartao({ bandeiras, parcelasCartao, sugerido, totalDaCompr
           </div>
         ) : null}
         {etapa === 'valor' ? (
-          <div className="grid gap-1.5">
-            <Label htmlFor="cartao-valor">{t('fechamento.valor')}</Label>
-            <CampoValor
-              id="cartao-valor"
-              ref={campoValor}
-              value={valor}
-              onChange={(n) => setValor(n === null ? '' : String(n))}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault()
-                  if (Number(valor) > 0) irPara('bandeira')
-                }
-              }}
-            />
-          </div>
+          <EtapaValor id="cartao-valor" campo={campoValor} valor={valor} aoMudar={setValor} aoSeguir={() => irPara('bandeira')} />
         ) : null}
         {etapa === 'bandeira' ? (
           <div className="grid gap-1.5">

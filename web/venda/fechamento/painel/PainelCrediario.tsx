@@ -29,7 +29,8 @@ import {
 import type { ContaBoletoDaLoja } from '../boletoHelper'
 import { ListaDeOpcoes } from './ListaDeOpcoes'
 import { CampoValor } from './CampoValor'
-import { Moldura, Recusa, useEscDoPainel } from './moldura'
+import { Escolhas, EtapaValor, useEtapas } from './etapas'
+import { Moldura, Recusa } from './moldura'
 
 export type EtapaCrediario = 'valor' | 'condicao' | 'opcao' | 'dia' | 'meio' | 'conta' | 'parcelas'
 
@@ -87,7 +88,6 @@ export function PainelCrediario(p: PropsPainelCrediario) {
   const { prazos, sugerido, totalDaCompra, diaDaFicha, formasDoCliente, nParcelasDoCliente, descontoOperadorPct, contasBoleto, aoLancar } = p
   const { t } = useTraducao()
   const moeda = useCurrency()
-  const [etapa, setEtapa] = useState<EtapaCrediario>('valor')
   const [valor, setValor] = useState(sugerido)
   const [prazoId, setPrazoId] = useState<number | null>(null)
   const [opcao, setOpcao] = useState<OpcaoCrediario | null>(null)
@@ -95,7 +95,6 @@ export function PainelCrediario(p: PropsPainelCrediario) {
   const [meio, setMeio] = useState<number | null>(null)
   const [contaId, setContaId] = useState<number | null>(null)
   const [parcelas, setParcelas] = useState<Parcela[]>([])
-  const [recusa, setRecusa] = useState<string | null>(null)
   const campoValor = useRef<HTMLInputElement>(null)
   const grade = useRef<HTMLTableSectionElement>(null)
   const digitado = useRef<Record<number, number | null>>({})
@@ -109,16 +108,7 @@ export function PainelCrediario(p: PropsPainelCrediario) {
   const contas = meio !== null ? contasDoMeio(contasBoleto, meio) : []
   const opcoes = useMemo(() => (prazo ? opcoesDoCrediario(prazo, nParcelasDoCliente, financiado, totalDaCompra) : []), [prazo, nParcelasDoCliente, financiado, totalDaCompra])
 
-  const irPara = (e: EtapaCrediario) => {
-    setRecusa(null)
-    setEtapa(e)
-  }
-  useEscDoPainel(() => {
-    const anterior = etapaAnteriorDoCrediario(etapa, { diasFixos, variosMeios, boleto })
-    if (anterior === null) return false
-    irPara(anterior)
-    return true
-  })
+  const { etapa, irPara, recusa, setRecusa } = useEtapas<EtapaCrediario>('valor', (e) => etapaAnteriorDoCrediario(e, { diasFixos, variosMeios, boleto }))
 
   useEffect(() => {
     if (etapa === 'valor') requestAnimationFrame(() => campoValor.current?.focus())
@@ -212,32 +202,10 @@ export function PainelCrediario(p: PropsPainelCrediario) {
   return (
     <Moldura titulo={t('fechamento.forma.crediario')} testid="painel-crediario">
       <div className="grid gap-4" data-etapa={etapa}>
-        {feitas.length ? (
-          <div className="flex flex-wrap gap-2" data-testid="escolhas">
-            {feitas.map((f) => (
-              <Button key={f.etapa} variant="secondary" size="sm" tabIndex={-1} onClick={() => irPara(f.etapa)}>
-                {f.rotulo}
-              </Button>
-            ))}
-          </div>
-        ) : null}
+        <Escolhas feitas={feitas} aoIr={irPara} />
 
         {etapa === 'valor' ? (
-          <div className="grid gap-1.5">
-            <Label htmlFor="crediario-valor">{t('fechamento.valor')}</Label>
-            <CampoValor
-              id="crediario-valor"
-              ref={campoValor}
-              value={valor}
-              onChange={(n) => setValor(n === null ? '' : String(n))}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault()
-                  if (Number(valor) > 0) irPara('condicao')
-                }
-              }}
-            />
-          </div>
+          <EtapaValor id="crediario-valor" campo={campoValor} valor={valor} aoMudar={setValor} aoSeguir={() => irPara('condicao')} />
         ) : null}
 
         {etapa === 'condicao' ? (
