@@ -61,13 +61,6 @@ X509* novo_certificado(EVP_PKEY* chave, const std::string& cn, long serie) {
 
 }  // namespace
 
-std::vector<Pedaco> resposta(int status, const std::string& corpo, const std::string& cabecalhos_extra) {
-    std::string cab = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
-    if (status != 204 && status != 304) cab += "Content-Length: " + std::to_string(corpo.size()) + "\r\n";
-    cab += "Connection: close\r\n" + cabecalhos_extra + "\r\n";
-    return {{cab + corpo, {}}};
-}
-
 Autoridade::Autoridade(const std::string& nome) {
     chave_ = EVP_EC_gen("P-256");
     cert_ = novo_certificado(chave_, nome, 1);
@@ -140,23 +133,8 @@ ServidorTeste::~ServidorTeste() {
     if (ctx_) SSL_CTX_free(ctx_);
 }
 
-void ServidorTeste::rota(const std::string& caminho, std::vector<Pedaco> pedacos) {
-    std::lock_guard<std::mutex> l(m_);
-    rotas_[caminho] = std::move(pedacos);
-}
-
 std::string ServidorTeste::url(const std::string& caminho) const {
     return std::string(ctx_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(porta_) + caminho;
-}
-
-int ServidorTeste::pedidos(const std::string& caminho) {
-    std::lock_guard<std::mutex> l(m_);
-    return contagem_[caminho];
-}
-
-bool ServidorTeste::esperar(std::chrono::milliseconds ms) {
-    std::unique_lock<std::mutex> l(m_);
-    return !cv_.wait_for(l, ms, [this] { return parar_.load(); });
 }
 
 void ServidorTeste::aceitar() {
@@ -186,7 +164,7 @@ void ServidorTeste::atender(int fd) {
             return;
         }
     }
-    auto ler = [&](char* b, int n) { return ssl ? SSL_read(ssl, b, n) : static_cast<int>(::recv(fd, b, n, 0)); };
+    auto ler = [&](char* b, int n) { return ssl ? SSL_read(ssl, b, n) : static_cast<int>(::recv(fd, b, static_cast<std::size_t>(n), 0)); };
     auto escrever = [&](const std::string& s) {
         std::size_t feito = 0;
         while (feito < s.size()) {
@@ -197,29 +175,7 @@ void ServidorTeste::atender(int fd) {
         }
         return true;
     };
-
-    std::string pedido;
-    char buf[4096];
-    while (pedido.find("\r\n\r\n") == std::string::npos) {
-        int n = ler(buf, sizeof buf);
-        if (n <= 0) break;
-        pedido.append(buf, static_cast<std::size_t>(n));
-    }
-    std::string caminho;
-    if (auto a = pedido.find(' '); a != std::string::npos)
-        if (auto b = pedido.find(' ', a + 1); b != std::string::npos) caminho = pedido.substr(a + 1, b - a - 1);
-
-    std::vector<Pedaco> pedacos;
-    {
-        std::lock_guard<std::mutex> l(m_);
-        ++contagem_[caminho];
-        auto it = rotas_.find(caminho);
-        pedacos = it != rotas_.end() ? it->second : resposta(404, "nada aqui");
-    }
-    for (const auto& p : pedacos) {
-        if (!p.bytes.empty() && !escrever(p.bytes)) break;
-        if (p.pausa_depois.count() && !esperar(p.pausa_depois)) break;
-    }
+    responder(ler, escrever);
     if (ssl) {
         SSL_shutdown(ssl);
         SSL_free(ssl);

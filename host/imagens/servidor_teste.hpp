@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,8 @@ private:
     using Soquete = int;
 #endif
     void atender(Soquete fd);
+    // Reads one request through the platform's connection, counts it and sends its route's pieces.
+    void responder(const std::function<int(char*, int)>& ler, const std::function<bool(const std::string&)>& escrever);
     // Sleeps unless the server is stopping; answers false when it is.
     bool esperar(std::chrono::milliseconds ms);
 

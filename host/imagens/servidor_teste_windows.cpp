@@ -22,13 +22,6 @@ void iniciar_winsock() {
 
 }  // namespace
 
-std::vector<Pedaco> resposta(int status, const std::string& corpo, const std::string& cabecalhos_extra) {
-    std::string cab = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
-    if (status != 204 && status != 304) cab += "Content-Length: " + std::to_string(corpo.size()) + "\r\n";
-    cab += "Connection: close\r\n" + cabecalhos_extra + "\r\n";
-    return {{cab + corpo, {}}};
-}
-
 ServidorTeste::ServidorTeste(const Identidade* tls) {
     if (tls) throw std::runtime_error("servidor de teste: sem TLS no Windows");
     iniciar_winsock();
@@ -58,23 +51,8 @@ ServidorTeste::~ServidorTeste() {
     ::closesocket(static_cast<SOCKET>(ouvinte_));
 }
 
-void ServidorTeste::rota(const std::string& caminho, std::vector<Pedaco> pedacos) {
-    std::lock_guard<std::mutex> l(m_);
-    rotas_[caminho] = std::move(pedacos);
-}
-
 std::string ServidorTeste::url(const std::string& caminho) const {
     return "http://127.0.0.1:" + std::to_string(porta_) + caminho;
-}
-
-int ServidorTeste::pedidos(const std::string& caminho) {
-    std::lock_guard<std::mutex> l(m_);
-    return contagem_[caminho];
-}
-
-bool ServidorTeste::esperar(std::chrono::milliseconds ms) {
-    std::unique_lock<std::mutex> l(m_);
-    return !cv_.wait_for(l, ms, [this] { return parar_.load(); });
 }
 
 void ServidorTeste::aceitar() {
@@ -103,27 +81,7 @@ void ServidorTeste::atender(Soquete soquete) {
         }
         return true;
     };
-    std::string pedido;
-    char buf[4096];
-    while (pedido.find("\r\n\r\n") == std::string::npos) {
-        int n = ::recv(fd, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        pedido.append(buf, static_cast<std::size_t>(n));
-    }
-    std::string caminho;
-    if (auto a = pedido.find(' '); a != std::string::npos)
-        if (auto b = pedido.find(' ', a + 1); b != std::string::npos) caminho = pedido.substr(a + 1, b - a - 1);
-    std::vector<Pedaco> pedacos;
-    {
-        std::lock_guard<std::mutex> l(m_);
-        ++contagem_[caminho];
-        auto it = rotas_.find(caminho);
-        pedacos = it != rotas_.end() ? it->second : resposta(404, "nada aqui");
-    }
-    for (const auto& p : pedacos) {
-        if (!p.bytes.empty() && !escrever(p.bytes)) break;
-        if (p.pausa_depois.count() && !esperar(p.pausa_depois)) break;
-    }
+    responder([&](char* b, int n) { return ::recv(fd, b, n, 0); }, escrever);
     ::shutdown(fd, SD_SEND);
     ::closesocket(fd);
 }
