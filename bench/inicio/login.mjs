@@ -22,6 +22,9 @@ const args = process.argv.slice(2)
 const detalhe = args.includes('--detalhe')
 const rodadas = Number(args.find((a) => /^\d+$/.test(a)) ?? 5)
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+// The login screen's fixed wait between a successful boot and the form (esperaPainelMs in
+// the login screen): part of the behaviour, printed apart so the rest can be weighed.
+const ESPERA_DO_PAINEL = 700
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
 // Epoch milliseconds at which a process started: its start in clock ticks after boot,
@@ -161,6 +164,7 @@ try {
   }
   const a = mediana(r.lumeno), b = mediana(r.nua)
   console.log(`início a frio até o login interativo (mediana de ${rodadas}): lumeno ${a.toFixed(0)} ms, janela nua ${b.toFixed(0)} ms, razão ${(a / b).toFixed(2)}`)
+  console.log(`  sem a espera fixa de ${ESPERA_DO_PAINEL} ms após o boot: lumeno ${(a - ESPERA_DO_PAINEL).toFixed(0)} ms, razão ${((a - ESPERA_DO_PAINEL) / b).toFixed(2)}`)
   console.log(`  lumeno: ${r.lumeno.map((x) => x.toFixed(0)).join(', ')} ms; janela nua: ${r.nua.map((x) => x.toFixed(0)).join(', ')} ms`)
   console.log(`  processador do programa e dos seus processos até o formulário: mediana ${mediana(r.processador)} ms (${r.processador.join(', ')})`)
 } finally {

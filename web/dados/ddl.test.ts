@@ -200,6 +200,24 @@ describe('aplicar sobre o SQLite real', () => {
     expect(await sqlDe()).toBe(original)
   })
 
+  it.each([
+    [
+      'a tabela de uma versão antiga',
+      'DROP TABLE sincronizacao',
+      'CREATE TABLE sincronizacao (id INTEGER PRIMARY KEY AUTOINCREMENT, tipo TEXT NOT NULL, json TEXT NOT NULL, datacriacao TEXT NOT NULL)',
+    ],
+    ['a tabela sem o índice de status', 'DROP INDEX idx_local_sincronizacao_status', 'SELECT 1'],
+  ])('a tabela de saída é completada: %s', async (_, desfazer, antiga) => {
+    const db = await obterBanco()
+    await db.execute(desfazer)
+    await db.execute(antiga)
+    await aplicar([caixa])
+    const colunas = (await db.select<{ name: string }>('PRAGMA table_info(sincronizacao)')).map((c) => c.name)
+    expect(colunas).toEqual(expect.arrayContaining(['status', 'tentativas', 'usuario_id', 'ultimo_erro', 'enviado_em', 'resposta']))
+    const indices = (await db.select<{ name: string }>('PRAGMA index_list(sincronizacao)')).map((i) => i.name)
+    expect(indices).toContain('idx_local_sincronizacao_status')
+  })
+
   it('uma tabela enviada com as colunas nulas não impede os índices das seguintes', async () => {
     const nula = { item: 'colunas_nulas', ddl: null } as unknown as ItemDdl
     const depois: ItemDdl = {

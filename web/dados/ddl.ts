@@ -123,26 +123,31 @@ interface InfoIndice {
 }
 
 /**
- * The local schema as it stands, in three queries: the boot runs over every table each
- * time, and one question per table and index was most of its wait. Names are kept as
+ * The local schema as it stands: columns, indexes and their columns, and triggers, asked
+ * at once. The boot runs over every table each time, and one question per table, index
+ * and trigger, each waiting for the one before, was most of its wait. Names are kept as
  * SQLite reports them; lookups go through `daTabela`, which ignores case as SQLite does.
  */
 interface Esquema {
   colunas: Map<string, InfoColuna[]>
   indices: Map<string, InfoIndice[]>
+  gatilhos: Map<string, string | null>
 }
 
 async function lerEsquema(db: ExecutorSql): Promise<Esquema> {
-  const colunas = await db.select<{ tabela: string; name: string; pk: number }>(
-    "SELECT m.name AS tabela, c.name AS name, c.pk AS pk FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' ORDER BY m.name, c.cid",
-  )
-  const indices = await db.select<{ tabela: string; name: string; unique: number; origin: string }>(
-    "SELECT m.name AS tabela, i.name AS name, i.\"unique\" AS \"unique\", i.origin AS origin FROM sqlite_master m, pragma_index_list(m.name) i WHERE m.type = 'table'",
-  )
-  const colunasDosIndices = await db.select<{ indice: string; seqno: number; name: string }>(
-    "SELECT i.name AS indice, c.seqno AS seqno, c.name AS name FROM sqlite_master m, pragma_index_list(m.name) i, pragma_index_info(i.name) c WHERE m.type = 'table' ORDER BY i.name, c.seqno",
-  )
-  const esquema: Esquema = { colunas: new Map(), indices: new Map() }
+  const [colunas, indices, colunasDosIndices, gatilhos] = await Promise.all([
+    db.select<{ tabela: string; name: string; pk: number }>(
+      "SELECT m.name AS tabela, c.name AS name, c.pk AS pk FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table' ORDER BY m.name, c.cid",
+    ),
+    db.select<{ tabela: string; name: string; unique: number; origin: string }>(
+      "SELECT m.name AS tabela, i.name AS name, i.\"unique\" AS \"unique\", i.origin AS origin FROM sqlite_master m, pragma_index_list(m.name) i WHERE m.type = 'table'",
+    ),
+    db.select<{ indice: string; seqno: number; name: string }>(
+      "SELECT i.name AS indice, c.seqno AS seqno, c.name AS name FROM sqlite_master m, pragma_index_list(m.name) i, pragma_index_info(i.name) c WHERE m.type = 'table' ORDER BY i.name, c.seqno",
+    ),
+    db.select<{ name: string; sql: string | null }>("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'"),
+  ])
+  const esquema: Esquema = { colunas: new Map(), indices: new Map(), gatilhos: new Map() }
   const chave = (t: string) => t.toLowerCase()
   for (const c of colunas) {
     const lista = esquema.colunas.get(chave(c.tabela)) ?? []
@@ -160,6 +165,7 @@ async function lerEsquema(db: ExecutorSql): Promise<Esquema> {
     lista.push({ name: i.name, unique: i.unique, origin: i.origin, colunas: porIndice.get(i.name) ?? [] })
     esquema.indices.set(chave(i.tabela), lista)
   }
+  for (const g of gatilhos) esquema.gatilhos.set(chave(g.name), g.sql)
   return esquema
 }
 
@@ -174,16 +180,14 @@ function chavePresente(info: InfoColuna[]): string[] {
 
 const espacosUnidos = (s: string) => s.replace(/\s+/g, ' ').trim()
 
-async function instalarGatilho(db: ExecutorSql, nome: string, sql: string): Promise<void> {
-  const existente = await db.select<{ sql: string | null }>(
-    "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = $1",
-    [nome],
-  )
-  if (existente.length > 0) {
-    if (espacosUnidos(existente[0].sql ?? '') === espacosUnidos(sql)) return
+async function instalarGatilho(db: ExecutorSql, esquema: Esquema, nome: string, sql: string): Promise<void> {
+  const chave = nome.toLowerCase()
+  if (esquema.gatilhos.has(chave)) {
+    if (espacosUnidos(esquema.gatilhos.get(chave) ?? '') === espacosUnidos(sql)) return
     await db.execute(`DROP TRIGGER IF EXISTS ${q(nome)}`)
   }
   await db.execute(sql)
+  esquema.gatilhos.set(chave, sql)
 }
 
 export function sqlProtegeFechado(tabela: string): string {
@@ -218,14 +222,15 @@ export function sqlCasaHibrido(tabela: string, colunas: string[]): string {
   )
 }
 
-async function protecoesDoCaixa(db: ExecutorSql, item: ItemDdl, resumo: ResumoDdl): Promise<void> {
+async function protecoesDoCaixa(db: ExecutorSql, esquema: Esquema, item: ItemDdl, resumo: ResumoDdl): Promise<void> {
   const tem = (c: string) => coluna(item, c) !== undefined
   if (!tem('status') || !tem('saldo_fechamento')) return
-  await instalarGatilho(db, 'financeiro_caixa_protege_fechado', sqlProtegeFechado(item.item))
+  await instalarGatilho(db, esquema, 'financeiro_caixa_protege_fechado', sqlProtegeFechado(item.item))
   resumo.protecoes += 1
   if (tem('hibrido_id') && tem('pdv_id') && tem('id')) {
     await instalarGatilho(
       db,
+      esquema,
       'financeiro_caixa_casa_hibrido',
       sqlCasaHibrido(
         item.item,
@@ -236,7 +241,13 @@ async function protecoesDoCaixa(db: ExecutorSql, item: ItemDdl, resumo: ResumoDd
   }
 }
 
-async function tabelaDeSaida(db: ExecutorSql): Promise<void> {
+const INDICE_SAIDA = 'idx_local_sincronizacao_status'
+
+async function tabelaDeSaida(db: ExecutorSql, esquema: Esquema): Promise<void> {
+  // Already in its full shape when the schema was read (the usual boot): nothing to ask.
+  const lidas = new Set((daTabela(esquema.colunas, 'sincronizacao') ?? []).map((c) => c.name.toLowerCase()))
+  const completa = COLUNAS_SINCRONIZACAO.every(([c]) => lidas.has(c))
+  if (completa && (daTabela(esquema.indices, 'sincronizacao') ?? []).some((i) => mesmo(i.name, INDICE_SAIDA))) return
   const linhas = COLUNAS_SINCRONIZACAO.map(([c, d]) => `  ${q(c)} ${d}`).join(',\n')
   await db.execute(`CREATE TABLE IF NOT EXISTS "sincronizacao" (\n${linhas}\n)`)
   const presentes = new Set((await infoDaTabela(db, 'sincronizacao')).map((c) => c.name.toLowerCase()))
@@ -245,7 +256,7 @@ async function tabelaDeSaida(db: ExecutorSql): Promise<void> {
     // A column added to existing rows cannot be NOT NULL without a default.
     await db.execute(`ALTER TABLE "sincronizacao" ADD COLUMN ${q(c)} ${d.replace(/ NOT NULL(?! DEFAULT)/g, '')}`)
   }
-  await db.execute('CREATE INDEX IF NOT EXISTS idx_local_sincronizacao_status ON "sincronizacao" (status)')
+  await db.execute(`CREATE INDEX IF NOT EXISTS ${INDICE_SAIDA} ON "sincronizacao" (status)`)
 }
 
 interface Alvo {
@@ -402,10 +413,10 @@ export async function aplicar(itens: ItemDdl[], aoPasso?: AoPasso): Promise<Resu
   }
 
   for (const item of itens) {
-    if (mesmo(item.item, 'financeiro_caixa') && item.ddl?.length) await protecoesDoCaixa(db, item, resumo)
+    if (mesmo(item.item, 'financeiro_caixa') && item.ddl?.length) await protecoesDoCaixa(db, esquema, item, resumo)
   }
 
-  await tabelaDeSaida(db)
+  await tabelaDeSaida(db, esquema)
 
   aoPasso?.('ddlIndices')
   try {

@@ -15,16 +15,23 @@ const SEM_UUID = `("pdv_uuid" IS NULL OR "pdv_uuid" = '') AND "id" IS NULL`
 
 export async function preencherPdvUuid(): Promise<Record<string, number>> {
   const db = await obterBanco()
+  const tabelas = ['vendas', 'venda_itens', 'financeiro_caixa']
+  // Each table on its own: asked together, answered in the tables' order.
+  const contagens = await Promise.all(
+    tabelas.map(async (tabela) => {
+      try {
+        const r = await db.execute(`UPDATE "${tabela}" SET "pdv_uuid" = ${UUID_V4_SQL} WHERE ${SEM_UUID}`)
+        return r.rowsAffected
+      } catch (e) {
+        if (!ehSemTabela(e) && !ehSemColuna(e)) void logger.general('identidade', tabela + ': ' + textoDoErro(e))
+        return 0
+      }
+    }),
+  )
   const preenchidas: Record<string, number> = {}
-  for (const tabela of ['vendas', 'venda_itens', 'financeiro_caixa']) {
-    try {
-      const r = await db.execute(`UPDATE "${tabela}" SET "pdv_uuid" = ${UUID_V4_SQL} WHERE ${SEM_UUID}`)
-      if (r.rowsAffected > 0) preenchidas[tabela] = r.rowsAffected
-    } catch (e) {
-      if (ehSemTabela(e) || ehSemColuna(e)) continue
-      void logger.general('identidade', tabela + ': ' + textoDoErro(e))
-    }
-  }
+  tabelas.forEach((tabela, i) => {
+    if (contagens[i] > 0) preenchidas[tabela] = contagens[i]
+  })
   return preenchidas
 }
 

@@ -63,6 +63,18 @@ export const pdvHelper = {
   },
 }
 
+async function nomeDaUnidade(): Promise<string | null> {
+  try {
+    const db = await obterBanco()
+    const r = await db.select<{ nomeresumido?: unknown; fantasia?: unknown }>(
+      `SELECT * FROM ${citarIdentificador('empresa')} LIMIT 1`,
+    )
+    return r[0] ? textoOuNulo(r[0].nomeresumido) ?? textoOuNulo(r[0].fantasia) : null
+  } catch {
+    return null
+  }
+}
+
 const observaveis = new Observaveis()
 let atual: RegistroPdv | null = null
 
@@ -104,21 +116,14 @@ export const pdvStore = {
   },
 
   async verificarLiberacao(): Promise<{ status: string | null; nomeUnidade: string | null }> {
+    // The unit's name is asked beside the terminal row, not after it: it only counts for
+    // status "A", but waiting for the row first doubled the wait of every boot.
+    const unidade = nomeDaUnidade()
     const p = await pdvHelper.obter()
     const status = p?.status ?? null
     if (!status) return { status: null, nomeUnidade: null }
     if (status !== 'A') return { status, nomeUnidade: null }
-    let nomeUnidade: string | null = null
-    try {
-      const db = await obterBanco()
-      const r = await db.select<{ nomeresumido?: unknown; fantasia?: unknown }>(
-        `SELECT * FROM ${citarIdentificador('empresa')} LIMIT 1`,
-      )
-      nomeUnidade = r[0] ? textoOuNulo(r[0].nomeresumido) ?? textoOuNulo(r[0].fantasia) : null
-    } catch {
-      nomeUnidade = null
-    }
-    return { status, nomeUnidade }
+    return { status, nomeUnidade: await unidade }
   },
 
   async precisaPrimeiroSync(): Promise<boolean> {

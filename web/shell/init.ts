@@ -2,12 +2,12 @@
 // mandatory update, the database, the server's table definitions, the terminal's
 // status, its access tables and version report, its data, the missing identities, the
 // outbox sender. Every step goes to the journal the boot panel shows.
-import { ddl } from '../dados/ddl'
+import { ddl, type ItemDdl } from '../dados/ddl'
 import { diarioSync } from '../dados/diarioSync'
 import { preencherPdvUuid } from '../dados/identidade'
 import { pdvStore } from '../dados/pdv'
 import { sincronizacao } from '../dados/sincronizacao'
-import { ehWindows, iniciarBanco, textoDoErro } from '../dados/sql'
+import { ehWindows, iniciarBanco, obterBanco, textoDoErro } from '../dados/sql'
 import { acesso, estadoDdl, informeVersao, ouvirRede, sync } from '../dados/sync'
 import { fluxoAtualizacao, reiniciarApp, verificarAtualizacao } from './atualizacao'
 import { dentroDoApp, invocar } from './host'
@@ -49,6 +49,14 @@ async function motivoPastaSemEscrita(): Promise<string | null> {
 
 const nuncaTermina = () => new Promise<never>(() => {})
 
+// Work started ahead of the step that uses it: the step still reports, waits and fails
+// in its place and order; only the waiting overlaps. A failure is left for that step.
+function adiantado<T>(trabalho: () => Promise<T>): Promise<T> {
+  const p = trabalho()
+  p.catch(() => {})
+  return p
+}
+
 async function run(): Promise<ResultadoInit> {
   diarioSync.reset()
 
@@ -59,6 +67,10 @@ async function run(): Promise<ResultadoInit> {
     void logger.boot('init/pasta', texto)
     throw new Error(texto)
   }
+
+  // The database opens while the update check runs: one open shared with the database
+  // step, which a failed open here leaves to try again and report.
+  if (dentroDoApp()) adiantado(obterBanco)
 
   const destino = await fluxoAtualizacao({
     verificar: verificarAtualizacao,
@@ -74,6 +86,9 @@ async function run(): Promise<ResultadoInit> {
   // Restarting, or blocked until the operator closes the program.
   if (destino === 'bloquear') return nuncaTermina()
 
+  // The server's table definitions are fetched while the database opens.
+  const definicoes: Promise<ItemDdl[]> = adiantado(ddl.baixarFullDdl)
+
   try {
     await iniciarBanco(passo)
   } catch (e) {
@@ -83,7 +98,7 @@ async function run(): Promise<ResultadoInit> {
   }
 
   try {
-    await ddl.sincronizarEstrutura(passo)
+    await ddl.sincronizarEstrutura(passo, () => definicoes)
     estadoDdl.marcarDdl(true)
   } catch (e) {
     estadoDdl.marcarDdl(false)
@@ -93,11 +108,15 @@ async function run(): Promise<ResultadoInit> {
 
   passo('verificandoPdv')
   let s: SituacaoPdv = await pdvStore.verificarLiberacao()
+  // Whether the first data download is still due, read beside the status that decides
+  // whether it matters; a failed read here is read again where it is used.
+  let primeiro: Promise<boolean> | null = null
 
   if (s.status && statusComAcesso.includes(s.status)) {
     passo('acessoDownload')
     try {
       await acesso.sincronizar()
+      primeiro = adiantado(pdvStore.precisaPrimeiroSync)
       s = await pdvStore.verificarLiberacao()
     } catch (e) {
       void logger.boot('init/acesso', e)
@@ -106,7 +125,8 @@ async function run(): Promise<ResultadoInit> {
   }
 
   if (s.status === 'A') {
-    if (await pdvStore.precisaPrimeiroSync()) {
+    const precisa = primeiro ? await primeiro.catch(() => pdvStore.precisaPrimeiroSync()) : await pdvStore.precisaPrimeiroSync()
+    if (precisa) {
       try {
         await sync.noBoot(true)
       } catch (e) {
@@ -131,4 +151,12 @@ async function run(): Promise<ResultadoInit> {
   return { pdv: s }
 }
 
-export const init = { run }
+// The boot's span on the page's timeline, for the start-up benchmark.
+async function runMarcado(): Promise<ResultadoInit> {
+  performance.mark('boot: início')
+  const r = await run()
+  performance.mark('boot: fim')
+  return r
+}
+
+export const init = { run: runMarcado }
