@@ -1,10 +1,11 @@
 import { defineConfig } from 'vite'
 import react from '@vitejs/plugin-react'
 import tailwindcss from '@tailwindcss/vite'
+import { divisaoPorIdioma } from './shell/i18n/divisaoPorIdioma'
 
 // The production build is compressed into the program's asset table by the C++ build.
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [divisaoPorIdioma(), react(), tailwindcss()],
   base: '/',
   build: {
     outDir: 'dist',

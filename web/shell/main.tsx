@@ -4,7 +4,7 @@ import { StrictMode } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import { config } from './config'
-import { iniciarTraducoes } from './i18n'
+import { carregarTraducoes } from './i18n'
 import { logger } from './logger'
 import { criarRoteador } from './rotas'
 import { telas } from './rotas/telas'
@@ -21,7 +21,8 @@ function comPilha(mensagem: string, erro: unknown): string {
 // and the settings load, not after the router has matched the route.
 void Promise.resolve(telas.login.preload?.()).catch(() => {})
 
-iniciarTraducoes()
+// Only the operator's language (and the pt-BR fallback) is fetched; the render waits for it.
+const traducoes = carregarTraducoes()
 
 window.addEventListener('error', (e) => {
   void logger.general('window.onerror', comPilha(String(e.message ?? ''), e.error))
@@ -44,7 +45,7 @@ instalarPoliticaDeTeclas()
 // Every start begins at the login screen.
 auth.esquecerMarca()
 
-void config.load().finally(() => {
+void Promise.allSettled([traducoes, config.load()]).then(() => {
   createRoot(raiz).render(
     <StrictMode>
       <RouterProvider router={router} />

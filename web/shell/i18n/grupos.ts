@@ -4,6 +4,7 @@
 // groups are laid over the base tables at start-up. A group named twice, by two files
 // or by a file and a base table, is a fault and stops the start at once.
 
+import { juntarIdioma } from './juntar'
 import type { TabelaDeTextos } from './pt-BR'
 
 export type GrupoDeTextos = { 'pt-BR': TabelaDeTextos; es: TabelaDeTextos; en: TabelaDeTextos }
@@ -23,21 +24,9 @@ export function juntarGrupos(
   base: Record<keyof GrupoDeTextos, TabelaDeTextos>,
   grupos: Record<string, { default: GrupoDeTextos }> = arquivos,
 ): Record<keyof GrupoDeTextos, TabelaDeTextos> {
-  const saida = { 'pt-BR': { ...base['pt-BR'] }, es: { ...base.es }, en: { ...base.en } }
-  const dono = new Map<string, string>()
-  for (const nome of Object.keys(base['pt-BR'])) dono.set(nome, 'base')
-  for (const [arquivo, modulo] of Object.entries(grupos).sort(([a], [b]) => a.localeCompare(b))) {
-    const grupo = modulo.default
-    for (const idioma of ['pt-BR', 'es', 'en'] as const) {
-      for (const [nome, valor] of Object.entries(grupo[idioma] ?? {})) {
-        if (idioma === 'pt-BR') {
-          const anterior = dono.get(nome)
-          if (anterior) throw new Error(`grupo de textos "${nome}" em ${arquivo} e em ${anterior}`)
-          dono.set(nome, arquivo)
-        }
-        saida[idioma][nome] = valor
-      }
-    }
+  return {
+    'pt-BR': juntarIdioma('pt-BR', base['pt-BR'], grupos),
+    es: juntarIdioma('es', base.es, grupos),
+    en: juntarIdioma('en', base.en, grupos),
   }
-  return saida
 }

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest'
-import { aplicarIdioma, chaveIdioma, idiomaAtivo, iniciarTraducoes, t, tabelas, trocarIdioma } from './index'
+import { aplicarIdioma, chaveIdioma, idiomaAtivo, iniciarTraducoes, t, trocarIdioma } from './index'
+import { tabelas } from './tabelas'
 
 function chaves(tabela: object, prefixo = ''): string[] {
   return Object.entries(tabela).flatMap(([k, v]) =>

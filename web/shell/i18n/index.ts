@@ -5,10 +5,8 @@
 
 import i18next, { type i18n as InstanciaI18n } from 'i18next'
 import { initReactI18next, useTranslation } from 'react-i18next'
-import { en } from './en'
-import { es } from './es'
-import { juntarGrupos } from './grupos'
-import { ptBR, type TabelaDeTextos } from './pt-BR'
+import type { TabelaDeTextos } from './pt-BR'
+import { carregarTabela, tabelaPronta } from './tabelas'
 
 export const idiomas = ['pt-BR', 'es', 'en'] as const
 export type Idioma = (typeof idiomas)[number]
@@ -63,19 +61,50 @@ function comPluraisCompletos(tabela: TabelaDeTextos): TabelaDeTextos {
   return saida
 }
 
-export const tabelas: Record<Idioma, TabelaDeTextos> = juntarGrupos({ 'pt-BR': ptBR, es, en })
-
 let iniciada = false
+const registradas = new Set<Idioma>()
 
-/** Loads the three tables and applies the stored language (pt-BR when none or unknown). */
+function registrar(idioma: Idioma, tabela: TabelaDeTextos): void {
+  if (registradas.has(idioma)) return
+  registradas.add(idioma)
+  i18next.addResourceBundle(idioma, 'translation', comPluraisCompletos(tabela), true, true)
+}
+
+/** Makes a language's table available to the translations, fetching it when it is not at hand. */
+const aCaminho = new Map<Idioma, Promise<void>>()
+
+async function garantirIdioma(idioma: Idioma): Promise<void> {
+  if (registradas.has(idioma)) return
+  const pronta = tabelaPronta(idioma)
+  if (pronta) {
+    if (!iniciada) iniciarTraducoes()
+    registrar(idioma, pronta)
+    return
+  }
+  let pedido = aCaminho.get(idioma)
+  if (!pedido) {
+    pedido = carregarTabela(idioma)
+      .then((tabela) => {
+        if (!iniciada) iniciarTraducoes()
+        registrar(idioma, tabela)
+      })
+      .finally(() => aCaminho.delete(idioma))
+    aCaminho.set(idioma, pedido)
+  }
+  return pedido
+}
+
+/**
+ * Starts the translations with the tables at hand and applies the stored language
+ * (pt-BR when none or unknown). Where the tables come one language at a time, the
+ * program first waits for `carregarTraducoes`.
+ */
 export function iniciarTraducoes(): InstanciaI18n {
   const lido = idiomaGuardado()
   if (!iniciada) {
     iniciada = true
-    const resources: Record<string, { translation: TabelaDeTextos }> = {}
-    for (const idioma of idiomas) resources[idioma] = { translation: comPluraisCompletos(tabelas[idioma]) }
     void i18next.use(initReactI18next).init({
-      resources,
+      resources: {},
       lng: lido,
       fallbackLng: idiomaPadrao,
       supportedLngs: [...idiomas],
@@ -85,6 +114,10 @@ export function iniciarTraducoes(): InstanciaI18n {
       // screens render text, never markup
       interpolation: { escapeValue: false },
     })
+    for (const idioma of idiomas) {
+      const tabela = tabelaPronta(idioma)
+      if (tabela) registrar(idioma, tabela)
+    }
     i18next.on('languageChanged', (lng) => {
       if (ehIdioma(lng)) guardarIdioma(lng)
     })
@@ -92,6 +125,17 @@ export function iniciarTraducoes(): InstanciaI18n {
     void i18next.changeLanguage(lido)
   }
   return i18next
+}
+
+/**
+ * The start of the program: fetches the stored language's table, and pt-BR's (every
+ * other language falls back to it), then starts the translations. A table that cannot
+ * be fetched leaves the keys showing rather than stopping the start.
+ */
+export async function carregarTraducoes(): Promise<InstanciaI18n> {
+  const lido = idiomaGuardado()
+  await Promise.allSettled([garantirIdioma(idiomaPadrao), garantirIdioma(lido)])
+  return iniciarTraducoes()
 }
 
 export function idiomaAtivo(): Idioma {
@@ -103,6 +147,7 @@ export function idiomaAtivo(): Idioma {
 export async function trocarIdioma(idioma: Idioma): Promise<void> {
   if (!iniciada) iniciarTraducoes()
   guardarIdioma(idioma)
+  await garantirIdioma(idioma)
   if (i18next.language !== idioma) await i18next.changeLanguage(idioma)
 }
 
