@@ -117,6 +117,16 @@ export async function iniciarCupsDeTeste(filas = [filaDeTeste]) {
         esperando.push(receber)
       })
     },
+    /** The next job, as latin1 text, that `aceita` accepts; jobs before it (a drawer kick, a
+     * sale's receipt) are passed over. Fails with `falta` once `limiteMs` pass. */
+    async trabalhoCom(aceita, limiteMs, falta) {
+      const fim = Date.now() + limiteMs
+      for (;;) {
+        const t = (await this.proximoTrabalho(Math.max(1000, fim - Date.now()))).toString('latin1')
+        if (aceita(t)) return t
+        if (Date.now() > fim) throw new Error(falta)
+      }
+    },
     pendentes: () => recebidos.length,
     async parar() {
       delete process.env.CUPS_SERVER

@@ -43,14 +43,7 @@ async function insistir(teclas, condicao, descricao) {
   }
 }
 /** The next print job holding `marca`; jobs before it (a sale's receipt) are passed over. */
-async function trabalhoCom(marca, limiteMs = 30000) {
-  const fim = Date.now() + limiteMs
-  for (;;) {
-    const t = (await cups.proximoTrabalho(Math.max(1000, fim - Date.now()))).toString('latin1')
-    if (t.includes(marca)) return t
-    if (Date.now() > fim) throw new Error('nenhum trabalho com ' + marca)
-  }
-}
+const trabalhoCom = (marca, limiteMs = 30000) => cups.trabalhoCom((t) => t.includes(marca), limiteMs, 'nenhum trabalho com ' + marca)
 /** A drop-down menu opened from the keyboard: Enter on its button. */
 async function abrirMenu(botao) {
   await amb.script(`document.querySelector(arguments[0]).focus(); return 1`, [botao])

@@ -77,14 +77,7 @@ async function recusarSegundaVia() {
 }
 
 /** The next print job holding `marca`; jobs before it (the cash drawer's kick) are passed over. */
-async function trabalhoCom(marca, limiteMs = 30000) {
-  const fim = Date.now() + limiteMs
-  for (;;) {
-    const t = (await cups.proximoTrabalho(Math.max(1000, fim - Date.now()))).toString('latin1')
-    if (t.includes(marca)) return t
-    if (Date.now() > fim) throw new Error('nenhum trabalho com ' + marca)
-  }
-}
+const trabalhoCom = (marca, limiteMs = 30000) => cups.trabalhoCom((t) => t.includes(marca), limiteMs, 'nenhum trabalho com ' + marca)
 
 let vendaDoCaixa = null
 let devolucaoId = null

@@ -40,14 +40,7 @@ async function noMenu(item) {
 async function esvaziarFila() {
   while (cups.pendentes() > 0) await cups.proximoTrabalho()
 }
-async function cupomNaFila(trechos) {
-  const fim = Date.now() + PRAZO
-  for (;;) {
-    const job = (await cups.proximoTrabalho(Math.max(1000, fim - Date.now()))).toString('latin1')
-    if (trechos.every((t) => job.includes(t))) return job
-    if (Date.now() > fim) throw new Error('cupom sem ' + JSON.stringify(trechos))
-  }
-}
+const cupomNaFila = (trechos) => cups.trabalhoCom((job) => trechos.every((t) => job.includes(t)), PRAZO, 'cupom sem ' + JSON.stringify(trechos))
 
 async function documentoNoServidor(uuid) {
   await ate(async () => Number((await amb.consultar('SELECT count(*) AS n FROM sincronizacao'))[0].n) === 0, 60000, 'fila de envio vazia')

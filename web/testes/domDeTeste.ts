@@ -39,3 +39,20 @@ export async function ateComAct(cond: () => boolean, ms = 15000): Promise<void> 
     await act(() => new Promise<void>((ok) => setImmediate(ok)))
   }
 }
+
+/** For components whose primitives dispatch their own events on DOM nodes: inside the file,
+ * `Event` and `CustomEvent` are the DOM's, Node's own are put back after it. Call after
+ * `usarDom()`. */
+export function usarEventosDoDom(): void {
+  const deNode: Record<string, unknown> = {}
+  beforeAll(() => {
+    const g = globalThis as Record<string, unknown>
+    for (const nome of ['Event', 'CustomEvent']) {
+      deNode[nome] = g[nome]
+      g[nome] = (window as unknown as Record<string, unknown>)[nome]
+    }
+  })
+  afterAll(() => {
+    Object.assign(globalThis, deNode)
+  })
+}

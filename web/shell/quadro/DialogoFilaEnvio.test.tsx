@@ -6,7 +6,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { reiniciarSincronizacao, sincronizacao } from '../../dados/sincronizacao'
 import { executarEmTransacao, obterBanco } from '../../dados/sql'
 import { iniciarTraducoes } from '../i18n'
-import { usarDom, ateComAct } from '../../testes/domDeTeste'
+import { ateComAct, usarDom, usarEventosDoDom } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { carregarSemente, linhasDaSemente } from '../../testes/sementeDaVenda'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
@@ -21,14 +21,9 @@ describe('DialogoFilaEnvio', () => {
   usarDom()
   usarHostDeTeste()
   const sim = usarSimulador()
-  const deNode: Record<string, unknown> = {}
+  // the dialog's primitives dispatch their own events on DOM nodes: they must be the DOM's events
+  usarEventosDoDom()
   beforeAll(async () => {
-    // the dialog's primitives dispatch their own events on DOM nodes: they must be the DOM's events
-    const g = globalThis as Record<string, unknown>
-    for (const nome of ['Event', 'CustomEvent']) {
-      deNode[nome] = g[nome]
-      g[nome] = (window as unknown as Record<string, unknown>)[nome]
-    }
     iniciarTraducoes()
     await carregarSemente()
   })
@@ -37,9 +32,6 @@ describe('DialogoFilaEnvio', () => {
     const db = await obterBanco()
     await db.execute('DELETE FROM sincronizacao')
     await db.execute('UPDATE pdv SET token = $1', [TOKEN])
-  })
-  afterAll(() => {
-    Object.assign(globalThis, deNode)
   })
   afterEach(() => {
     cleanup()

@@ -8,7 +8,7 @@ import { esquecerBancoAberto, obterBanco, type Linha } from '../../dados/sql'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
 import { sessao } from '../../seguranca/sessao'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { usarDom } from '../../testes/domDeTeste'
+import { ateComAct, usarDom, usarEventosDoDom } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { ajustarPdv, limparTabelas, prepararLoja } from '../../testes/lojaDeTeste'
 import { vendaService } from '../ciclo'
@@ -20,29 +20,15 @@ const sql = async (q: string, p: unknown[] = []) => (await obterBanco()).execute
 const ler = async (q: string, p: unknown[] = []) => (await obterBanco()).select<Linha>(q, p)
 const embrulho = ({ children }: { children: ReactNode }) => <LiberacaoProvider>{children}</LiberacaoProvider>
 
-async function ate(cond: () => boolean, ms = 15000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await act(() => new Promise<void>((ok) => setTimeout(ok, 20)))
-  }
-}
-
 describe('useAbasDeVenda', () => {
   usarDom()
   usarHostDeTeste()
-  const deNode: Record<string, unknown> = {}
+  usarEventosDoDom()
   beforeAll(async () => {
-    const g = globalThis as Record<string, unknown>
-    for (const nome of ['Event', 'CustomEvent']) {
-      deNode[nome] = g[nome]
-      g[nome] = (window as unknown as Record<string, unknown>)[nome]
-    }
     iniciarTraducoes()
     esquecerBancoAberto()
     await prepararLoja()
   })
-  afterAll(() => Object.assign(globalThis, deNode))
   beforeEach(async () => {
     sessao.definir(OPERADOR)
     await ajustarPdv({ active_checkout: false, layout: 'pdv', solicitar_cadastro: false, requisitar_vendedor: false, requisitar_cpf_nota: false })
@@ -57,7 +43,7 @@ describe('useAbasDeVenda', () => {
     const a = await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null })
     const b = await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null })
     const { result, unmount } = renderHook(() => useAbasDeVenda(true, true), { wrapper: embrulho })
-    await ate(() => result.current.vendas.length === 2)
+    await ateComAct(() => result.current.vendas.length === 2)
     expect(result.current.vendas.map((v) => [v.numero, v.hibridoId])).toEqual([
       [1, a.hibridoId],
       [2, b.hibridoId],
@@ -93,13 +79,13 @@ describe('useAbasDeVenda', () => {
     const { result, unmount } = renderHook(() => useAbasDeVenda(true, true), { wrapper: embrulho })
     let aberta: Promise<unknown> = Promise.resolve()
     act(() => void (aberta = result.current.novaAba()))
-    await ate(() => result.current.escolhaDeModelo.modelos !== null)
+    await ateComAct(() => result.current.escolhaDeModelo.modelos !== null)
     expect(result.current.escolhaDeModelo.modelos).toContain(modeloOrcamento)
     act(() => result.current.escolhaDeModelo.escolher(null))
     await act(async () => void (await aberta))
     expect(result.current.vendas).toEqual([])
     act(() => void (aberta = result.current.novaAba()))
-    await ate(() => result.current.escolhaDeModelo.modelos !== null)
+    await ateComAct(() => result.current.escolhaDeModelo.modelos !== null)
     act(() => result.current.escolhaDeModelo.escolher(modeloOrcamento))
     await act(async () => void (await aberta))
     expect(result.current.vendas.map((v) => v.modelo)).toEqual([modeloOrcamento])

@@ -9,7 +9,7 @@ import { erpAuth } from '../../seguranca/erpAuth'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
 import { sessao } from '../../seguranca/sessao'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { usarDom } from '../../testes/domDeTeste'
+import { ateComAct, usarDom, usarEventosDoDom } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { ajustarPdv, limparTabelas, prepararLoja } from '../../testes/lojaDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
@@ -26,31 +26,17 @@ const ler = async (q: string, p: unknown[] = []) => (await obterBanco()).select<
 const embrulho = ({ children }: { children: ReactNode }) => <LiberacaoProvider>{children}</LiberacaoProvider>
 const JOAO = { id: 2, nome: 'JOAO PEREIRA LIMA' }
 
-async function ate(cond: () => boolean, ms = 15000): Promise<void> {
-  const limite = performance.now() + ms
-  while (!cond()) {
-    if (performance.now() > limite) throw new Error('condição não chegou')
-    await act(() => new Promise<void>((ok) => setTimeout(ok, 20)))
-  }
-}
-
 describe('useImportarCondicional', () => {
   usarDom()
   usarHostDeTeste()
   usarSimulador()
-  const deNode: Record<string, unknown> = {}
+  usarEventosDoDom()
   beforeAll(async () => {
-    const g = globalThis as Record<string, unknown>
-    for (const nome of ['Event', 'CustomEvent']) {
-      deNode[nome] = g[nome]
-      g[nome] = (window as unknown as Record<string, unknown>)[nome]
-    }
     iniciarTraducoes()
     esquecerBancoAberto()
     await prepararLoja()
     await erpAuth.autenticarInstalacao(OPERADOR.email, OPERADOR.senha)
   })
-  afterAll(() => Object.assign(globalThis, deNode))
   beforeEach(async () => {
     sessao.definir(OPERADOR)
     await ajustarPdv({ active_checkout: false, layout: 'pdv', solicitar_cadastro: false, requisitar_vendedor: false, requisitar_cpf_nota: false })
@@ -82,7 +68,7 @@ describe('useImportarCondicional', () => {
     const [peca] = (await condicionalService.pendentesDoCliente(2)).filter((p) => p.id === 7011)
     await itemService.registrarDaCondicional(criarAba(1, aberta), pecaDeCondicional(peca, 2, 101), '1')
     const { result, unmount } = montar()
-    await ate(() => result.current.abas.vendas[0]?.itens.length === 1)
+    await ateComAct(() => result.current.abas.vendas[0]?.itens.length === 1)
     act(() => result.current.importacao.abrir(JOAO))
     expect(result.current.importacao.confirmandoCliente).toEqual(JOAO)
     act(() => result.current.importacao.responderCliente(false))
