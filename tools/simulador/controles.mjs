@@ -4,7 +4,8 @@
 // is given), `texto` (a raw body, by default a 200 that is not JSON), `derrubar` (close
 // the connection without answering), `derrubarDepois` (let the route do its work, then
 // close the connection: the server committed and the terminal never hears of it).
-// `depoisDe` n lets the first n matching requests through untouched.
+// `depoisDe` n lets the first n matching requests through untouched; `seCorpo` (a
+// function of the request's JSON body) narrows the match to the requests it accepts.
 // Besides these one-shot faults an endpoint may carry a standing rule of random faults
 // (`falhasAleatorias`), drawn from a seeded generator so a run can be repeated exactly.
 const REGRAS_PADRAO = { validadeTokenS: 6 * 3600, expFixo: null }
@@ -21,11 +22,20 @@ export function geradorComSemente(semente) {
   }
 }
 
-function combina(inj, metodo, caminho) {
+function combina(inj, metodo, caminho, corpo) {
   if (inj.metodo && inj.metodo !== metodo) return false
+  if (inj.seCorpo && !inj.seCorpo(jsonOuNulo(corpo))) return false
   if (!inj.caminho) return true
   const semQuery = caminho.split('?')[0]
   return inj.caminho instanceof RegExp ? inj.caminho.test(semQuery) : inj.caminho === semQuery
+}
+
+function jsonOuNulo(texto) {
+  try {
+    return JSON.parse(texto ?? '')
+  } catch {
+    return null
+  }
 }
 
 export function criarControles() {
@@ -67,8 +77,8 @@ export function criarControles() {
       aleatorias.push(completa)
       return completa
     },
-    tomar(metodo, caminho) {
-      const i = fila.findIndex((inj) => combina(inj, metodo, caminho) && !(inj.depoisDe > 0 && inj.depoisDe--))
+    tomar(metodo, caminho, corpo) {
+      const i = fila.findIndex((inj) => combina(inj, metodo, caminho, corpo) && !(inj.depoisDe > 0 && inj.depoisDe--))
       if (i >= 0) {
         const [inj] = fila.splice(i, 1)
         return inj

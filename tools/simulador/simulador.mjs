@@ -162,7 +162,7 @@ export async function iniciarSimulador(opcoes = {}) {
     })
     res.on('finish', () => (entrada.status = res.statusCode))
 
-    const injecao = controles.tomar(req.method, caminho)
+    const injecao = controles.tomar(req.method, caminho, corpo.toString('utf8'))
     if (injecao) {
       entrada.injecao = injecao
       if (injecao.atrasoMs) await esperar(injecao.atrasoMs)

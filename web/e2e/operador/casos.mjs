@@ -127,11 +127,13 @@ export const casos = {
     await comTudo(pagina, async (sim) => {
       await abrirEm(pagina, abrir, sim, '/notificacoes')
       await ateIgual(() => detalhe(pagina).getAttribute('data-id'), '1')
-      sim.controles.injetar({ caminho: '/workspace/notificacao/list', status: 503, corpo: { error: 'Servidor em manutenção' } })
+      // the screen's own pages (50 a page): the header's preview may reload meanwhile
+      const daTela = (pagina) => (c) => c?.limite === 50 && (pagina === undefined || c.pagina === pagina)
+      sim.controles.injetar({ caminho: '/workspace/notificacao/list', seCorpo: daTela(), status: 503, corpo: { error: 'Servidor em manutenção' } })
       await pagina.getByTestId('atualizar-notificacoes').click()
       await temToast(pagina, 'Servidor em manutenção')
-      mesmo((await idsDaLista(pagina)).length, 50)
-      sim.controles.injetar({ caminho: '/workspace/notificacao/list', status: 503, corpo: { error: 'Servidor em manutenção' } })
+      await ateIgual(async () => (await idsDaLista(pagina)).length, 50)
+      sim.controles.injetar({ caminho: '/workspace/notificacao/list', seCorpo: daTela(2), status: 503, corpo: { error: 'Servidor em manutenção' } })
       await pagina.getByTestId('lista-notificacoes').evaluate((e) => e.scrollTo(0, e.scrollHeight))
       await ate(async () => (await toasts(pagina)).filter((t) => t.includes('Servidor em manutenção')).length >= 1 && corposDaLista(sim).some((c) => c.pagina === 2))
       mesmo(await pagina.getByTestId('fim-lista').count(), 0)

@@ -9,24 +9,29 @@ const toast = (pagina, texto) => pagina.locator('[data-sonner-toast]', { hasText
 
 const itensVisiveis = (pagina) => pagina.evaluate(() => [...document.querySelectorAll('[data-item-lista]')].map((e) => e.textContent.trim()))
 const ultimo = async (eventos, nome) => (await eventos()).filter((e) => e[0] === nome).at(-1)?.[1]
+// The add row opens its name field; keys typed before the field has the focus would be lost.
+async function abrirCampoNovo(pagina) {
+  await pagina.locator('[data-adicionar-item]').click()
+  await ateIgual(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-novo-item') ?? false), true)
+}
 
 export const casos = {
   async 'lists: search narrows, a missing name offers the add row, a duplicate is refused without a call'({ pagina, abrir }) {
     await abrir('?c=listas')
     await pagina.getByTestId('multipla').getByRole('combobox').click()
     await pagina.keyboard.type('ab')
-    igual(await itensVisiveis(pagina), ['ABC'])
+    await ateIgual(() => itensVisiveis(pagina), ['ABC'])
     await pagina.keyboard.press('Control+A')
     await pagina.keyboard.type('novo')
-    igual(await itensVisiveis(pagina), ['Adicionar "NOVO"'])
+    await ateIgual(() => itensVisiveis(pagina), ['Adicionar "NOVO"'])
     await pagina.keyboard.press('ArrowDown')
     await pagina.keyboard.press('Enter')
     const novo = pagina.locator('[data-novo-item]')
     await novo.waitFor()
-    mesmo(await novo.inputValue(), 'NOVO')
+    await ateIgual(() => novo.inputValue(), 'NOVO')
     await novo.fill('')
     await pagina.keyboard.type('abc')
-    mesmo(await novo.inputValue(), 'ABC')
+    await ateIgual(() => novo.inputValue(), 'ABC')
     await pagina.keyboard.press('Enter')
     await toast(pagina, 'Esse item já existe')
     igual(await chamadas(pagina), [])
@@ -36,19 +41,19 @@ export const casos = {
     await abrir('?c=listas')
     await pagina.getByTestId('multipla').getByRole('combobox').click()
     await pagina.keyboard.type('  verão ')
-    await pagina.locator('[data-adicionar-item]').click()
+    await abrirCampoNovo(pagina)
     await pagina.keyboard.press('Enter')
     await toast(pagina, 'Item criado com sucesso')
     igual(await chamadas(pagina), [['criar', 'VERÃO']])
-    igual(await ultimo(eventos, 'multipla'), [102])
-    verdade((await eventos()).some((e) => e[0] === 'recarregar'))
+    await ateIgual(() => ultimo(eventos, 'multipla'), [102])
+    await ate(async () => (await eventos()).some((e) => e[0] === 'recarregar'))
     await pagina.locator('[data-item-lista="XYZ"]').click()
-    igual(await ultimo(eventos, 'multipla'), [102, 2])
+    await ateIgual(() => ultimo(eventos, 'multipla'), [102, 2])
     await pagina.locator('[data-item-lista="ABC"]').waitFor()
     await pagina.keyboard.press('Escape')
     await pagina.getByRole('button', { name: 'Remover VERÃO' }).click()
-    igual(await ultimo(eventos, 'multipla'), [2])
-    mesmo(await pagina.locator('[data-item-lista]').count(), 0)
+    await ateIgual(() => ultimo(eventos, 'multipla'), [2])
+    await ateIgual(() => pagina.locator('[data-item-lista]').count(), 0)
   },
 
   async 'single list: Enter chooses the first match and closes; arrows stop at the ends; the clear mark gives null'({ pagina, abrir, eventos }) {
@@ -57,7 +62,7 @@ export const casos = {
     await gatilho.click()
     await pagina.keyboard.type('y')
     await pagina.keyboard.press('Enter')
-    igual(await ultimo(eventos, 'simples'), 2)
+    await ateIgual(() => ultimo(eventos, 'simples'), 2)
     await pagina.locator('[data-item-lista]').first().waitFor({ state: 'detached' })
     await gatilho.click()
     await pagina.keyboard.press('ArrowDown')
@@ -69,22 +74,22 @@ export const casos = {
     await pagina.keyboard.press('ArrowUp')
     await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-item-lista')), 'ABC')
     await pagina.keyboard.press('Enter')
-    igual(await ultimo(eventos, 'simples'), 1)
+    await ateIgual(() => ultimo(eventos, 'simples'), 1)
     await pagina.getByTestId('simples').getByRole('button', { name: 'Limpar escolha' }).click()
-    igual(await ultimo(eventos, 'simples'), null)
+    await ateIgual(() => ultimo(eventos, 'simples'), null)
   },
 
   async 'lists: a failed creation says so; an answer without id leaves the input open'({ pagina, abrir, eventos }) {
     await abrir('?c=listas&falhaCriar=1')
     await pagina.getByTestId('simples').getByRole('combobox').click()
     await pagina.keyboard.type('nada')
-    await pagina.locator('[data-adicionar-item]').click()
+    await abrirCampoNovo(pagina)
     await pagina.keyboard.press('Enter')
     await toast(pagina, 'Erro ao criar item')
     await abrir('?c=listas&semId=1')
     await pagina.getByTestId('simples').getByRole('combobox').click()
     await pagina.keyboard.type('nada')
-    await pagina.locator('[data-adicionar-item]').click()
+    await abrirCampoNovo(pagina)
     await pagina.keyboard.press('Enter')
     await ate(async () => (await chamadas(pagina)).length === 1)
     await espera(200)
@@ -102,7 +107,7 @@ export const casos = {
     await pagina.locator('#cep').press('Enter')
     await toast(pagina, 'CEP encontrado!')
     igual(await chamadas(pagina), [['cep', '01310100']])
-    igual(await ultimo(eventos, 'resultado'), { endereco: 'AVENIDA PAULISTA', bairro: 'BELA VISTA', cidade: 'SÃO PAULO', uf: 'SP', ibge: '3550308', pais: 'BRASIL' })
+    await ateIgual(() => ultimo(eventos, 'resultado'), { endereco: 'AVENIDA PAULISTA', bairro: 'BELA VISTA', cidade: 'SÃO PAULO', uf: 'SP', ibge: '3550308', pais: 'BRASIL' })
     await pagina.locator('#cep').fill('99999999')
     await pagina.getByRole('button', { name: 'Buscar CEP' }).click()
     await toast(pagina, 'CEP não encontrado')
@@ -118,10 +123,11 @@ export const casos = {
     await ate(async () => (await ultimo(eventos, 'unica')) === 2)
     await ate(async () => (await ultimo(eventos, 'multiplas'))?.length === 2)
     await pagina.getByTestId('unica').getByRole('combobox').click()
+    await pagina.getByRole('option').first().waitFor()
     const opcoes = await pagina.getByRole('option').allTextContents()
     mesmo(opcoes[0].trim(), 'Todas')
     await pagina.getByRole('option', { name: 'Todas' }).click()
-    igual(await ultimo(eventos, 'unica'), 0)
+    await ateIgual(() => ultimo(eventos, 'unica'), 0)
     await pagina.getByTestId('limpar').click()
     await espera(300)
     igual((await eventos()).filter((e) => e[0] === 'multiplas').length, 1)
@@ -132,7 +138,7 @@ export const casos = {
     await espera(400)
     await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'unica'), [])
     await pagina.getByTestId('unica').getByRole('combobox').click()
-    igual((await pagina.getByRole('option').allTextContents()).map((t) => t.trim()), ['LOJA 1'])
+    await ateIgual(async () => (await pagina.getByRole('option').allTextContents()).map((t) => t.trim()), ['LOJA 1'])
   },
 
   async 'upper case as typed with the caret kept; flags only for valid codes; the score band highlighted'({ pagina, abrir }) {
@@ -143,7 +149,7 @@ export const casos = {
     await pagina.keyboard.press('ArrowLeft')
     await pagina.keyboard.press('ArrowLeft')
     await pagina.keyboard.type('x')
-    mesmo(await campo.inputValue(), 'JOXÃO')
+    await ateIgual(() => campo.inputValue(), 'JOXÃO')
     igual(
       await pagina.evaluate(() => [...document.querySelectorAll('[data-codigo]')].map((e) => e.querySelector('[data-bandeira]')?.getAttribute('data-bandeira') ?? null)),
       ['br', 'py', null, null, null],
