@@ -126,6 +126,8 @@ export const casos = {
       await pagina.keyboard.press('Enter')
       await ateIgual(() => focado(pagina), 'receb-valor')
       await ateIgual(() => pagina.inputValue('#receb-valor'), '50')
+      // the value comes selected, so typing replaces it
+      await ateIgual(() => pagina.evaluate(() => { const e = document.querySelector('#receb-valor'); return e.selectionStart === 0 && e.selectionEnd === e.value.length }), true)
       await pagina.keyboard.type('60')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => pagina.getByTestId('entrada-recebimento').count(), 1)
