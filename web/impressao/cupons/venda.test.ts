@@ -1,7 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { BlocoCupom, DocumentoImpressao } from '../documento'
-import { lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
-import { formatadoresDaMoeda } from '../servico/formatadores'
+import { formatoDeTeste, linhasDoCupom, lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
 import {
   clienteDaVenda,
   codigoDaVenda,
@@ -21,25 +19,8 @@ import {
   type VendaCupom,
 } from './venda'
 
-const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
-function textos(doc: DocumentoImpressao): string[] {
-  return doc.blocos.map((b: BlocoCupom) => {
-    switch (b.tipo) {
-      case 'par':
-        return `${b.rotulo} = ${b.valor}${b.destaque ? ' [N]' : ''}`
-      case 'item':
-        return `${b.codigo} | ${b.descricao} | ${b.detalhe} | ${b.total}`
-      case 'texto':
-      case 'linha':
-      case 'faixa':
-        return b.texto
-      case 'codigoBarras':
-        return `[barras ${b.dados}]`
-      default:
-        return `[${b.tipo}]`
-    }
-  })
-}
+const formato = formatoDeTeste
+const textos = linhasDoCupom
 
 const cupom = (v: VendaCupom) =>
   textos(cupomDaVenda(v, lojaDeTeste, formato, 48, pagamentosDaVenda(v, formato.moeda), parcelasDaVenda(v, formato.moeda)))

@@ -1,5 +1,6 @@
-// The sale print records the receipt and A4 tests share.
-import type { DadosLoja } from '../documento'
+// The sale print records the receipt and A4 tests share, and a receipt read as lines.
+import type { BlocoCupom, DadosLoja, DocumentoImpressao } from '../documento'
+import { formatadoresDaMoeda } from '../servico/formatadores'
 import type { VendaCupom } from '../cupons/venda'
 
 export const lojaDeTeste: DadosLoja = {
@@ -65,4 +66,27 @@ export function vendaCompleta(): VendaCupom {
     a_pagar_no_caixa: null,
     dados_adicionais: 'Entregar no sábado\n\nLigar antes',
   }
+}
+
+/** Reais with 2 places, as the receipts' tests print them. */
+export const formatoDeTeste = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
+
+/** A receipt's blocks as one text line each, so tests read the order and the values. */
+export function linhasDoCupom(doc: DocumentoImpressao): string[] {
+  return doc.blocos.map((b: BlocoCupom) => {
+    switch (b.tipo) {
+      case 'par':
+        return `${b.rotulo} = ${b.valor}${b.destaque ? ' [N]' : ''}`
+      case 'item':
+        return `${b.codigo} | ${b.descricao} | ${b.detalhe} | ${b.total}`
+      case 'texto':
+      case 'linha':
+      case 'faixa':
+        return b.texto
+      case 'codigoBarras':
+        return `[barras ${b.dados}]`
+      default:
+        return `[${b.tipo}]`
+    }
+  })
 }

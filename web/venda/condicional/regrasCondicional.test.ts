@@ -2,9 +2,7 @@
 // the receipt's blocks, the detail's tabs and status colours, the fields a new consignment
 // needs, and reading typed quantities and prices.
 import { describe, expect, it } from 'vitest'
-import type { BlocoCupom, DocumentoImpressao } from '../../impressao/documento'
-import { formatadoresDaMoeda } from '../../impressao/servico/formatadores'
-import { lojaDeTeste } from '../../impressao/testes/vendaDeTeste'
+import { formatoDeTeste, linhasDoCupom, lojaDeTeste } from '../../impressao/testes/vendaDeTeste'
 import { cupomCondicional, enderecoDoCliente } from './cupomCondicional'
 import { abaInicial, abasVisiveis, corDoStatus } from './DetalheCondicionalCompleto'
 import { agruparPorCondicional, bipar, lerLeituraDePeca, maximoDaPeca } from './leituraDePecas'
@@ -96,22 +94,8 @@ describe('bipar', () => {
   })
 })
 
-const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
-const textos = (doc: DocumentoImpressao) =>
-  doc.blocos.map((b: BlocoCupom) => {
-    switch (b.tipo) {
-      case 'par':
-        return `${b.rotulo} = ${b.valor}${b.destaque ? ' [N]' : ''}`
-      case 'item':
-        return `${b.codigo} | ${b.descricao} | ${b.detalhe} | ${b.total}`
-      case 'texto':
-      case 'linha':
-      case 'faixa':
-        return b.texto
-      default:
-        return `[${b.tipo}]`
-    }
-  })
+const formato = formatoDeTeste
+const textos = linhasDoCupom
 
 const registro = (campos: Partial<RegistroCondicional> = {}): RegistroCondicional => ({
   id: 720,

@@ -1,30 +1,12 @@
 // The return receipt: its blocks in order for a whole return, and what changes with the
 // sale's store, the customer, the line totals and the voucher's status.
 import { describe, expect, it } from 'vitest'
-import type { BlocoCupom, DocumentoImpressao } from '../../impressao/documento'
-import { formatadoresDaMoeda } from '../../impressao/servico/formatadores'
-import { lojaDeTeste } from '../../impressao/testes/vendaDeTeste'
+import { formatoDeTeste, linhasDoCupom, lojaDeTeste } from '../../impressao/testes/vendaDeTeste'
 import { cupomDevolucao, totalDoItem, vendaDeOrigem } from './cupomDevolucao'
 import type { Devolucao } from './regrasDevolucao'
 
-const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
-const textos = (doc: DocumentoImpressao) =>
-  doc.blocos.map((b: BlocoCupom) => {
-    switch (b.tipo) {
-      case 'par':
-        return `${b.rotulo} = ${b.valor}${b.destaque ? ' [N]' : ''}`
-      case 'item':
-        return `${b.codigo} | ${b.descricao} | ${b.detalhe} | ${b.total}`
-      case 'texto':
-      case 'linha':
-      case 'faixa':
-        return b.texto
-      case 'codigoBarras':
-        return `[barras ${b.dados}]`
-      default:
-        return `[${b.tipo}]`
-    }
-  })
+const formato = formatoDeTeste
+const textos = linhasDoCupom
 
 const devolucao = (campos: Partial<Devolucao> = {}): Devolucao => ({
   id: 12,
