@@ -1,6 +1,8 @@
 // The counter grid's keys and focus: a scan typed into a quantity cell is scanned, not
 // stored; the discount column computes the price and refuses 100; kit components are
-// skipped by the arrows and by Enter's move; Esc on the empty code field leaves.
+// skipped by the arrows and by Enter's move; Esc on the empty code field leaves. A loaded
+// terminal draws late: digits typed before a cell's frame comes are kept, and that frame
+// takes no focus from the cell the operator went on to.
 import { ate, ateIgual } from '../espera.mjs'
 
 const foco = (pagina) => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid') ?? null)
@@ -15,6 +17,24 @@ async function digitar(pagina, texto, intervaloMs) {
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: c, timestamp })
   }
   await cdp.detach()
+}
+
+// Holds the page's animation frames until `soltar()`, as a busy machine does: what a
+// screen asked a frame to do happens only then, after the keys already sent.
+async function segurarQuadros(pagina) {
+  await pagina.evaluate(() => {
+    const fila = new Map()
+    let id = 0
+    const { requestAnimationFrame: raf, cancelAnimationFrame: caf } = window
+    window.requestAnimationFrame = (cb) => (fila.set(++id, cb), id)
+    window.cancelAnimationFrame = (i) => void fila.delete(i)
+    window.__soltarQuadros = () => {
+      window.requestAnimationFrame = raf
+      window.cancelAnimationFrame = caf
+      for (const cb of fila.values()) cb(performance.now())
+    }
+  })
+  return { soltar: () => pagina.evaluate(() => window.__soltarQuadros()) }
 }
 
 async function naCelula(pagina, abrir, testid) {
@@ -90,5 +110,26 @@ export const casos = {
     await pagina.keyboard.press('Enter')
     await ateIgual(eventos, [['remover', 4], ['bipar', '7890000000017']])
     await ateIgual(() => pagina.inputValue('[data-testid=campo-codigo]'), '')
+  },
+  'a late frame loses no digit typed before it and takes no focus from the next cell': async ({ pagina, abrir, eventos }) => {
+    await naCelula(pagina, abrir, 'desc-1')
+    const quadros = await segurarQuadros(pagina)
+    await digitar(pagina, '5', 0)
+    await pagina.keyboard.press('Enter')
+    await ateIgual(eventos, [['preco', 1, 9.5]])
+    await ateIgual(() => foco(pagina), 'final-1')
+    // final-1's and desc-5's frames are both still due when the operator types into desc-5
+    await pagina.focus('[data-testid=desc-5]')
+    await ateIgual(() => foco(pagina), 'desc-5')
+    await digitar(pagina, '1', 0)
+    await ateIgual(() => pagina.inputValue('[data-testid=desc-5]'), '1')
+    await quadros.soltar()
+    await digitar(pagina, '00', 150)
+    await ateIgual(() => pagina.inputValue('[data-testid=desc-5]'), '100')
+    await ateIgual(() => foco(pagina), 'desc-5')
+    await pagina.keyboard.press('Enter')
+    await ate(() => pagina.getByText('Informe um desconto de 0 a 99,99%. Para acréscimo, altere o valor final.').isVisible())
+    await ateIgual(() => foco(pagina), 'desc-5')
+    await ateIgual(eventos, [['preco', 1, 9.5]])
   },
 }

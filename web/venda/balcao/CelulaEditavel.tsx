@@ -52,7 +52,19 @@ export const CelulaEditavel = forwardRef<ControleDaCelula, PropsCelulaEditavel>(
     if (!editando) setTexto(p.exibido)
   }, [p.exibido, editando])
 
-  const selecionar = () => requestAnimationFrame(() => input.current?.select())
+  // The text is selected on the next frame (after the focus has settled). On a busy
+  // terminal that frame can come after the operator typed the first digits or moved on to
+  // another cell: it must neither select what was typed (the next key would replace it)
+  // nor take the focus back, which select() does.
+  const emEdicao = useRef(false)
+  const quadro = useRef(0)
+  const selecionar = () => {
+    cancelAnimationFrame(quadro.current)
+    quadro.current = requestAnimationFrame(() => {
+      const el = input.current
+      if (el && !emEdicao.current && document.activeElement === el) el.select()
+    })
+  }
 
   useImperativeHandle(ref, () => ({
     focar() {
@@ -60,12 +72,14 @@ export const CelulaEditavel = forwardRef<ControleDaCelula, PropsCelulaEditavel>(
       selecionar()
     },
     sairDaEdicao() {
+      emEdicao.current = false
       setEditando(false)
       setTexto(p.exibido)
     },
   }))
 
   const restaurar = () => {
+    emEdicao.current = false
     setEditando(false)
     setTexto(p.exibido)
   }
@@ -94,6 +108,8 @@ export const CelulaEditavel = forwardRef<ControleDaCelula, PropsCelulaEditavel>(
   const comecarEdicao = (inicial: string | null) => {
     tempos.current.reiniciar()
     digitado.current = ''
+    emEdicao.current = true
+    cancelAnimationFrame(quadro.current)
     setEditando(true)
     if (inicial !== null) setTexto(inicial)
   }
