@@ -2,7 +2,7 @@
 // WebKitWebDriver, and a copy of the program in a fresh folder (its own installation
 // identity, so nothing collides with a program the developer runs).
 import { spawn, execFileSync } from 'node:child_process'
-import { chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs'
+import { chmodSync, copyFileSync, mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve, dirname } from 'node:path'
@@ -96,17 +96,43 @@ export class Ambiente {
     return join(dir, 'lumeno')
   }
 
+  // Xvfb claims a display number by its lock file and refuses one that a live server
+  // holds; a lock left by a server that died is taken over. The socket on disk is shared
+  // by every flow's namespace, so the display is ours only once the lock names our server
+  // and the server answers: flows starting together (or beside another run's) would
+  // otherwise all take the first number found free.
   async display({ largura = 1600, altura = 1000 } = {}) {
-    for (let n = 150 + Math.floor(Math.random() * 600); ; n++) {
-      if (existsSync(`/tmp/.X11-unix/X${n}`) || existsSync(`/tmp/.X${n}-lock`)) continue
-      const x = this.iniciar('Xvfb', [`:${n}`, '-screen', '0', `${largura}x${altura}x24`, '-nolisten', 'tcp'])
+    const lock = (n) => `/tmp/.X${n}-lock`
+    const dono = (n) => {
       try {
-        await ate(() => existsSync(`/tmp/.X11-unix/X${n}`) || x.exitCode !== null, 5000, 'Xvfb')
-      } catch {}
-      if (x.exitCode === null && existsSync(`/tmp/.X11-unix/X${n}`)) {
-        this.env.DISPLAY = `:${n}`
-        return
+        return Number(readFileSync(lock(n), 'utf8').trim())
+      } catch {
+        return null
       }
+    }
+    const vivo = (pid) => {
+      try {
+        return process.kill(pid, 0)
+      } catch (e) {
+        return e.code === 'EPERM'
+      }
+    }
+    for (;;) {
+      const n = 150 + Math.floor(Math.random() * 30000)
+      const atual = dono(n)
+      if (atual && vivo(atual)) continue
+      const x = this.iniciar('Xvfb', [`:${n}`, '-screen', '0', `${largura}x${altura}x24`, '-nolisten', 'tcp'])
+      this.x = x
+      const env = { ...this.env, DISPLAY: `:${n}` }
+      await ate(() => {
+        if (x.exitCode !== null || x.signalCode !== null) return 'perdeu'
+        if (dono(n) !== x.pid) return false
+        execFileSync('xprop', ['-root', 'WM_NAME'], { env, stdio: 'ignore', timeout: 5000 })
+        return 'pronto'
+      }, 30000, `Xvfb :${n}`)
+      if (x.exitCode !== null || x.signalCode !== null) continue
+      this.env.DISPLAY = `:${n}`
+      return
     }
   }
 
@@ -278,8 +304,12 @@ export class Ambiente {
     // A child that never started has no pid and will not report an exit
     const vivos = this.filhos.reverse().filter((f) => f.pid !== undefined && f.exitCode === null && f.signalCode === null)
     const saidas = vivos.map((f) => new Promise((ok) => f.once('exit', ok)))
-    for (const f of vivos) f.kill('SIGKILL')
+    // Xvfb is asked to stop, so it takes its lock and socket away with it; one that does
+    // not stop in time is killed like the rest.
+    for (const f of vivos) f.kill(f === this.x ? 'SIGTERM' : 'SIGKILL')
+    const teimoso = this.x && vivos.includes(this.x) ? setTimeout(() => this.x.kill('SIGKILL'), 10000) : null
     await Promise.all(saidas)
+    clearTimeout(teimoso)
     // Web processes of the killed programs may still be writing their storage.
     try {
       rmSync(this.pasta, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 })
