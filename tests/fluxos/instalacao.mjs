@@ -17,6 +17,8 @@ let programa
 
 const TELA = { largura: 1280, altura: 800 }
 const CAIXA = { email: 'caixa@zelvor.dev', senha: 'Maçã#2024' }
+// How long before its expiry the program stops using a token and asks for another.
+const MARGEM_DE_RENOVACAO_S = 60
 
 const abrir = () => amb.reabrir(programa)
 const html = () => amb.script('return document.body.innerText')
@@ -152,9 +154,15 @@ caso('o token da instalação vencido recusa com "Sem sessão"; entrar de novo c
   // and by the conclusion it is past its time.
   await ateOPrimeiroPasso()
   sim.controles.validadeDoToken(75)
-  const entrada = Date.now()
   await atravessar()
-  await ate(async () => Date.now() - entrada > 16000, 30000, 'token vencido')
+  // Counted from the token the steps used, not from the sign-in step's start: on a busy
+  // machine the steps alone can take most of those 15 s.
+  const pedidos = sim.diario.lista()
+  const emissao = pedidos.findLastIndex((e) => e.caminho.split('?')[0] === '/auth/token' && e.status === 200)
+  const bearer = pedidos.slice(emissao + 1).find((e) => /^Bearer /.test(e.cabecalhos?.authorization ?? ''))?.cabecalhos.authorization
+  if (emissao < 0 || !bearer) throw new Error('nenhum pedido com o token emitido nos passos')
+  const { exp } = JSON.parse(Buffer.from(bearer.slice(7).split('.')[1], 'base64url').toString())
+  await ate(async () => Date.now() / 1000 > exp - MARGEM_DE_RENOVACAO_S + 1, 30000, 'token vencido')
   await proximo()
   await ate(async () => (await mensagem()) === 'Sem sessão — faça login novamente.', 15000, 'sem sessão')
   igual(await consultar('SELECT COUNT(*) AS n FROM pdv'), [{ n: 0 }], 'nenhum terminal gravado')
