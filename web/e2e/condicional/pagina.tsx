@@ -15,7 +15,7 @@ import demo from '../../../tools/simulador/demo.json'
 import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { empresaStore } from '../../dados/empresa'
 import { pdvStore } from '../../dados/pdv'
-import { obterBanco, sqlInsert } from '../../dados/sql'
+import { executarEmLote, obterBanco, sqlInsert } from '../../dados/sql'
 import { erpAuth } from '../../seguranca/erpAuth'
 import { sessao } from '../../seguranca/sessao'
 import { auth } from '../../seguranca/useAuth'
@@ -71,10 +71,8 @@ async function semear(): Promise<void> {
     if ((await db.select(`SELECT 1 FROM "${t.item}" LIMIT 1`)).length > 0) continue
     const linhas = DA_DEMO.includes(t.item) ? daDemo.linhas[t.item] ?? [] : dados[`../../../tools/simulador/semente/dados/${t.item}.json`]?.default ?? []
     const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${t.item}")`)).map((c) => c.name)
-    for (const l of linhas) {
-      const cmd = sqlInsert(t.item, l, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
+    // one call to the host per table: row by row, a loaded machine spends the case's time limit here
+    await executarEmLote(linhas.map((l) => sqlInsert(t.item, l, colunas)!))
   }
   await pdvStore.carregar()
   await empresaStore.carregar()
