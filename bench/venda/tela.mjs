@@ -27,6 +27,10 @@ const quantil = (xs, q) => {
 const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 
 const amb = new Ambiente()
+// The program sets no compositing mode of its own, so on a till the web view composites;
+// the desktop flows turn that off. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as they do.
+const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
+if (!semComposicao) delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
 const existe = (s) => amb.script('return !!document.querySelector(arguments[0])', [s])
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
 
@@ -197,7 +201,16 @@ try {
     const ultima = Math.max(enter, ...chamadas.map((c) => c.fim).filter((f) => f <= m.dom))
     const render = m.dom - ultima
     const sql = Math.min(sqlPorBipe[i], host)
+    // The JS between the replies, gap by gap: Enter to the first call, each reply to the next call.
+    const inicios = [...new Set(chamadas.map((c) => c.ini))].sort((a, b) => a - b)
+    const intervalos = []
+    let livre = enter
+    for (const ini of inicios) {
+      intervalos.push(Math.max(0, ini - livre))
+      livre = Math.max(livre, ...chamadas.filter((c) => c.ini <= ini).map((c) => Math.min(c.fim, m.dom)))
+    }
     return {
+      intervalos,
       total: m.pintura - primeira,
       doEnter: m.pintura - enter,
       teclas: enter - primeira,
@@ -231,6 +244,10 @@ try {
     ['pintura', 'row in the document to the next frame'],
   ])
     console.log(`  ${nome}: ${((100 * soma(k)) / doEnter).toFixed(0)} % (mean ${fmt(soma(k) / linhasDe.length)} ms)`)
+  const porPosicao = []
+  for (const l of linhasDe) l.intervalos.forEach((v, i) => (porPosicao[i] ??= []).push(v))
+  console.log(`JS before each call (mean ms; Enter to the first call, then each reply to the next call): ${porPosicao.map((xs) => fmt(xs.reduce((a, b) => a + b, 0) / xs.length)).join(', ')}`)
+  console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
   writeFileSync(join(process.env.LUMENO_BENCH_SAIDA ?? amb.pasta, 'bipagem-tela.json'), JSON.stringify(linhasDe))
 } finally {

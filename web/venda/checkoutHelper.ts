@@ -287,47 +287,66 @@ export const checkoutHelper = {
 
   /** The active campaigns of a price table, with their companies and the items of the given products. */
   async campanhasCadastradas(tabelaId: number | null, produtoIds: readonly number[]): Promise<CampanhasCadastradas> {
+    const produtos = [...new Set(produtoIds)]
     try {
-      const db = await obterBanco()
-      const [colunasPromocao, colunasItens] = await Promise.all([colunasDaTabela('promocao'), colunasDaTabela('promocao_itens')])
-      const existentes = new Set(colunasPromocao.map((c) => c.toLowerCase()))
-      if (!existentes.has('id')) return vazio()
-      const selecionadas = COLUNAS_DA_PROMOCAO.filter((c) => existentes.has(c)).map((c) => 'p.' + citarIdentificador(c))
-      const produtos = [...new Set(produtoIds)]
-      // One question for the campaigns with their companies and the items of these
-      // products: the scan at the till waits on it.
-      const itensDosProdutos =
-        produtos.length > 0
-          ? `(SELECT json_group_array(json_array(i.produto_id, ${colunaDaVariacao(colunasItens)})) FROM promocao_itens i
-               WHERE ifnull(i.ativo, 1) <> 0 AND i.promocao_id = p.id AND i.produto_id IN (${marcadores(produtos.length, 2)}))`
-          : "'[]'"
-      const linhas = await db.select<Linha>(
-        `SELECT ${selecionadas.join(', ')},
-                (SELECT json_group_array(e.empresa_id) FROM promocao_empresas e
-                  WHERE ifnull(e.ativo, 1) <> 0 AND e.promocao_id = p.id) AS ${citarIdentificador(EMPRESAS)},
-                ${itensDosProdutos} AS ${citarIdentificador(ITENS)}
-           FROM promocao p
-          WHERE ifnull(p.ativo, 1) <> 0
-            AND EXISTS (SELECT 1 FROM promocao_tabelas t
-                         WHERE t.promocao_id = p.id AND t.tabela_id = $1 AND ifnull(t.ativo, 1) <> 0)
-          ORDER BY p.id`,
-        [tabelaId, ...produtos],
-      )
-      if (linhas.length === 0) return vazio()
-      const resultado: CampanhasCadastradas = { linhas: [], itens: new Map(), empresas: new Map() }
-      for (const { [EMPRESAS]: empresas, [ITENS]: itens, ...campanha } of linhas) {
-        const id = Number(campanha.id)
-        resultado.linhas.push(campanha)
-        for (const e of JSON.parse(String(empresas ?? "[]")) as unknown[]) agrupar(resultado.empresas, id, Number(e))
-        for (const [produto, grade] of JSON.parse(String(itens ?? '[]')) as [unknown, unknown][])
-          agrupar(resultado.itens, id, { produto_id: Number(produto), grade_id: idOuNulo(grade) })
-      }
-      return resultado
+      return await lerCampanhas(tabelaId, produtos.length > 0 ? { sql: `IN (${marcadores(produtos.length, 2)})`, params: produtos } : null)
     } catch (erro) {
       if (!ehSemTabela(erro) && !ehSemColuna(erro)) void logger.general('checkoutHelper.campanhasCadastradas', textoDoErro(erro))
       return vazio()
     }
   },
+
+  /**
+   * The same, with the items of every product a barcode reaches (its own, or a variation's
+   * barcode of it), so the read need not wait for the product's lookup: a scan asks both
+   * at once. Items of a product the lookup then leaves out attach to nothing. Null when
+   * the read failed: the caller then reads the campaigns of what it found.
+   */
+  campanhasDoCodigo(tabelaId: number | null, codigo: string): Promise<CampanhasCadastradas | null> {
+    return lerCampanhas(tabelaId, {
+      sql: `IN (SELECT id FROM produtos WHERE gtin = $2
+                UNION ALL SELECT produto_id FROM produtos_gradeamento WHERE gtin = $2 AND ativo = 1
+                UNION ALL SELECT produto_id FROM produtos_gradeamento WHERE gtin_grade = $2 AND ativo = 1)`,
+      params: [codigo],
+    }).catch(() => null)
+  },
+}
+
+/** The campaigns of the table with the items of the products the filter (parameters from $2) names; none when null. */
+async function lerCampanhas(tabelaId: number | null, produtos: Alvo | null): Promise<CampanhasCadastradas> {
+  const db = await obterBanco()
+  const [colunasPromocao, colunasItens] = await Promise.all([colunasDaTabela('promocao'), colunasDaTabela('promocao_itens')])
+  const existentes = new Set(colunasPromocao.map((c) => c.toLowerCase()))
+  if (!existentes.has('id')) return vazio()
+  const selecionadas = COLUNAS_DA_PROMOCAO.filter((c) => existentes.has(c)).map((c) => 'p.' + citarIdentificador(c))
+  // One question for the campaigns with their companies and the items of these
+  // products: the scan at the till waits on it.
+  const itensDosProdutos = produtos
+    ? `(SELECT json_group_array(json_array(i.produto_id, ${colunaDaVariacao(colunasItens)})) FROM promocao_itens i
+         WHERE ifnull(i.ativo, 1) <> 0 AND i.promocao_id = p.id AND i.produto_id ${produtos.sql})`
+    : "'[]'"
+  const linhas = await db.select<Linha>(
+    `SELECT ${selecionadas.join(', ')},
+            (SELECT json_group_array(e.empresa_id) FROM promocao_empresas e
+              WHERE ifnull(e.ativo, 1) <> 0 AND e.promocao_id = p.id) AS ${citarIdentificador(EMPRESAS)},
+            ${itensDosProdutos} AS ${citarIdentificador(ITENS)}
+       FROM promocao p
+      WHERE ifnull(p.ativo, 1) <> 0
+        AND EXISTS (SELECT 1 FROM promocao_tabelas t
+                     WHERE t.promocao_id = p.id AND t.tabela_id = $1 AND ifnull(t.ativo, 1) <> 0)
+      ORDER BY p.id`,
+    [tabelaId, ...(produtos?.params ?? [])],
+  )
+  if (linhas.length === 0) return vazio()
+  const resultado: CampanhasCadastradas = { linhas: [], itens: new Map(), empresas: new Map() }
+  for (const { [EMPRESAS]: empresas, [ITENS]: itens, ...campanha } of linhas) {
+    const id = Number(campanha.id)
+    resultado.linhas.push(campanha)
+    for (const e of JSON.parse(String(empresas ?? "[]")) as unknown[]) agrupar(resultado.empresas, id, Number(e))
+    for (const [produto, grade] of JSON.parse(String(itens ?? '[]')) as [unknown, unknown][])
+      agrupar(resultado.itens, id, { produto_id: Number(produto), grade_id: idOuNulo(grade) })
+  }
+  return resultado
 }
 
 export { chaveSaldo }
@@ -345,10 +364,11 @@ export async function anexarCampanhas<P extends ProdutoComPreco>(
   empresaId: number,
   tabelaId: number | null,
   agora: Date = new Date(),
+  jaLidas?: CampanhasCadastradas,
 ): Promise<P[]> {
   if (produtos.length === 0) return []
   const ids = [...new Set(produtos.map((p) => p.produto_id))]
-  const cadastradas = await checkoutHelper.campanhasCadastradas(tabelaId, ids)
+  const cadastradas = jaLidas ?? (await checkoutHelper.campanhasCadastradas(tabelaId, ids))
   const lidas: CampanhasLidas = { campanhas: cadastradas.linhas.map(lerCampanha), itens: cadastradas.itens, empresas: cadastradas.empresas }
   let saldos = new Map<string, string>()
   let armazem: number | null = null

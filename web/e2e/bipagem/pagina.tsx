@@ -14,7 +14,7 @@ import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Toaster, TooltipProvider } from '../../shell/ui'
 import { teclaDoLeitor, useAbasDeVenda } from '../../venda/abas'
-import { useBipagem } from '../../venda/busca/useBipagem'
+import { useBipagem, useTextoDaLinha } from '../../venda/busca/useBipagem'
 import { ReferenciaProvider } from '../../venda/checkout/ReferenciaProvider'
 import { vendaService } from '../../venda/ciclo'
 import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
@@ -63,12 +63,13 @@ async function semear(): Promise<void> {
 function Linha() {
   const abas = useAbasDeVenda(true, true)
   const b = useBipagem({ venda: abas.venda, ativa: abas.ativa, vendasRef: abas.vendasRef, atualizar: abas.atualizar })
+  const texto = useTextoDaLinha(b.linha)
   const atual = useRef(b)
   atual.current = b
   useEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       const l = atual.current
-      const acao = teclaDoLeitor(e.key, { temVenda: true, podeAbrir: true, linhaVazia: l.codigo === '' })
+      const acao = teclaDoLeitor(e.key, { temVenda: true, podeAbrir: true, linhaVazia: l.lerCodigo() === '' })
       if (!acao) return
       e.preventDefault()
       if (acao === 'digitar') l.digitar(e.key)
@@ -83,8 +84,8 @@ function Linha() {
   if (!abas.venda) return <p data-testid="sem-venda" />
   return (
     <div className="space-y-4">
-      <div data-testid="linha" data-selecionado={b.selecionado ? 'sim' : 'nao'} className="h-10 rounded border px-3 py-2 font-mono">
-        {b.codigo}
+      <div data-testid="linha" data-selecionado={texto.selecionado ? 'sim' : 'nao'} className="h-10 rounded border px-3 py-2 font-mono">
+        {texto.codigo}
       </div>
       <ol data-testid="itens">
         {(abas.venda?.itens ?? []).map((l) => (

@@ -17,7 +17,8 @@ import type { CabecalhoDaVenda } from './useCabecalhoDaVenda'
 
 /** What the actions need of the scanner line. */
 export interface LinhaDoLeitor {
-  codigo: string
+  /** The line's text as the keys left it, also before the screen has drawn them. */
+  lerCodigo(): string
   digitar(caractere: string): void
   apagar(): void
   limpar(): void
@@ -230,14 +231,14 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
         return
       }
       if (noCampo) return
-      const acao = teclaDoLeitor(e.key, { temVenda: !!abas.venda, podeAbrir: vendaLiberada, linhaVazia: bipagem.codigo.trim() === '' })
+      const acao = teclaDoLeitor(e.key, { temVenda: !!abas.venda, podeAbrir: vendaLiberada, linhaVazia: bipagem.lerCodigo().trim() === '' })
       if (acao === null) return
       e.preventDefault()
       switch (acao) {
         case 'bipar':
           return void bipagem.bipar()
         case 'abrirEBipar': {
-          const texto = bipagem.codigo
+          const texto = bipagem.lerCodigo()
           bipagem.limpar()
           return void abas.novaAba().then((aba) => {
             if (!aba) return

@@ -10,7 +10,7 @@ import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { prepararLoja } from '../../testes/lojaDeTeste'
 import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
 import { liberacaoHelper } from '../../seguranca/liberacao/liberacaoHelper'
-import { checkoutHelper } from '../checkoutHelper'
+import { anexarCampanhas, checkoutHelper } from '../checkoutHelper'
 import { checkoutService, type ResultadoDaBusca } from './checkoutService'
 
 const host = usarHostDeTeste()
@@ -112,22 +112,32 @@ describe('search order and refusals', () => {
     }
   })
 
-  it('a campaign bound to stock is decided from the lookup: two questions in all', async () => {
+  it('a campaign bound to stock is decided from the lookup: two questions in all, asked together', async () => {
     // as in the program: the terminal row held by its store, the table shapes read once
     await pdvStore.carregar()
     await checkoutService.buscar('7891234500014', null, 1)
     const canal = (globalThis as Record<string, unknown>).__lumeno as { invoke(n: string, a?: unknown): Promise<unknown> }
     const perguntas: string[] = []
     ;(globalThis as Record<string, unknown>).__lumeno = {
-      invoke(nome: string, args?: unknown) {
+      async invoke(nome: string, args?: unknown) {
         perguntas.push(nome + ' ' + String((args as { query?: string })?.query ?? '').slice(0, 60))
-        return canal.invoke(nome, args)
+        try {
+          return await canal.invoke(nome, args)
+        } finally {
+          perguntas.push('resposta')
+        }
       },
     }
     try {
       // The store cashback lasts while there is stock: 51 has 4, 52 none.
       const comEstoque = await checkoutService.buscar('7891234500014', null, 1)
-      expect(perguntas).toEqual([expect.stringMatching(/^plugin:sql\|select WITH alvo/), expect.stringMatching(/^plugin:sql\|select SELECT p\."id"/)])
+      // both out before either answer: the scan waits on one round trip
+      expect(perguntas).toEqual([
+        expect.stringMatching(/^plugin:sql\|select WITH alvo/),
+        expect.stringMatching(/^plugin:sql\|select SELECT p\."id"/),
+        'resposta',
+        'resposta',
+      ])
       const semEstoque = await checkoutService.buscar('7891234500021', null, 1)
       const ids = (r: ResultadoDaBusca) => (r.tipo === 'um' ? (r.produto.preco?.promocoes ?? []).map((c: { id: number }) => c.id) : null)
       expect(ids(comEstoque)).toContain(103)
@@ -136,6 +146,17 @@ describe('search order and refusals', () => {
       ;(globalThis as Record<string, unknown>).__lumeno = canal
       pdvStore.limpar()
     }
+  })
+
+  it.each([
+    ['a variation barcode', '7891234500014'],
+    ['a variation barcode that is also another product’s own', '7891234500021'],
+    ['a product barcode with variations', '7891234567895'],
+    ['a product barcode', '7890000000017'],
+  ])('the campaigns asked beside the lookup are those of what it found: %s', async (_n, codigo) => {
+    const [junto, depois] = await campanhasDosAchados(await checkoutService.buscar(codigo, null, 1))
+    expect(junto.length).toBeGreaterThan(0)
+    expect(junto).toEqual(depois)
   })
 
   it('without the customers table the product is still found, and its club standing is left to be asked', async () => {
@@ -270,7 +291,25 @@ describe('on 200,000 products', () => {
       expect(varreduras, c.query).toEqual([])
     }
   })
+
+  it.each([
+    ['a product barcode', '7890000150000'],
+    ['a variation barcode', '7800000150000'],
+    ['a variation grade barcode', '7810000150000'],
+  ])('%s: the campaigns asked beside the lookup are those of the product found', async (_n, codigo) => {
+    const [junto, depois] = await campanhasDosAchados(await checkoutService.buscar(codigo))
+    // 150000 is listed in the grid campaign's items
+    expect(junto).toEqual([expect.arrayContaining([102])])
+    expect(junto).toEqual(depois)
+  })
 })
+
+// The campaign ids of each found product, and the same products' campaigns read after the lookup.
+async function campanhasDosAchados(r: ResultadoDaBusca): Promise<[number[][], number[][]]> {
+  const achados = r.tipo === 'um' ? [r.produto] : r.tipo === 'varios' ? r.produtos : []
+  const ids = (ps: typeof achados) => ps.map((p) => (p.preco?.promocoes ?? []).map((c: { id: number }) => c.id))
+  return [ids(achados), ids(await anexarCampanhas(achados, 1, 1))]
+}
 
 // Query plans name a table by its alias: the alias → table pairs of FROM and JOIN.
 function tabelasPorApelido(query: string): Map<string, string> {

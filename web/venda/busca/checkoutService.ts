@@ -83,7 +83,11 @@ export const checkoutService = {
     if (c === '') return { tipo: 'nenhum' }
     const pdv = await terminal()
     const ctx = contexto(pdv, tabelaPrecoId, clienteId)
-    let achados = await checkoutHelper.porGtin(c, ctx)
+    // The campaigns are asked beside the barcode's lookup, not after it: the scan waits on
+    // one round trip for both.
+    const [porCodigo, campanhasDoCodigo] = await Promise.all([checkoutHelper.porGtin(c, ctx), checkoutHelper.campanhasDoCodigo(ctx.tabelaId, c)])
+    let achados = porCodigo
+    const campanhas = achados.length > 0 ? (campanhasDoCodigo ?? undefined) : undefined
     if (achados.length === 0) {
       const interno = codigoInterno(c)
       if (interno) achados = interno.tipo === 'grade' ? await checkoutHelper.porGradeamento(interno.id, ctx) : await checkoutHelper.porId(interno.id, ctx)
@@ -93,7 +97,7 @@ export const checkoutService = {
       const fora = await checkoutService.porQueNaoVende(c)
       return fora ? { tipo: 'foraDaVenda', ...fora } : { tipo: 'nenhum' }
     }
-    const comCampanhas = await anexarCampanhas(achados, ctx.empresaId, ctx.tabelaId)
+    const comCampanhas = await anexarCampanhas(achados, ctx.empresaId, ctx.tabelaId, undefined, campanhas)
     return comCampanhas.length === 1 ? { tipo: 'um', produto: comCampanhas[0] } : { tipo: 'varios', produtos: comCampanhas }
   },
 

@@ -19,7 +19,7 @@ import { filaDeItens } from '../itens/filaDeItens'
 import type { AbaVenda } from '../modeloVenda'
 import { criarAba } from '../regrasCarrinho'
 import { ReferenciaProvider } from '../checkout/ReferenciaProvider'
-import { useBipagem, type Bipagem } from './useBipagem'
+import { useBipagem, useTextoDaLinha, type Bipagem, type TextoDaLinha } from './useBipagem'
 
 // The dialog comes after host round trips, which a loaded machine slows well past the default second.
 const ESPERA_DE_TELA = 15000
@@ -41,12 +41,23 @@ const comDigito = (doze: string) => {
 
 // The tab list as the sale screen keeps it: the reference follows every change at once,
 // so the next queued insert sees the lines the previous one stored.
-let api: Bipagem
+let api: Bipagem & TextoDaLinha
 let abas: { current: readonly AbaVenda[] }
 let trocarAba: (numero: number | null) => void
 let abrirAba: (aba: AbaVenda) => void
-// What each render drew: the search mark and the active tab's line count.
-let quadros: [boolean, number][] = []
+// What each render drew: the scanner line, the search mark and the active tab's line count;
+// and how many times the screen around the line rendered.
+let quadros: [string, boolean, number][] = []
+let telas = 0
+let bipagem: Bipagem
+
+// The scanner line's own component, as the sale screen draws it.
+function Linha({ buscando, linhas }: { buscando: boolean; linhas: number }) {
+  const texto = useTextoDaLinha(bipagem.linha)
+  api = { ...bipagem, ...texto }
+  quadros.push([texto.codigo, buscando, linhas])
+  return null
+}
 
 function Tela({ inicial }: { inicial: AbaVenda[] }) {
   const [vendas, setVendas] = useState<readonly AbaVenda[]>(inicial)
@@ -64,9 +75,9 @@ function Tela({ inicial }: { inicial: AbaVenda[] }) {
     setVendas(vendasRef.current)
     setAtiva(aba.numero)
   }
-  api = useBipagem({ venda: vendas.find((v) => v.numero === ativa) ?? null, ativa, vendasRef, atualizar })
-  quadros.push([api.buscando, vendas.find((v) => v.numero === ativa)?.itens.length ?? 0])
-  return null
+  bipagem = useBipagem({ venda: vendas.find((v) => v.numero === ativa) ?? null, ativa, vendasRef, atualizar })
+  telas++
+  return <Linha buscando={bipagem.buscando} linhas={vendas.find((v) => v.numero === ativa)?.itens.length ?? 0} />
 }
 
 function montar(inicial: AbaVenda[]) {
@@ -77,6 +88,24 @@ function montar(inicial: AbaVenda[]) {
   )
   render(<Tela inicial={inicial} />, { wrapper: Envoltorio })
 }
+
+/** Holds every channel command that carries the code until the answer is released. */
+function reterBusca(codigo: string): { soltar(): void; restaurar(): void } {
+  const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+  const invocar = canal.invoke
+  let soltar = () => {}
+  const solta = new Promise<void>((ok) => (soltar = ok))
+  canal.invoke = async (nome, args) => {
+    if (JSON.stringify(args ?? {}).includes(codigo)) await solta
+    return invocar(nome, args)
+  }
+  return { soltar, restaurar: () => ((canal.invoke = invocar), soltar()) }
+}
+
+const digitar = (texto: string) =>
+  act(() => {
+    for (const c of texto) api.digitar(c)
+  })
 
 async function digitarEBipar(texto: string): Promise<boolean> {
   act(() => {
@@ -136,21 +165,107 @@ describe('a scan', () => {
     expect(mensagens()).toEqual([])
   })
 
-  it('the search mark goes in the render that draws the new line, not in one of its own before it', async () => {
-    act(() => {
-      for (const c of '7891234500014') api.digitar(c)
-    })
+  it('a key draws the line alone, not the screen around it', async () => {
+    telas = 0
     quadros = []
-    // the scan runs outside act, so each of its updates renders when React would draw it
-    let scan: Promise<boolean> = Promise.resolve(false)
-    await act(async () => {
-      scan = api.bipar()
-    })
-    await vi.waitFor(() => expect(quadros.at(-1)).toEqual([false, 1]), { timeout: ESPERA_DE_TELA })
-    expect(await scan).toBe(true)
-    const desde = quadros.slice(quadros.findIndex(([buscando]) => buscando))
-    expect(desde.length).toBeGreaterThan(1)
-    expect(desde.find(([buscando]) => !buscando)).toEqual([false, 1])
+    for (const c of '7891234500014') act(() => api.digitar(c))
+    expect([telas, quadros.length, api.codigo]).toEqual([0, 13, '7891234500014'])
+  })
+
+  it('draws nothing between Enter and the new line: the line empties in the render that draws it', async () => {
+    digitar('7891234500014')
+    const busca = reterBusca('7891234500014')
+    try {
+      quadros = []
+      // the scan runs outside act, so each of its updates renders when React would draw it
+      let scan: Promise<boolean> = Promise.resolve(false)
+      await act(async () => {
+        scan = api.bipar()
+      })
+      // the code stays drawn while the search is held (the line is already empty underneath)
+      expect([api.codigo, api.lerCodigo()]).toEqual(['7891234500014', ''])
+      busca.soltar()
+      await vi.waitFor(() => expect(quadros.at(-1)?.[2]).toBe(1), { timeout: ESPERA_DE_TELA })
+      expect(await scan).toBe(true)
+      const ate = quadros.findIndex(([, , linhas]) => linhas === 1)
+      // before it, at most the search mark of a slow search, over the code still drawn
+      expect(quadros.slice(0, ate).every(([codigo, buscando]) => codigo === '7891234500014' && buscando)).toBe(true)
+      expect(quadros[ate]).toEqual(['', false, 1])
+    } finally {
+      busca.restaurar()
+    }
+  })
+
+  it('a search that outlasts a glance shows the mark over its code; the mark goes with the new line', async () => {
+    digitar('7891234500014')
+    const busca = reterBusca('7891234500014')
+    try {
+      let scan: Promise<boolean> = Promise.resolve(false)
+      await act(async () => {
+        scan = api.bipar()
+      })
+      await vi.waitFor(() => expect([api.codigo, api.buscando]).toEqual(['7891234500014', true]), { timeout: ESPERA_DE_TELA })
+      quadros = []
+      busca.soltar()
+      await vi.waitFor(() => expect(quadros.at(-1)?.[2]).toBe(1), { timeout: ESPERA_DE_TELA })
+      expect(await scan).toBe(true)
+      expect(quadros.find(([, buscando]) => !buscando)).toEqual(['', false, 1])
+    } finally {
+      busca.restaurar()
+    }
+  })
+
+  it('keys typed while a scan is under way start the next code, are drawn as typed and stay when it ends', async () => {
+    digitar('7891234500014')
+    const busca = reterBusca('7891234500014')
+    try {
+      let primeiro: Promise<boolean> = Promise.resolve(false)
+      await act(async () => {
+        primeiro = api.bipar()
+      })
+      digitar('78900')
+      expect([api.codigo, api.lerCodigo()]).toEqual(['78900', '78900'])
+      busca.soltar()
+      await vi.waitFor(() => expect(naAba()).toEqual([[1, 1, 51, '1']]), { timeout: ESPERA_DE_TELA })
+      expect(await primeiro).toBe(true)
+      // the first scan's outcome does not wipe what was typed after its Enter
+      expect([api.codigo, api.selecionado]).toEqual(['78900', false])
+      expect(await digitarEBipar('00000017')).toBe(true)
+    } finally {
+      busca.restaurar()
+    }
+    expect(await guardadas()).toEqual([
+      [1, 1, 51, '1'],
+      [2, 2, null, '1'],
+    ])
+    expect(api.codigo).toBe('')
+  })
+
+  it('a whole second burst and its Enter while the first scan is held: both enter, in scan order', async () => {
+    digitar('7891234500014')
+    const busca = reterBusca('7891234500014')
+    const scans: Promise<boolean>[] = []
+    try {
+      await act(async () => {
+        scans.push(api.bipar())
+      })
+      digitar('7890000000017')
+      await act(async () => {
+        scans.push(api.bipar())
+      })
+      expect(api.lerCodigo()).toBe('')
+      busca.soltar()
+      await act(async () => {
+        expect(await Promise.all(scans)).toEqual([true, true])
+      })
+    } finally {
+      busca.restaurar()
+    }
+    expect(await guardadas()).toEqual([
+      [1, 1, 51, '1'],
+      [2, 2, null, '1'],
+    ])
+    expect([api.codigo, api.destaque?.item.sequencia]).toEqual(['', 2])
   })
 
   it('a multiplier sets the quantity; a weight label the weight', async () => {

@@ -40,9 +40,25 @@ export interface Destaque {
   imagem: string | null
 }
 
-export interface Bipagem {
+/** What the scanner line shows: the text and whether it is selected (a refused code). */
+export interface TextoDaLinha {
   codigo: string
   selecionado: boolean
+}
+
+/**
+ * The line as drawn, for the one component that draws it: a key re-renders that
+ * component alone, not the whole sale screen around it.
+ */
+export interface LinhaDesenhada {
+  atual(): TextoDaLinha
+  assinar(ouvinte: () => void): () => void
+}
+
+export interface Bipagem {
+  linha: LinhaDesenhada
+  /** The line as the keys left it: during a scan it already holds the next code's keys. */
+  lerCodigo(): string
   digitar(caractere: string): void
   apagar(): void
   limpar(): void
@@ -57,6 +73,9 @@ export interface Bipagem {
 
 type Desfecho = 'entrou' | 'recusado' | 'escolha'
 
+/** How long a search runs before the scanner line shows it is searching. */
+export const ATRASO_DA_MARCA_DE_BUSCA = 150
+
 interface EstadoDaEscolha {
   produtos: ProdutoEncontrado[]
   itens: ItemDaEscolha[]
@@ -65,6 +84,37 @@ interface EstadoDaEscolha {
 }
 
 const ehKit = (p: { tipo_produto?: string | null }) => (p.tipo_produto ?? '').trim().toUpperCase() === 'K'
+
+function novaLinhaDesenhada(): LinhaDesenhada & { desenhar(texto: TextoDaLinha): void } {
+  let desenhada: TextoDaLinha = { codigo: '', selecionado: false }
+  const ouvintes = new Set<() => void>()
+  return {
+    atual: () => desenhada,
+    assinar(ouvinte) {
+      ouvintes.add(ouvinte)
+      return () => void ouvintes.delete(ouvinte)
+    },
+    desenhar(texto) {
+      if (texto === desenhada) return
+      desenhada = texto
+      for (const o of ouvintes) o()
+    },
+  }
+}
+
+/**
+ * The line as drawn, for its component. Through component state rather than an external
+ * store subscription: an update here then renders in the same pass as the sale's lines a
+ * scan changes with it, so the emptied line and the new line come in one frame.
+ */
+export function useTextoDaLinha(linha: LinhaDesenhada): TextoDaLinha {
+  const [texto, setTexto] = useState(linha.atual)
+  useEffect(() => {
+    setTexto(linha.atual())
+    return linha.assinar(() => setTexto(linha.atual()))
+  }, [linha])
+  return texto
+}
 
 /** The rows of the variation choice, in the order the lookup found them. */
 export function itensDaEscolha(produtos: readonly ProdutoEncontrado[]): ItemDaEscolha[] {
@@ -98,16 +148,22 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
   const atuais = useRef({ ativa, vendasRef, atualizar, liberacao, pedirReferencia })
   atuais.current = { ativa, vendasRef, atualizar, liberacao, pedirReferencia }
 
-  // The line lives in a ref as well: a scanner types a whole code before React renders once.
-  const [linha, setLinha] = useState({ codigo: '', selecionado: false })
-  const linhaRef = useRef(linha)
+  // The line as typed lives in a ref: a scanner types a whole code before React renders
+  // once, and the keys of the next code land there while a scan is still under way.
+  const [linha] = useState(novaLinhaDesenhada)
+  const linhaRef = useRef(linha.atual())
   // Grows with every edit of the line, so a scan can tell whether anything was typed meanwhile.
   const edicoes = useRef(0)
-  const definirLinha = useCallback((nova: { codigo: string; selecionado: boolean }) => {
-    linhaRef.current = nova
-    edicoes.current++
-    setLinha(nova)
-  }, [])
+  const definirLinha = useCallback(
+    (nova: TextoDaLinha, desenhar = true) => {
+      linhaRef.current = nova
+      edicoes.current++
+      if (desenhar) linha.desenhar(nova)
+    },
+    [linha],
+  )
+  // Draws the line as it now stands (a no-op when already drawn so).
+  const desenharLinha = useCallback(() => linha.desenhar(linhaRef.current), [linha])
 
   const [emBusca, setEmBusca] = useState(0)
   const [destaque, setDestaque] = useState<Destaque | null>(null)
@@ -218,16 +274,26 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         let passar!: () => void
         ordem.current = new Promise<void>((ok) => (passar = ok))
         let achado
-        // The line shows the search until the scan's outcome shows: its end is drawn with
-        // the new line, not in a frame of its own between the replies.
+        // Nothing on the screen changes between Enter and the scan's outcome: the web view
+        // draws a frame before it hands the page a reply whenever the document changed, so
+        // each change there would hold every round trip of the scan behind a frame. The
+        // line empties with the outcome, and the search mark shows only when the search
+        // outlasts a glance; either ends in the render that draws the outcome.
         let buscando = true
+        let marcado = false
+        const marca = setTimeout(() => {
+          if (!buscando) return
+          marcado = true
+          setEmBusca((n) => n + 1)
+        }, ATRASO_DA_MARCA_DE_BUSCA)
         const fimDaBusca = () => {
           if (!buscando) return
           buscando = false
-          setEmBusca((n) => n - 1)
+          clearTimeout(marca)
+          if (marcado) setEmBusca((n) => n - 1)
+          desenharLinha()
         }
         try {
-          setEmBusca((n) => n + 1)
           achado = await checkoutService.buscar(leitura.codigo, tabela, cliente)
           await vez
           if (achado.tipo === 'um' && numero !== null) {
@@ -259,7 +325,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         return 'recusado'
       }
     },
-    [abaDaVez, lancar],
+    [abaDaVez, lancar, desenharLinha],
   )
 
   /** Puts a refused text back on the line, selected, unless something was typed meanwhile. */
@@ -272,12 +338,17 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
 
   const bipar = useCallback(async () => {
     const texto = linhaRef.current.codigo
-    definirLinha({ codigo: '', selecionado: false })
+    // Emptied at once for the next code's keys; drawn empty with the scan's outcome.
+    definirLinha({ codigo: '', selecionado: false }, false)
     const limpeza = edicoes.current
-    const desfecho = await escanear(texto)
-    if (desfecho === 'recusado' && texto.trim() !== '') devolver(texto, limpeza)
-    return desfecho === 'entrou'
-  }, [definirLinha, devolver, escanear])
+    try {
+      const desfecho = await escanear(texto)
+      if (desfecho === 'recusado' && texto.trim() !== '') devolver(texto, limpeza)
+      return desfecho === 'entrou'
+    } finally {
+      desenharLinha()
+    }
+  }, [definirLinha, desenharLinha, devolver, escanear])
 
   const biparTexto = useCallback(async (texto: string) => (await escanear(texto)) === 'entrou', [escanear])
 
@@ -293,6 +364,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     definirLinha({ codigo: l.selecionado ? '' : l.codigo.slice(0, -1), selecionado: false })
   }, [definirLinha])
   const limpar = useCallback(() => definirLinha({ codigo: '', selecionado: false }), [definirLinha])
+  const lerCodigo = useCallback(() => linhaRef.current.codigo, [])
 
   const escolher = useCallback(
     async (item: ItemDaEscolha) => {
@@ -350,8 +422,8 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
 
   return useMemo(
     () => ({
-      codigo: linha.codigo,
-      selecionado: linha.selecionado,
+      linha,
+      lerCodigo,
       digitar,
       apagar,
       limpar,
@@ -363,6 +435,6 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       escolha: { itens: escolha?.itens ?? [], aberta: escolha !== null, escolher, cancelar: cancelarEscolha },
       pesquisa: { aberta: pesquisa.aberta, abrir: abrirPesquisa, fechar: fecharPesquisa, escolher: escolherNaPesquisa, termo: pesquisa.termo },
     }),
-    [linha, digitar, apagar, limpar, emBusca, bipar, biparTexto, destaque, limparDestaque, escolha, escolher, cancelarEscolha, pesquisa, abrirPesquisa, fecharPesquisa, escolherNaPesquisa],
+    [linha, lerCodigo, digitar, apagar, limpar, emBusca, bipar, biparTexto, destaque, limparDestaque, escolha, escolher, cancelarEscolha, pesquisa, abrirPesquisa, fecharPesquisa, escolherNaPesquisa],
   )
 }

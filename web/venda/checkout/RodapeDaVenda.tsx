@@ -14,6 +14,7 @@ import { comparar } from '../contas'
 import type { AbaVenda } from '../modeloVenda'
 import type { Beneficios } from '../motorPromocoes'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
+import { useTextoDaLinha, type LinhaDesenhada } from '../busca/useBipagem'
 
 export interface SaldoDeCashback {
   disponivel: number | string
@@ -175,8 +176,9 @@ export function LinhaDoCliente({ venda, cabecalho, operaCaixa }: { venda: AbaVen
   )
 }
 
-export function LinhaDoCodigo({ codigo, selecionado, buscando }: { codigo: string; selecionado: boolean; buscando: boolean }) {
+export function LinhaDoCodigo({ linha, buscando }: { linha: LinhaDesenhada; buscando: boolean }) {
   const { t } = useTraducao()
+  const { codigo, selecionado } = useTextoDaLinha(linha)
   return (
     <div className={juntarClasses('min-w-0', buscando && 'opacity-50')} data-testid="linha-codigo">
       <div className="text-2xs uppercase text-muted-foreground">{t('venda.codigo.rotulo')}</div>

@@ -37,7 +37,7 @@ function Conteudo({ tela }: { tela: TelaDeVenda }) {
           <div className="grid shrink-0 grid-cols-[minmax(0,1fr)_minmax(0,1.7fr)] gap-3 border-t bg-muted/30 p-3">
             <LinhaDoCliente venda={venda} cabecalho={cabecalho} operaCaixa={tela.operaCaixa} />
             <div className="flex min-w-0 flex-col gap-2">
-              <LinhaDoCodigo codigo={bipagem.codigo} selecionado={bipagem.selecionado} buscando={bipagem.buscando} />
+              <LinhaDoCodigo linha={bipagem.linha} buscando={bipagem.buscando} />
               <CamposDoCabecalho venda={venda} cabecalho={cabecalho} />
             </div>
           </div>
