@@ -2,7 +2,7 @@
 // and kept in view, the struck-through original price of a discounted line, and the
 // badges that tell where a line's price came from.
 import { Trash2 } from 'lucide-react'
-import { useEffect, useRef, type ReactNode } from 'react'
+import { memo, useEffect, useRef, type ReactNode } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Badge, Button, Tooltip, TooltipContent, TooltipTrigger } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
@@ -134,10 +134,43 @@ export interface PropsTabelaDeItens {
   aoAlterarReferencia(sequencia: number): void
 }
 
-export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
+type AcoesDaLinha = Pick<PropsTabelaDeItens, 'aoRemover' | 'aoRemoverAjuste' | 'aoAlterarReferencia'>
+
+// A row renders again only when its line or its highlight changes: a scan then renders the
+// new row and the previous highlight, not every line of the sale. The actions are read
+// when used, so a row drawn earlier still calls the screen's current ones.
+const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }: { item: LinhaVenda; destacada: boolean; acoes: { readonly current: AcoesDaLinha } }) {
   const { t } = useTraducao()
   const moeda = useCurrency()
+  return (
+    <tr data-sequencia={l.sequencia} data-testid="linha-item" className={juntarClasses('border-b align-top', destacada && 'bg-primary/10')}>
+      <td className="px-2 py-1.5 text-right tabular-nums text-muted-foreground">{l.sequencia}</td>
+      <td className="px-2 py-1.5">
+        <DescricaoDoItem item={l} aoAlterarReferencia={() => acoes.current.aoAlterarReferencia(l.sequencia)} />
+        <SelosDoItem item={l} aoRemoverAjuste={() => acoes.current.aoRemoverAjuste(l.sequencia)} />
+      </td>
+      <td className="px-2 py-1.5 text-right tabular-nums">
+        {moeda.formatQuantidade(l.quantidade)}
+        {l.unidade ? <span className="ml-0.5 text-2xs text-muted-foreground">{l.unidade}</span> : null}
+      </td>
+      <td className="px-2 py-1.5">
+        <UnitarioDoItem item={l} />
+      </td>
+      <td className="px-2 py-1.5 text-right font-semibold tabular-nums">{moeda.formatCurrency(l.total)}</td>
+      <td className="px-1 py-1">
+        <Button variant="ghost" size="icon" tabIndex={-1} className="size-7" aria-label={t('venda.tabela.remover')} title={t('venda.tabela.remover')} onClick={() => acoes.current.aoRemover(l.sequencia)}>
+          <Trash2 className="size-4" />
+        </Button>
+      </td>
+    </tr>
+  )
+})
+
+export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
+  const { t } = useTraducao()
   const corpo = useRef<HTMLTableSectionElement>(null)
+  const acoes = useRef<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
+  acoes.current = { aoRemover, aoRemoverAjuste, aoAlterarReferencia }
   const alvo = destacada ?? itens[itens.length - 1]?.sequencia ?? null
 
   useEffect(() => {
@@ -165,31 +198,7 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
       </thead>
       <tbody ref={corpo}>
         {itens.map((l) => (
-          <tr
-            key={l.pdvUuid || l.sequencia}
-            data-sequencia={l.sequencia}
-            data-testid="linha-item"
-            className={juntarClasses('border-b align-top', l.sequencia === destacada && 'bg-primary/10')}
-          >
-            <td className="px-2 py-1.5 text-right tabular-nums text-muted-foreground">{l.sequencia}</td>
-            <td className="px-2 py-1.5">
-              <DescricaoDoItem item={l} aoAlterarReferencia={() => aoAlterarReferencia(l.sequencia)} />
-              <SelosDoItem item={l} aoRemoverAjuste={() => aoRemoverAjuste(l.sequencia)} />
-            </td>
-            <td className="px-2 py-1.5 text-right tabular-nums">
-              {moeda.formatQuantidade(l.quantidade)}
-              {l.unidade ? <span className="ml-0.5 text-2xs text-muted-foreground">{l.unidade}</span> : null}
-            </td>
-            <td className="px-2 py-1.5">
-              <UnitarioDoItem item={l} />
-            </td>
-            <td className="px-2 py-1.5 text-right font-semibold tabular-nums">{moeda.formatCurrency(l.total)}</td>
-            <td className="px-1 py-1">
-              <Button variant="ghost" size="icon" tabIndex={-1} className="size-7" aria-label={t('venda.tabela.remover')} title={t('venda.tabela.remover')} onClick={() => aoRemover(l.sequencia)}>
-                <Trash2 className="size-4" />
-              </Button>
-            </td>
-          </tr>
+          <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} destacada={l.sequencia === destacada} acoes={acoes} />
         ))}
       </tbody>
     </table>

@@ -1,0 +1,53 @@
+// @vitest-environment jsdom
+// The checkout's lines table: a row kept from an earlier render (its line unchanged) still
+// acts on the screen's current handlers, and a changed line is drawn anew.
+import { cleanup, fireEvent, render, screen } from '@testing-library/react'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { iniciarTraducoes } from '../../shell/i18n'
+import type { LinhaVenda } from '../modeloVenda'
+import { TabelaDeItens } from './TabelaDeItens'
+
+iniciarTraducoes()
+afterEach(cleanup)
+// jsdom lays nothing out
+Element.prototype.scrollIntoView = () => {}
+
+const linha = (sequencia: number, descricao: string): LinhaVenda => ({
+  hibridoId: sequencia,
+  pdvUuid: 'u' + sequencia,
+  sequencia,
+  produto_id: sequencia,
+  grade_id: null,
+  descricao,
+  quantidade: '1',
+  valor_unitario: '2.00',
+  valor_final: '2.00',
+  sub_desconto: '0',
+  promocional: false,
+  dados: {},
+  total: '2.00',
+})
+
+describe('the lines table', () => {
+  it('a row kept from an earlier render removes through the current handler', () => {
+    const itens = [linha(1, 'Café'), linha(2, 'Pão')]
+    const antes = vi.fn()
+    const agora = vi.fn()
+    const nada = () => {}
+    const { rerender } = render(<TabelaDeItens itens={itens} destacada={null} aoRemover={antes} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    // a scan adds a line: the first two are the same objects, the handler a new one
+    rerender(<TabelaDeItens itens={[...itens, linha(3, 'Leite')]} destacada={3} aoRemover={agora} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    fireEvent.click(screen.getAllByRole('button', { name: 'Remover item' })[0])
+    expect([antes.mock.calls, agora.mock.calls]).toEqual([[], [[1]]])
+  })
+
+  it('a changed line and the moved highlight are drawn anew', () => {
+    const itens = [linha(1, 'Café'), linha(2, 'Pão')]
+    const nada = () => {}
+    const { rerender } = render(<TabelaDeItens itens={itens} destacada={2} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    rerender(<TabelaDeItens itens={[itens[0], { ...itens[1], quantidade: '3', total: '6.00' }]} destacada={1} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    const linhas = screen.getAllByTestId('linha-item')
+    expect(linhas.map((l) => l.className.includes('bg-primary/10'))).toEqual([true, false])
+    expect(linhas[1].textContent).toContain('6,00')
+  })
+})
