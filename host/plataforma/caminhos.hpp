@@ -25,6 +25,9 @@ public:
 // an unpaired surrogate on Windows) becomes U+FFFD. Never fails.
 std::string texto_do_caminho(const std::filesystem::path& caminho);
 
+// The folder `arquivo` sits in; empty for a root or a bare name.
+std::optional<std::filesystem::path> pasta_que_contem(const std::filesystem::path& arquivo);
+
 // The running process's own paths.
 std::shared_ptr<Caminhos> caminhos_do_sistema();
 

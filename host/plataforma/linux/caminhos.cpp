@@ -1,7 +1,6 @@
 // Linux paths: the executable through /proc/self/exe; resources sit beside it.
 #include "host/plataforma/caminhos.hpp"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "host/core/utf8.hpp"
@@ -15,8 +14,8 @@ public:
     std::optional<std::filesystem::path> pasta_do_executavel() const override {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec || !exe.has_parent_path()) return std::nullopt;
-        return exe.parent_path();
+        if (ec) return std::nullopt;
+        return pasta_que_contem(exe);
     }
     std::optional<std::filesystem::path> pasta_de_recursos() const override { return pasta_do_executavel(); }
     std::filesystem::path pasta_temporaria() const override {
@@ -26,30 +25,10 @@ public:
     }
 };
 
-class CaminhosFixos final : public Caminhos {
-public:
-    CaminhosFixos(std::optional<std::filesystem::path> e, std::optional<std::filesystem::path> r,
-                  std::filesystem::path t)
-        : exe_(std::move(e)), rec_(std::move(r)), tmp_(std::move(t)) {}
-    std::optional<std::filesystem::path> pasta_do_executavel() const override { return exe_; }
-    std::optional<std::filesystem::path> pasta_de_recursos() const override { return rec_; }
-    std::filesystem::path pasta_temporaria() const override { return tmp_; }
-
-private:
-    std::optional<std::filesystem::path> exe_, rec_;
-    std::filesystem::path tmp_;
-};
-
 }  // namespace
 
 std::string texto_do_caminho(const std::filesystem::path& caminho) { return utf8_com_substituicao(caminho.native()); }
 
 std::shared_ptr<Caminhos> caminhos_do_sistema() { return std::make_shared<CaminhosLinux>(); }
-
-std::shared_ptr<Caminhos> caminhos_fixos(std::optional<std::filesystem::path> executavel,
-                                         std::optional<std::filesystem::path> recursos,
-                                         std::filesystem::path temporaria) {
-    return std::make_shared<CaminhosFixos>(std::move(executavel), std::move(recursos), std::move(temporaria));
-}
 
 }  // namespace lumeno::plataforma

@@ -10,19 +10,17 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "host/core/erro_so.hpp"
+#include "host/plataforma/instancia_unica_comum.hpp"
 
 namespace lumeno::plataforma {
 
 namespace {
 
-constexpr std::size_t limite_da_entrega = 1 << 20;
+using instancia::Entrega;
 
 sockaddr_un endereco(const std::string& identificador, socklen_t* tamanho) {
     sockaddr_un e{};
@@ -93,16 +91,9 @@ private:
             if (n < 0) return;
             if (n == 0) break;
             dados.append(buf, std::size_t(n));
-            if (dados.size() > limite_da_entrega) return;
+            if (dados.size() > instancia::limite_da_entrega) return;
         }
-        auto msg = nlohmann::json::parse(dados, nullptr, false);
-        SegundaInstancia s;
-        if (msg.is_object()) {
-            if (msg.contains("argumentos") && msg["argumentos"].is_array())
-                for (const auto& a : msg["argumentos"])
-                    if (a.is_string()) s.argumentos.push_back(a.get<std::string>());
-            if (msg.contains("pasta") && msg["pasta"].is_string()) s.pasta_de_trabalho = msg["pasta"].get<std::string>();
-        }
+        SegundaInstancia s = instancia::ler_entrega(dados);
         enviar_tudo(c, "1");
         if (cb_) cb_(std::move(s));
     }
@@ -113,24 +104,18 @@ private:
     std::thread thread_;
 };
 
-// 1: handed over; 0: nobody listens; -1 with errno-like code in *codigo: failure.
-int entregar(const sockaddr_un& e, socklen_t tamanho, const std::string& mensagem, int* codigo) {
+Resultado<Entrega> entregar(const sockaddr_un& e, socklen_t tamanho, const std::string& mensagem) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *codigo = errno;
-        return -1;
-    }
+    if (fd < 0) return erro(texto_erro_so(errno));
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&e), tamanho) != 0) {
         int c = errno;
         ::close(fd);
-        if (c == ECONNREFUSED || c == ENOENT) return 0;
-        *codigo = c;
-        return -1;
+        if (c == ECONNREFUSED || c == ENOENT) return Entrega::ninguem_ouve;
+        return erro(texto_erro_so(c));
     }
     if (!mesmo_usuario(fd)) {
         ::close(fd);
-        *codigo = EACCES;
-        return -1;
+        return erro(texto_erro_so(EACCES));
     }
     bool ok = enviar_tudo(fd, mensagem);
     ::shutdown(fd, SHUT_WR);
@@ -139,11 +124,8 @@ int entregar(const sockaddr_un& e, socklen_t tamanho, const std::string& mensage
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
     ok = ok && ::recv(fd, &resposta, 1, 0) == 1 && resposta == '1';
     ::close(fd);
-    if (!ok) {
-        *codigo = EPIPE;
-        return -1;
-    }
-    return 1;
+    if (!ok) return erro(texto_erro_so(EPIPE));
+    return Entrega::entregue;
 }
 
 }  // namespace
@@ -153,10 +135,8 @@ Resultado<Tomada> tomar_instancia(const std::string& identificador, const std::v
                                   std::function<void(SegundaInstancia)> ao_segunda_instancia) {
     socklen_t tamanho;
     const sockaddr_un e = endereco(identificador, &tamanho);
-    const std::string mensagem = nlohmann::json({{"argumentos", argumentos}, {"pasta", pasta_de_trabalho}})
-                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    // The holder may be closing while we start: try again a few times.
-    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+    const std::string mensagem = instancia::mensagem_da_entrega(argumentos, pasta_de_trabalho);
+    auto tomar = [&]() -> Resultado<std::unique_ptr<GuardaDeInstancia>> {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return erro(texto_erro_so(errno));
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&e), tamanho) == 0) {
@@ -165,24 +145,15 @@ Resultado<Tomada> tomar_instancia(const std::string& identificador, const std::v
                 ::close(fd);
                 return erro(texto_erro_so(c));
             }
-            Tomada t;
-            t.guarda = std::make_unique<GuardaLinux>(fd, std::move(ao_segunda_instancia));
-            return t;
+            return std::unique_ptr<GuardaDeInstancia>(std::make_unique<GuardaLinux>(fd, std::move(ao_segunda_instancia)));
         }
         int c = errno;
         ::close(fd);
         if (c != EADDRINUSE) return erro(texto_erro_so(c));
-        int codigo = 0;
-        int r = entregar(e, tamanho, mensagem, &codigo);
-        if (r == 1) {
-            Tomada t;
-            t.entregue = true;
-            return t;
-        }
-        if (r < 0) return erro(texto_erro_so(codigo));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return erro(texto_erro_so(EADDRINUSE));
+        return std::unique_ptr<GuardaDeInstancia>();
+    };
+    return instancia::tomar_ou_entregar(tomar, [&] { return entregar(e, tamanho, mensagem); },
+                                        texto_erro_so(EADDRINUSE));
 }
 
 }  // namespace lumeno::plataforma

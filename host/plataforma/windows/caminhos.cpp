@@ -29,8 +29,8 @@ class CaminhosWindows final : public Caminhos {
 public:
     std::optional<std::filesystem::path> pasta_do_executavel() const override {
         auto exe = executavel();
-        if (!exe || !exe->has_parent_path() || exe->parent_path() == *exe) return std::nullopt;
-        return exe->parent_path();
+        if (!exe) return std::nullopt;
+        return pasta_que_contem(*exe);
     }
     std::optional<std::filesystem::path> pasta_de_recursos() const override { return pasta_do_executavel(); }
     std::filesystem::path pasta_temporaria() const override {
@@ -41,20 +41,6 @@ public:
     }
 };
 
-class CaminhosFixos final : public Caminhos {
-public:
-    CaminhosFixos(std::optional<std::filesystem::path> e, std::optional<std::filesystem::path> r,
-                  std::filesystem::path t)
-        : exe_(std::move(e)), rec_(std::move(r)), tmp_(std::move(t)) {}
-    std::optional<std::filesystem::path> pasta_do_executavel() const override { return exe_; }
-    std::optional<std::filesystem::path> pasta_de_recursos() const override { return rec_; }
-    std::filesystem::path pasta_temporaria() const override { return tmp_; }
-
-private:
-    std::optional<std::filesystem::path> exe_, rec_;
-    std::filesystem::path tmp_;
-};
-
 }  // namespace
 
 // std::filesystem's own conversion throws on an unpaired surrogate, which a file name
@@ -62,11 +48,5 @@ private:
 std::string texto_do_caminho(const std::filesystem::path& caminho) { return windows::estreito(caminho.native()); }
 
 std::shared_ptr<Caminhos> caminhos_do_sistema() { return std::make_shared<CaminhosWindows>(); }
-
-std::shared_ptr<Caminhos> caminhos_fixos(std::optional<std::filesystem::path> executavel,
-                                         std::optional<std::filesystem::path> recursos,
-                                         std::filesystem::path temporaria) {
-    return std::make_shared<CaminhosFixos>(std::move(executavel), std::move(recursos), std::move(temporaria));
-}
 
 }  // namespace lumeno::plataforma

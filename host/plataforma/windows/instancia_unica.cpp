@@ -10,18 +10,16 @@
 #include <sddl.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include "host/plataforma/instancia_unica_comum.hpp"
 
 namespace lumeno::plataforma {
 
 namespace {
 
+using instancia::Entrega;
 using windows::Alca;
-
-constexpr std::size_t limite_da_entrega = 1 << 20;
 
 // "<user SID>-<identifier>": the part both names share. A kernel object name allows
 // any character but the backslash.
@@ -127,14 +125,7 @@ private:
     void atender(HANDLE c) {
         std::string dados;
         if (!ler_mensagem(c, dados)) return;
-        auto msg = nlohmann::json::parse(dados, nullptr, false);
-        SegundaInstancia s;
-        if (msg.is_object()) {
-            if (msg.contains("argumentos") && msg["argumentos"].is_array())
-                for (const auto& a : msg["argumentos"])
-                    if (a.is_string()) s.argumentos.push_back(a.get<std::string>());
-            if (msg.contains("pasta") && msg["pasta"].is_string()) s.pasta_de_trabalho = msg["pasta"].get<std::string>();
-        }
+        SegundaInstancia s = instancia::ler_entrega(dados);
         DWORD n = 0;
         char um = '1';
         operar(c, false, &um, 1, &n, 5000);
@@ -144,7 +135,7 @@ private:
     // The message ends where the sender's length prefix says.
     static bool ler_mensagem(HANDLE c, std::string& dados) {
         std::uint32_t tamanho = 0;
-        if (!ler_exato_servidor(c, &tamanho, sizeof tamanho) || tamanho > limite_da_entrega) return false;
+        if (!ler_exato_servidor(c, &tamanho, sizeof tamanho) || tamanho > instancia::limite_da_entrega) return false;
         dados.resize(tamanho);
         return ler_exato_servidor(c, dados.data(), tamanho);
     }
@@ -185,39 +176,28 @@ private:
     std::thread thread_;
 };
 
-// 1: handed over; 0: nobody listens; -1 with the code in *codigo: failure.
-int entregar(const std::wstring& nome, const windows::Usuario& u, const std::string& mensagem, DWORD* codigo) {
+Resultado<Entrega> entregar(const std::wstring& nome, const windows::Usuario& u, const std::string& mensagem) {
     // The holder may be between two instances: wait a moment for the next one.
     if (!::WaitNamedPipeW(nome.c_str(), 2000)) {
         DWORD e = ::GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND) return 0;
-        if (e == ERROR_SEM_TIMEOUT) {
-            *codigo = e;
-            return -1;
-        }
+        if (e == ERROR_FILE_NOT_FOUND) return Entrega::ninguem_ouve;
+        if (e == ERROR_SEM_TIMEOUT) return erro(windows::texto_erro_win(e));
     }
     Alca h(::CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                          SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (!h) {
         DWORD e = ::GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PIPE_BUSY) return 0;
-        *codigo = e;
-        return -1;
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PIPE_BUSY) return Entrega::ninguem_ouve;
+        return erro(windows::texto_erro_win(e));
     }
-    if (!dono_e(h.get(), u)) {
-        *codigo = ERROR_ACCESS_DENIED;
-        return -1;
-    }
+    if (!dono_e(h.get(), u)) return erro(windows::texto_erro_win(ERROR_ACCESS_DENIED));
     const std::uint32_t tamanho = std::uint32_t(mensagem.size());
     bool ok = windows::escrever_tudo(h.get(), &tamanho, sizeof tamanho) == 0 &&
               windows::escrever_tudo(h.get(), mensagem.data(), mensagem.size()) == 0;
     char resposta = 0;
     ok = ok && GuardaWindows::ler_exato(h.get(), &resposta, 1) && resposta == '1';
-    if (!ok) {
-        *codigo = ERROR_BROKEN_PIPE;
-        return -1;
-    }
-    return 1;
+    if (!ok) return erro(windows::texto_erro_win(ERROR_BROKEN_PIPE));
+    return Entrega::entregue;
 }
 
 }  // namespace
@@ -232,10 +212,8 @@ Resultado<Tomada> tomar_instancia(const std::string& identificador, const std::v
     const std::wstring nome_do_dono = L"Local\\lumeno-" + chave;
     // Protected access list: the user alone, full access.
     const std::wstring sddl = L"D:P(A;;GA;;;" + u->texto + L")";
-    const std::string mensagem = nlohmann::json({{"argumentos", argumentos}, {"pasta", pasta_de_trabalho}})
-                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    // The holder may be starting or closing while we start: try again a few times.
-    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+    const std::string mensagem = instancia::mensagem_da_entrega(argumentos, pasta_de_trabalho);
+    auto tomar = [&]() -> Resultado<std::unique_ptr<GuardaDeInstancia>> {
         PSECURITY_DESCRIPTOR sd = nullptr;
         if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
             return erro(windows::texto_erro_win(::GetLastError()));
@@ -244,25 +222,14 @@ Resultado<Tomada> tomar_instancia(const std::string& identificador, const std::v
         const DWORD ao_criar = ::GetLastError();
         ::LocalFree(sd);
         if (!dono) return erro(windows::texto_erro_win(ao_criar));
-        if (ao_criar != ERROR_ALREADY_EXISTS) {
-            HANDLE h = GuardaWindows::criar_instancia(nome, sddl, true);
-            if (!h) return erro(windows::texto_erro_win(::GetLastError()));
-            Tomada t;
-            t.guarda = std::make_unique<GuardaWindows>(std::move(dono), h, nome, sddl, std::move(ao_segunda_instancia));
-            return t;
-        }
-        dono.fechar();
-        DWORD codigo = 0;
-        int r = entregar(nome, *u, mensagem, &codigo);
-        if (r == 1) {
-            Tomada t;
-            t.entregue = true;
-            return t;
-        }
-        if (r < 0) return erro(windows::texto_erro_win(codigo));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return erro(windows::texto_erro_win(ERROR_PIPE_BUSY));
+        if (ao_criar == ERROR_ALREADY_EXISTS) return std::unique_ptr<GuardaDeInstancia>();
+        HANDLE h = GuardaWindows::criar_instancia(nome, sddl, true);
+        if (!h) return erro(windows::texto_erro_win(::GetLastError()));
+        return std::unique_ptr<GuardaDeInstancia>(
+            std::make_unique<GuardaWindows>(std::move(dono), h, nome, sddl, std::move(ao_segunda_instancia)));
+    };
+    return instancia::tomar_ou_entregar(tomar, [&] { return entregar(nome, *u, mensagem); },
+                                        windows::texto_erro_win(ERROR_PIPE_BUSY));
 }
 
 }  // namespace lumeno::plataforma
