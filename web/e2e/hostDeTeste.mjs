@@ -11,8 +11,9 @@ import { espera } from './espera.mjs'
 const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../build/host/shell/lumeno-host-teste')
 
-// `env` adds variables to the host's environment alone (a CUPS server of the case).
-export async function comHost(pagina, fn, { env } = {}) {
+// A test host with a fresh database for the length of `fn`, which gets the host's
+// address; `env` adds variables to the host's environment alone (a CUPS server of the case).
+export async function comHostEm(fn, { env } = {}) {
   const base = mkdtempSync(join(tmpdir(), 'host-e2e-'))
   const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...env } })
   try {
@@ -26,8 +27,20 @@ export async function comHost(pagina, fn, { env } = {}) {
         if (m) ok(Number(m[1]))
       })
     })
+    return await fn(`http://127.0.0.1:${porta}`)
+  } finally {
+    const saiu = new Promise((ok) => filho.once('exit', ok))
+    filho.kill('SIGKILL')
+    await saiu
+    rmSync(base, { recursive: true, force: true })
+  }
+}
+
+// The page reaches the host of `comHostEm` through `window.__hostInvocar(cmd, args)`.
+export async function comHost(pagina, fn, opcoes) {
+  await comHostEm(async (url) => {
     await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
-      const r = await fetch(`http://127.0.0.1:${porta}/invocar`, {
+      const r = await fetch(`${url}/invocar`, {
         method: 'POST',
         headers: { 'content-type': 'application/json' },
         body: JSON.stringify({ cmd, args, bytes: false }),
@@ -35,12 +48,7 @@ export async function comHost(pagina, fn, { env } = {}) {
       return await r.json()
     })
     await fn()
-  } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
-    rmSync(base, { recursive: true, force: true })
-  }
+  }, opcoes)
 }
 
 /** The data-testid of the focused element. */

@@ -5,8 +5,10 @@ import ddlDaSemente from '../../tools/simulador/semente/ddl.json'
 import demo from '../../tools/simulador/demo.json'
 import { aplicar, type ItemDdl } from '../dados/ddl'
 import { obterBanco, sqlInsert } from '../dados/sql'
-import { definirFonteDaSessao } from '../seguranca/erpAuth'
+import { definirFonteDaSessao, erpAuth } from '../seguranca/erpAuth'
 import { sessao } from '../seguranca/sessao'
+import { auth } from '../seguranca/useAuth'
+import { definirFonteMoeda, formatoMoedaPadrao } from '../shell/fontesEmpresa'
 
 export type Linhas = Record<string, Record<string, unknown>[]>
 
@@ -16,18 +18,36 @@ declare global {
   }
 }
 
-/** The case bridges `window.__hostInvocar` to its test host: the page's commands go there. */
+/**
+ * The page's commands go to the case's test host: through `window.__hostInvocar`, the
+ * bridge the case gives the page, or straight to the host's address in `?host=` (a page
+ * whose commands come in bursts, where the bridge's round trip through the case would
+ * slow them).
+ */
 export function ligarHostDoCaso(): void {
   const invocar = window.__hostInvocar
-  if (!invocar) return
+  const endereco = new URLSearchParams(location.search).get('host')
+  const pedir: ((cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>) | null = invocar
+    ? invocar
+    : endereco
+      ? async (cmd, args) =>
+          (await (
+            await fetch(endereco + '/invocar', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ cmd, args }) })
+          ).json()) as { ok: boolean; valor: unknown }
+      : null
+  if (!pedir) return
   ;(window as unknown as { __lumeno: unknown }).__lumeno = {
     async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
+      const r = await pedir(nome, args ?? {})
       if (!r.ok) throw r.valor
       return r.valor
     },
   }
 }
+
+/** Amounts shown in the default currency format: the page has no company to read it from. */
+export const usarMoedaPadrao = (): void =>
+  definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 
 const daDemo = demo as unknown as { tabelas: ItemDdl[]; linhas: Linhas }
 
@@ -79,24 +99,94 @@ export async function caixaAbertoLocal(pdvUuid: string, caixaId: number): Promis
   )
 }
 
-/** The demo operator signed in at level `nivelId`; with `fonte`, the back office signs in with the same login. */
-export function entrarComoDemo(nivelId = 1, fonte = false): void {
-  if (fonte) definirFonteDaSessao(() => ({ email: 'demo@zelvor.dev', senha: 'demo1234' }))
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+/** The demo installation's login, in the seed's users and the simulator's. */
+export const DEMO = { email: 'demo@zelvor.dev', senha: 'demo1234' } as const
+
+export interface EntradaDoDemo {
+  /** The operator's name in the session (`Demo`). */
+  nome?: string
+  /** The program itself counts the operator as signed in too, as its sign-in screen leaves it. */
+  noPrograma?: boolean
 }
 
 /**
- * Seeds, then shows the scene: `window.__pronto` once it is up; a seeding failure shows
- * instead of the scene as `main[data-erro]`, so the case reports it.
+ * The demo operator signed in at level `nivelId`; with `fonte`, the back office signs in
+ * with the same login.
  */
-export function mostrarDepoisDe(semear: () => Promise<void>, mostrar: () => void): void {
-  void semear()
-    .catch((e) => {
-      document.body.innerHTML = '<main data-erro="">' + String((e as Error)?.message ?? e) + '</main>'
-    })
-    .then(() => {
-      if (document.querySelector('main[data-erro]')) return
+export function entrarComoDemo(nivelId = 1, fonte = false, { nome = 'Demo', noPrograma = false }: EntradaDoDemo = {}): void {
+  if (fonte) definirFonteDaSessao(() => ({ ...DEMO }))
+  sessao.definir({ ...DEMO, usuarioId: 1, empresaId: 1, nome, nivelId, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+  if (noPrograma) auth.login(DEMO.email, nome)
+}
+
+/** The installation signed in to the back office with the demo login, as its setup leaves it. */
+export async function instalacaoDoDemo(): Promise<void> {
+  await erpAuth.autenticarInstalacao(DEMO.email, DEMO.senha)
+}
+
+export interface OpcoesDaCena {
+  /**
+   * An empty `main[data-semeando]` shows at once: the page counts as open before its
+   * seeding is in, and the case waits for `window.__pronto` with a limit of its own.
+   */
+  semeando?: boolean
+}
+
+/**
+ * Seeds, then shows the scene with what the seeding gave: `window.__pronto` once it is
+ * up; a seeding failure shows instead of the scene as `main[data-erro]` (and, on a page
+ * that notes its events, as `['erro', text]` in `window.__eventos`), so the case reports it.
+ */
+export function mostrarDepoisDe<T>(semear: () => Promise<T>, mostrar: (semeado: T) => void, opcoes: OpcoesDaCena = {}): void {
+  if (opcoes.semeando) document.getElementById('root')!.innerHTML = '<main data-semeando=""></main>'
+  void semear().then(
+    (semeado) => {
       ;(window as unknown as { __pronto: boolean }).__pronto = true
-      mostrar()
-    })
+      mostrar(semeado)
+    },
+    (e) => {
+      const texto = String((e as Error)?.message ?? e)
+      ;(window as unknown as { __eventos?: unknown[] }).__eventos?.push(['erro', texto])
+      document.body.innerHTML = '<main data-erro=""></main>'
+      document.querySelector('main[data-erro]')!.textContent = texto
+    },
+  )
+}
+
+/** Products of the page's own beside the seed's: id, description, price; each scans as `2000000000<id>`. */
+export const PRODUTOS_DA_PAGINA = [
+  ['300', 'Sabonete de erva-doce', '10.00'],
+  ['301', 'Toalha de rosto', '25.50'],
+  ['302', 'Vela aromática', '12.30'],
+] as const
+
+/** `PRODUTOS_DA_PAGINA` in the local catalogue, sold by the company at its price in the first price table. */
+export async function semearProdutosDaPagina(): Promise<void> {
+  const db = await obterBanco()
+  for (const [id, descricao, preco] of PRODUTOS_DA_PAGINA) {
+    await db.execute(`INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, tipo_produto, ncm_id) VALUES ($1, $2, $3, 1, 1, 1, 'P', '34011190')`, [id, descricao, `2000000000${id}`])
+    await db.execute('INSERT INTO produtos_empresa (id, produto_id, empresa_id) VALUES ($1, $1, 1)', [id])
+    await db.execute('INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) VALUES ($1, $1, 1, $2, 1)', [id, preco])
+  }
+}
+
+/** A register opened on this terminal that the back office has not been told of yet (no server id). */
+export async function caixaAbertoSoAqui(pdvUuid: string | null, abertura = new Date().toISOString()): Promise<void> {
+  await (
+    await obterBanco()
+  ).execute("INSERT INTO financeiro_caixa (hibrido_id, pdv_uuid, pdv_id, status, operador_id, data_abertura) VALUES (1, $1, 1, 'A', 1, $2)", [pdvUuid, abertura])
+}
+
+declare global {
+  interface Window {
+    __sql?: (q: string, p?: unknown[]) => Promise<unknown>
+    __ler?: (q: string, p?: unknown[]) => Promise<unknown[]>
+  }
+}
+
+/** `window.__sql` and `window.__ler`: the case writes and reads the page's database. */
+export async function exporBanco(): Promise<void> {
+  const db = await obterBanco()
+  window.__sql = (q, p = []) => db.execute(q, p)
+  window.__ler = (q, p = []) => db.select(q, p)
 }

@@ -2,38 +2,8 @@
 // burst of keys (a few ms apart) and a person's typing both end in a stored line; two
 // bursts back to back lose no key and enter in order; a refused code comes back selected
 // and the next key replaces it.
-import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve, dirname } from 'node:path'
-import { fileURLToPath } from 'node:url'
 import { ateIgual } from '../espera.mjs'
-
-const aqui = dirname(fileURLToPath(import.meta.url))
-const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../../build/host/shell/lumeno-host-teste')
-
-async function comHost(fn) {
-  const base = mkdtempSync(join(tmpdir(), 'bipagem-e2e-'))
-  const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
-  try {
-    const porta = await new Promise((ok, falha) => {
-      let saida = ''
-      filho.once('error', falha)
-      filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-      filho.stdout.on('data', (d) => {
-        saida += d.toString()
-        const m = /PORTA (\d+)/.exec(saida)
-        if (m) ok(Number(m[1]))
-      })
-    })
-    await fn(`http://127.0.0.1:${porta}`)
-  } finally {
-    const saiu = new Promise((ok) => filho.once('exit', ok))
-    filho.kill('SIGKILL')
-    await saiu
-    rmSync(base, { recursive: true, force: true })
-  }
-}
+import { comHostEm as comHost } from '../hostDeTeste.mjs'
 
 const itens = (pagina) => pagina.locator('[data-item]').evaluateAll((ls) => ls.map((l) => l.getAttribute('data-item')))
 const linha = (pagina) => pagina.getByTestId('linha').evaluate((l) => [l.textContent, l.getAttribute('data-selecionado')])

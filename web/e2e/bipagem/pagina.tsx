@@ -5,58 +5,26 @@
 import { StrictMode, useEffect, useRef, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { pdvStore } from '../../dados/pdv'
-import { obterBanco, sqlInsert } from '../../dados/sql'
+import { obterBanco } from '../../dados/sql'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
-import { sessao } from '../../seguranca/sessao'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Toaster, TooltipProvider } from '../../shell/ui'
 import { teclaDoLeitor, useAbasDeVenda } from '../../venda/abas'
 import { useBipagem, useTextoDaLinha } from '../../venda/busca/useBipagem'
 import { ReferenciaProvider } from '../../venda/checkout/ReferenciaProvider'
 import { vendaService } from '../../venda/ciclo'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
+import { entrarComoDemo, ligarHostDoCaso, semearTabelas, semente, usarMoedaPadrao } from '../semeadura'
 
-declare global {
-  interface Window {
-    __lumeno?: { invoke(nome: string, args?: unknown): Promise<unknown> }
-  }
-}
-const host = new URLSearchParams(location.search).get('host')
-if (host)
-  window.__lumeno = {
-    async invoke(nome, args) {
-      const r = await fetch(host + '/invocar', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ cmd: nome, args: args ?? {} }) })
-      const j = (await r.json()) as { ok: boolean; valor: unknown }
-      if (!j.ok) throw j.valor
-      return j.valor
-    },
-  }
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+ligarHostDoCaso()
+usarMoedaPadrao()
 iniciarTraducoes()
 
-const dados = import.meta.glob<{ default: Record<string, unknown>[] }>('../../../tools/simulador/semente/dados/*.json', { eager: true })
-const DA_DEMO = ['empresa', 'pdv']
-
 async function semear(): Promise<void> {
-  const daDemo = demo as unknown as { tabelas: ItemDdl[]; linhas: Record<string, Record<string, unknown>[]> }
-  const tabelas = [...(ddlDaSemente as ItemDdl[]), ...daDemo.tabelas.filter((t) => DA_DEMO.includes(t.item))]
-  await aplicar(tabelas)
-  const db = await obterBanco()
-  for (const t of tabelas) {
-    const linhas = DA_DEMO.includes(t.item) ? daDemo.linhas[t.item] ?? [] : dados[`../../../tools/simulador/semente/dados/${t.item}.json`]?.default ?? []
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${t.item}")`)).map((c) => c.name)
-    for (const l of linhas) {
-      const cmd = sqlInsert(t.item, l, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
-  await db.execute("UPDATE pdv SET active_checkout = 0, layout = 'pdv'")
+  await semearTabelas(semente())
+  await (await obterBanco()).execute("UPDATE pdv SET active_checkout = 0, layout = 'pdv'")
   await pdvStore.carregar()
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 3, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+  entrarComoDemo(3)
   await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null })
 }
 

@@ -4,18 +4,16 @@
 // the terminal, the people and the register into its database, signs the operator in
 // and hosts the register's panel with buttons for the menu's actions.
 import { RouterProvider, createMemoryHistory, createRootRoute, createRouter } from '@tanstack/react-router'
-import { StrictMode } from 'react'
-import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import usuarios from '../../../tools/simulador/semente/dados/usuarios.json'
 import pessoas from '../../../tools/simulador/semente/dados/pessoas.json'
 import moeda from '../../../tools/simulador/semente/dados/moeda.json'
 import { ajustes } from '../../shell/ajustes'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
 import { PainelDoCaixa, useMenuDoCaixa, useSituacaoCaixa } from '../../venda/caixa'
-import { caixaAbertoLocal, entrarComoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo } from '../semeadura'
+import { caixaAbertoLocal, entrarComoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo, usarMoedaPadrao } from '../semeadura'
+import { montar } from '../cena'
 
 declare global {
   interface Window {
@@ -82,13 +80,7 @@ function Cena() {
   )
 }
 
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+usarMoedaPadrao()
 iniciarTraducoes()
 const router = createRouter({ routeTree: createRootRoute({ component: Cena }), history: createMemoryHistory({ initialEntries: ['/'] }) })
-mostrarDepoisDe(semear, () =>
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <RouterProvider router={router} />
-    </StrictMode>,
-  ),
-)
+mostrarDepoisDe(semear, () => montar(<RouterProvider router={router} />))

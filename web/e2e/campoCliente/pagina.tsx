@@ -3,18 +3,16 @@
 // in `window.__chamadas`; what the field holds is shown in `[data-valor]`.
 // `?vendedor=1` shows the salesperson field; `hideCreate`, `disabled`, `required` and
 // `semF3` set the customer field's properties; `valor=semFantasia|fantasiaNula` starts chosen.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
-import { empresaStore } from '../../dados/empresa'
 import { pdvHelper } from '../../dados/pdv'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Toaster, TooltipProvider } from '../../shell/ui'
 import { usuarioHelper } from '../../seguranca/usuarioHelper'
 import { pessoasService } from '../../cadastros/pessoas/pessoasService'
 import { CampoCliente, CampoVendedor, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import type { PessoaListada } from '../../cadastros/pessoas/pessoaHelper'
+import { lojaDaPagina, montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -27,7 +25,7 @@ window.__eventos = []
 const params = new URLSearchParams(location.search)
 iniciarTraducoes()
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
-empresaStore.atual = () => ({ id: 1, cnpj: '', unidade: '', nome: 'LOJA', endereco: null, telefone: null, grupo: '', schemaInfoId: null, pais: 'BRASIL' })
+lojaDaPagina()
 
 const pessoa = (id: number, nome: string, fantasia: string | null, cpf_cnpj: string | null): PessoaListada =>
   ({ id, nome, fantasia, cpf_cnpj, cliente: true, fornecedor: false, colaborador: false, ativo: true, tipo_pessoa: 'f', fone: '11987654321', emails: [], cidade: 'SÃO PAULO' }) as unknown as PessoaListada
@@ -106,13 +104,8 @@ function Cena() {
   )
 }
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <TooltipProvider>
-      <main>
-        <Cena />
-      </main>
-      <Toaster />
-    </TooltipProvider>
-  </StrictMode>,
+montarCena(
+  <main>
+    <Cena />
+  </main>,
 )

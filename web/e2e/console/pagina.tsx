@@ -1,34 +1,25 @@
 // The SQL console over the real command table: the cases bridge the page's host
 // channel to a test host (`window.__hostInvocar`); the page makes a small table and
 // opens the console as the root's host does.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
 import { obterBanco } from '../../dados/sql'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, TooltipProvider } from '../../shell/ui'
 import { SqlConsolePanel } from '../../shell/console/SqlConsolePanel'
+import { ligarHostDoCaso, mostrarDepoisDe } from '../semeadura'
+import { montar } from '../cena'
 
 declare global {
   interface Window {
     __pronto: boolean
     __fechou: number
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
   }
 }
 window.__pronto = false
 window.__fechou = 0
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 async function semear(): Promise<void> {
   const db = await obterBanco()
@@ -63,11 +54,4 @@ function Pagina() {
 }
 
 iniciarTraducoes()
-void semear().then(() => {
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <Pagina />
-    </StrictMode>,
-  )
-  window.__pronto = true
-})
+mostrarDepoisDe(semear, () => montar(<Pagina />))

@@ -5,37 +5,29 @@
 // `?semSaldo=1` turns the terminal's stock display off.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRootRouteWithContext, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
-import { StrictMode } from 'react'
-import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import { TelaConsultaPreco } from '../../cadastros/produtos/TelaConsultaPreco'
 import { pdvStore } from '../../dados/pdv'
 import { obterBanco } from '../../dados/sql'
-import { auth } from '../../seguranca/useAuth'
 import { ajustes } from '../../shell/ajustes'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
 import { buscaConsultarPreco } from '../../shell/rotas/busca'
-import { entrarComoDemo, ligarHostDoCaso, semearTabelas, semente } from '../semeadura'
+import { entrarComoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, semente, usarMoedaPadrao } from '../semeadura'
+import { montar } from '../cena'
 
-declare global {
-  interface Window {
-  }
-}
 ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+usarMoedaPadrao()
 iniciarTraducoes()
 
 async function semear(): Promise<void> {
   await semearTabelas(semente())
   if (q.get('semSaldo') === '1') await (await obterBanco()).execute('UPDATE pdv SET exibir_saldo = 0')
   await pdvStore.carregar()
-  entrarComoDemo(Number(q.get('nivel') ?? 2))
-  auth.login('demo@zelvor.dev', 'Demo')
+  entrarComoDemo(Number(q.get('nivel') ?? 2), false, { noPrograma: true })
 }
 
 const busca = new URLSearchParams(q)
@@ -49,13 +41,4 @@ const arvore = raiz.addChildren([
 const inicial = '/consultar-preco' + (busca.size ? '?' + busca.toString() : '')
 const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: ['/', inicial] }), context: { queryClient } })
 
-const elemento = createRoot(document.getElementById('root')!)
-semear().then(
-  () =>
-    elemento.render(
-      <StrictMode>
-        <RouterProvider router={router} />
-      </StrictMode>,
-    ),
-  (e) => elemento.render(<main data-testid="falha">{String(e?.message ?? e)}</main>),
-)
+mostrarDepoisDe(semear, () => montar(<RouterProvider router={router} />))

@@ -2,15 +2,14 @@
 // simulator: the page creates the sale-line table in a test host with two open sales'
 // lines, signs the seller in, and opens the dialog the query names:
 // `?custo=<sale>`, or `?historico=1` with `produto=<id>` and `cliente=<id>` when given.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
 import { ajustes } from '../../shell/ajustes'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button } from '../../shell/ui'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem, type AberturaDoHistorico } from '../../venda/custo'
-import { entrarComoDemo, ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
+import { entrarComoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo, usarMoedaPadrao } from '../semeadura'
+import { montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -22,7 +21,7 @@ ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+usarMoedaPadrao()
 iniciarTraducoes()
 
 const linhas = {
@@ -63,16 +62,4 @@ function Cena() {
   )
 }
 
-const raiz = createRoot(document.getElementById('root')!)
-semear().then(
-  () =>
-    raiz.render(
-      <StrictMode>
-        <TooltipProvider>
-          <Cena />
-          <Toaster />
-        </TooltipProvider>
-      </StrictMode>,
-    ),
-  (e) => raiz.render(<main data-testid="falha">{String(e?.message ?? e)}</main>),
-)
+mostrarDepoisDe(semear, () => montarCena(<Cena />))

@@ -5,55 +5,36 @@
 // routes /devolucao, its detail and the new-return screen as the program does; `/`
 // holds buttons for the sale view (`?venda=id`) and the new-return dialog.
 import { RouterProvider, createMemoryHistory, createRootRoute, createRoute, createRouter, Outlet } from '@tanstack/react-router'
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
 import usuarios from '../../../tools/simulador/semente/dados/usuarios.json'
 import pessoas from '../../../tools/simulador/semente/dados/pessoas.json'
 import pessoasRh from '../../../tools/simulador/semente/dados/pessoas_rh.json'
 import parametrosDevolucao from '../../../tools/simulador/semente/dados/parametros_devolucao.json'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { empresaStore } from '../../dados/empresa'
 import { pdvStore } from '../../dados/pdv'
-import { obterBanco, sqlInsert } from '../../dados/sql'
-import { definirFonteDaSessao, erpAuth } from '../../seguranca/erpAuth'
-import { sessao } from '../../seguranca/sessao'
-import { auth } from '../../seguranca/useAuth'
 import { ajustes } from '../../shell/ajustes'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster, TooltipProvider } from '../../shell/ui'
 import { VisualizarVendaDialog } from '../../venda/consulta'
 import { DetalheDevolucao, DialogoNovaDevolucao, TelaDevolucoes, TelaNovaDevolucao } from '../../venda/devolucao'
+import { entrarComoDemo, instalacaoDoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo, usarMoedaPadrao } from '../semeadura'
+import { montar } from '../cena'
 
 declare global {
   interface Window {
     __pronto: boolean
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
     __irPara?: (caminho: string) => void
   }
 }
 window.__pronto = false
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
-const doDemo = demo as { linhas: Record<string, Record<string, unknown>[]>; tabelas: ItemDdl[] }
-const linhas: Record<string, Record<string, unknown>[]> = {
-  pdv: doDemo.linhas.pdv,
-  empresa: doDemo.linhas.empresa,
+const linhas = {
+  ...terminalDoDemo(),
   usuarios,
   pessoas,
   pessoas_rh: pessoasRh,
@@ -62,25 +43,11 @@ const linhas: Record<string, Record<string, unknown>[]> = {
 const ESTRUTURA = ['pessoas_fone', 'pessoas_email', 'pessoas_endereco', 'pessoas_segmentos', 'pessoas_carteira']
 
 async function semear(): Promise<void> {
-  await aplicar([
-    ...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas || ESTRUTURA.includes(t.item)),
-    ...doDemo.tabelas.filter((t) => t.item === 'pdv' || t.item === 'empresa'),
-  ])
-  const db = await obterBanco()
-  for (const [tabela, registros] of Object.entries(linhas)) {
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-    await db.execute(`DELETE FROM "${tabela}"`)
-    for (const r of registros) {
-      const cmd = sqlInsert(tabela, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
+  await semearTabelas(linhas, { estrutura: ESTRUTURA, existentes: 'substituir' })
   await pdvStore.carregar()
   await empresaStore.carregar()
-  definirFonteDaSessao(() => ({ email: 'demo@zelvor.dev', senha: 'demo1234' }))
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 1, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
-  auth.login('demo@zelvor.dev', 'Demo')
-  await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  entrarComoDemo(1, true, { noPrograma: true })
+  await instalacaoDoDemo()
 }
 
 function Inicio() {
@@ -115,18 +82,6 @@ const router = createRouter({
 })
 window.__irPara = (caminho) => void router.navigate({ to: caminho })
 
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+usarMoedaPadrao()
 iniciarTraducoes()
-void semear()
-  .catch((e) => {
-    document.body.innerHTML = '<main data-erro="">' + String((e as Error)?.message ?? e) + '</main>'
-  })
-  .then(() => {
-    if (document.querySelector('main[data-erro]')) return
-    window.__pronto = true
-    createRoot(document.getElementById('root')!).render(
-      <StrictMode>
-        <RouterProvider router={router} />
-      </StrictMode>,
-    )
-  })
+mostrarDepoisDe(semear, () => montar(<RouterProvider router={router} />))

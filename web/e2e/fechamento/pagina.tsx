@@ -4,22 +4,15 @@
 // asked lines and opens the closing. `?cena=dinheiro` shows the cash panel alone with a
 // second currency; `?sim=<address>` reaches the simulator as the back office (gift cards),
 // `?impressora=<queue>` prints there at once, `?modelo=4` makes the sale a quote.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
 import { pdvStore } from '../../dados/pdv'
-import { obterBanco, sqlInsert } from '../../dados/sql'
-import { erpAuth } from '../../seguranca/erpAuth'
+import { obterBanco } from '../../dados/sql'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
-import { sessao } from '../../seguranca/sessao'
 import { ajustes } from '../../shell/ajustes'
 import { config } from '../../shell/config'
-import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button, TooltipProvider } from '../../shell/ui'
 import { checkoutService } from '../../venda/busca/checkoutService'
 import { vendaService } from '../../venda/ciclo'
 import { itemService } from '../../venda/itens/itemService'
@@ -29,79 +22,57 @@ import type { Pagamento, ModoDeFechamento } from '../../venda/fechamento/pagamen
 import { PainelFechamento, useFechamentoDaVenda } from '../../venda/fechamento/painel'
 import { PainelDinheiro } from '../../venda/fechamento/painel/PainelDinheiro'
 import { saldoDosPagamentos } from '../../venda/fechamento/pagamentos'
+import {
+  PRODUTOS_DA_PAGINA,
+  caixaAbertoSoAqui,
+  entrarComoDemo,
+  exporBanco,
+  instalacaoDoDemo,
+  ligarHostDoCaso,
+  mostrarDepoisDe,
+  semearProdutosDaPagina,
+  semearTabelas,
+  semente,
+  usarMoedaPadrao,
+} from '../semeadura'
+import { montar, montarCena } from '../cena'
 
 declare global {
   interface Window {
     __eventos: unknown[]
     __pronto: boolean
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
-    __sql?: (q: string, p?: unknown[]) => Promise<unknown>
-    __ler?: (q: string, p?: unknown[]) => Promise<unknown[]>
   }
 }
 window.__eventos = []
 window.__pronto = false
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
-definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
+ligarHostDoCaso()
+usarMoedaPadrao()
 iniciarTraducoes()
-
-const sementes = import.meta.glob<Record<string, unknown>[]>('../../../tools/simulador/semente/dados/*.json', { eager: true, import: 'default' })
-const linhasDe = (tabela: string): Record<string, unknown>[] =>
-  ['empresa', 'pdv'].includes(tabela)
-    ? ((demo as { linhas: Record<string, Record<string, unknown>[]> }).linhas[tabela] ?? [])
-    : (sementes[`../../../tools/simulador/semente/dados/${tabela}.json`] ?? [])
 
 const params = new URLSearchParams(location.search)
 // Without a simulator of its own the page's back office is a closed port: a sale's upload
 // fails and stays in the outbox, whatever else listens on the default address.
 ajustes.baseApi = params.get('sim') ?? 'http://127.0.0.1:9'
-const PRODUTOS = [
-  ['300', 'Sabonete de erva-doce', '10.00'],
-  ['301', 'Toalha de rosto', '25.50'],
-  ['302', 'Vela aromática', '12.30'],
-]
 
 async function semear(): Promise<AbaVenda> {
-  const tabelas = [...(ddlDaSemente as ItemDdl[]), ...(demo as { tabelas: ItemDdl[] }).tabelas.filter((t) => ['empresa', 'pdv'].includes(t.item))]
-  await aplicar(tabelas)
+  await semearTabelas(semente())
   const db = await obterBanco()
-  for (const t of tabelas) {
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${t.item}")`)).map((c) => c.name)
-    for (const r of linhasDe(t.item)) {
-      const cmd = sqlInsert(t.item, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
   await db.execute('UPDATE parametros_venda SET venda_sem_estoque = 1')
   await db.execute(`UPDATE pdv SET active_checkout = 0, layout = 'pdv', perguntar_presente = $1`, [params.get('presente') === '1' ? 1 : 0]).catch(() =>
     db.execute(`UPDATE pdv SET active_checkout = 0, layout = 'pdv'`),
   )
-  for (const [id, descricao, preco] of PRODUTOS) {
-    await db.execute(`INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, tipo_produto, ncm_id) VALUES ($1, $2, $3, 1, 1, 1, 'P', '34011190')`, [id, descricao, `2000000000${id}`])
-    await db.execute('INSERT INTO produtos_empresa (id, produto_id, empresa_id) VALUES ($1, $1, 1)', [id])
-    await db.execute('INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) VALUES ($1, $1, 1, $2, 1)', [id, preco])
-  }
-  if (params.get('caixa') !== '0')
-    await db.execute("INSERT INTO financeiro_caixa (hibrido_id, pdv_uuid, pdv_id, status, operador_id, data_abertura) VALUES (1, NULL, 1, 'A', 1, '2026-01-01T10:00:00.000Z')")
-  sessao.definir({ email: 'demo@zelvor.dev', senha: 'demo1234', usuarioId: 1, empresaId: 1, nome: 'Demo', nivelId: 1, nivelNome: null, idioma: 'pt-BR', avatarUrl: null })
+  await semearProdutosDaPagina()
+  if (params.get('caixa') !== '0') await caixaAbertoSoAqui(null, '2026-01-01T10:00:00.000Z')
+  entrarComoDemo()
   await pdvStore.carregar()
-  if (params.get('sim')) await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  if (params.get('sim')) await instalacaoDoDemo()
   const impressora = params.get('impressora')
   if (impressora) await config.save({ ...config.getSettings(), impressoraEscPos: impressora, imprimirDavDireto: true })
   const modelo = params.get('modelo') ? Number(params.get('modelo')) : undefined
   let venda = criarAba(1, await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: null, modelo }))
   const n = Number(params.get('itens') ?? '3')
-  for (const [id] of PRODUTOS.slice(0, n)) {
+  for (const [id] of PRODUTOS_DA_PAGINA.slice(0, n)) {
     const r = await checkoutService.buscar(`2000000000${id}`)
     if (r.tipo !== 'um') throw new Error('produto ' + id + ': ' + r.tipo)
     venda = await itemService.registrar(venda, r.produto)
@@ -116,8 +87,7 @@ async function semear(): Promise<AbaVenda> {
       [Number(cliente), JSON.stringify({ formaPagamentos: [1, 2, 3], nParcelas: 2 })],
     )
   }
-  window.__sql = (q, p = []) => db.execute(q, p)
-  window.__ler = (q, p = []) => db.select(q, p)
+  await exporBanco()
   return venda
 }
 
@@ -172,35 +142,21 @@ function CenaDinheiro() {
   )
 }
 
-const raiz = createRoot(document.getElementById('root')!)
 if (params.get('cena') === 'dinheiro') {
   window.__pronto = true
-  raiz.render(
-    <StrictMode>
-      <TooltipProvider>
-        <CenaDinheiro />
-      </TooltipProvider>
-    </StrictMode>,
+  montar(
+    <TooltipProvider>
+      <CenaDinheiro />
+    </TooltipProvider>,
   )
-} else {
-  raiz.render(<main data-testid="semeando">…</main>)
-  void semear().then(
-    (venda) => {
-      window.__pronto = true
-      raiz.render(
-        <StrictMode>
-          <TooltipProvider>
-            <LiberacaoProvider>
-              <Cena venda={venda} />
-            </LiberacaoProvider>
-            <Toaster />
-          </TooltipProvider>
-        </StrictMode>,
-      )
-    },
-    (e) => {
-      window.__eventos.push(['erro', String(e?.message ?? e)])
-      raiz.render(<main data-testid="erro">{String(e?.message ?? e)}</main>)
-    },
+} else
+  mostrarDepoisDe(
+    semear,
+    (venda) =>
+      montarCena(
+        <LiberacaoProvider>
+          <Cena venda={venda} />
+        </LiberacaoProvider>,
+      ),
+    { semeando: true },
   )
-}

@@ -2,18 +2,16 @@
 // the page's own: `pessoasService` answers from a fixture record and records what is
 // created or changed in `window.__salvos`; `?c=rapido` shows the quick registration,
 // `?id=<n>` opens that person, `?paraguai=1` puts the shop in Paraguay.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
-import { empresaStore } from '../../dados/empresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Toaster, TooltipProvider } from '../../shell/ui'
 import { definirServicoImagens } from '../../shell/ui'
 import { pessoasService } from '../../cadastros/pessoas/pessoasService'
 import { FormularioPessoa } from '../../cadastros/pessoas/formulario/FormularioPessoa'
 import { CadastroRapido } from '../../cadastros/pessoas/rapido/CadastroRapido'
 import { valoresIniciaisDoRapido } from '../../cadastros/pessoas/formulario'
 import type { DadosRapido } from '../../cadastros/pessoas/rapido/rapido'
+import { lojaDaPagina, montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -26,7 +24,7 @@ window.__eventos = []
 const params = new URLSearchParams(location.search)
 iniciarTraducoes()
 const paraguai = params.has('paraguai')
-empresaStore.atual = () => ({ id: 1, cnpj: '', unidade: '', nome: 'LOJA', endereco: null, telefone: null, grupo: '', schemaInfoId: null, pais: paraguai ? 'PARAGUAY' : 'BRASIL' })
+lojaDaPagina(paraguai ? 'PARAGUAY' : 'BRASIL')
 
 const paises = [
   { id: 1058, pais: 'BRASIL', codigo_pais: '1058', iso2: 'br' },
@@ -104,13 +102,8 @@ function Cena() {
   )
 }
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <TooltipProvider>
-      <main>
-        <Cena />
-      </main>
-      <Toaster />
-    </TooltipProvider>
-  </StrictMode>,
+montarCena(
+  <main>
+    <Cena />
+  </main>,
 )

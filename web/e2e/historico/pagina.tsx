@@ -3,17 +3,16 @@
 // simulator's address; the page seeds the terminal and company, signs in to the back
 // office and opens the history of `?pessoa=` (or the title of `?titulo=`). The host's
 // actions (close, swap, quote conversion) are written to `window.__eventos`.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
 import { HistoricoCliente } from '../../cadastros/pessoas/historico'
 import { TituloDetalheModal } from '../../cadastros/pessoas/titulos'
 import { empresaStore } from '../../dados/empresa'
-import { erpAuth } from '../../seguranca/erpAuth'
 import { ajustes } from '../../shell/ajustes'
 import { iniciarTraducoes, trocarIdioma, type Idioma } from '../../shell/i18n'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
-import { ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
+import { Button } from '../../shell/ui'
+import { instalacaoDoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo } from '../semeadura'
+import { montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -37,7 +36,7 @@ const linhas = terminalDoDemo()
 
 async function semear(): Promise<void> {
   await semearTabelas(linhas)
-  await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  await instalacaoDoDemo()
 }
 
 function Cena() {
@@ -67,16 +66,4 @@ function Cena() {
   )
 }
 
-const raiz = createRoot(document.getElementById('root')!)
-semear().then(
-  () =>
-    raiz.render(
-      <StrictMode>
-        <TooltipProvider>
-          <Cena />
-          <Toaster />
-        </TooltipProvider>
-      </StrictMode>,
-    ),
-  (e) => raiz.render(<main data-testid="falha">{String(e?.message ?? e)}</main>),
-)
+mostrarDepoisDe(semear, () => montarCena(<Cena />))

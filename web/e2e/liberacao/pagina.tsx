@@ -1,11 +1,8 @@
 // The supervisor authorisation over the real command table: the cases bridge the page's
 // host channel to a test host (`window.__hostInvocar`), the page loads the seeded
 // operators and levels into its database, signs an operator in and asks requests.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
-import ddlDaSemente from '../../../tools/simulador/semente/ddl.json'
-import demo from '../../../tools/simulador/demo.json'
 import usuarios from '../../../tools/simulador/semente/dados/usuarios.json'
 import usuarioSchema from '../../../tools/simulador/semente/dados/usuario_schema.json'
 import acesso from '../../../tools/simulador/semente/dados/usuarios_empresas_acesso.json'
@@ -13,38 +10,29 @@ import nivel from '../../../tools/simulador/semente/dados/nivel.json'
 import nivelItens from '../../../tools/simulador/semente/dados/nivel_itens.json'
 import recursoAcao from '../../../tools/simulador/semente/dados/recurso_acao.json'
 import parametrosVenda from '../../../tools/simulador/semente/dados/parametros_venda.json'
-import { aplicar, type ItemDdl } from '../../dados/ddl'
-import { obterBanco, sqlInsert } from '../../dados/sql'
+import { obterBanco } from '../../dados/sql'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, TooltipProvider } from '../../shell/ui'
 import { localAuth } from '../../seguranca/localAuth'
 import { sessao } from '../../seguranca/sessao'
 import { LiberacaoProvider, useLiberacao, type PedidoLiberacao } from '../../seguranca/liberacao'
 import { PortaoSuporte } from '../../seguranca/PortaoSuporte'
+import { DEMO, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo } from '../semeadura'
+import { montar } from '../cena'
 
 declare global {
   interface Window {
     __eventos: unknown[]
     __pronto: boolean
-    __hostInvocar?: (cmd: string, args: unknown) => Promise<{ ok: boolean; valor: unknown }>
   }
 }
 window.__eventos = []
 window.__pronto = false
 
-if (window.__hostInvocar) {
-  const invocar = window.__hostInvocar
-  ;(window as unknown as { __lumeno: unknown }).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await invocar(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+ligarHostDoCaso()
 
 const linhas: Record<string, Record<string, unknown>[]> = {
-  pdv: (demo as { linhas: Record<string, Record<string, unknown>[]> }).linhas.pdv,
+  pdv: terminalDoDemo().pdv,
   usuarios,
   usuario_schema: usuarioSchema,
   usuarios_empresas_acesso: acesso,
@@ -55,21 +43,8 @@ const linhas: Record<string, Record<string, unknown>[]> = {
 }
 
 async function semear(operador: string, senha: string): Promise<void> {
-  const tabelas = [
-    ...(ddlDaSemente as ItemDdl[]).filter((t) => t.item in linhas),
-    ...(demo as { tabelas: ItemDdl[] }).tabelas.filter((t) => t.item === 'pdv'),
-  ]
-  await aplicar(tabelas)
-  const db = await obterBanco()
-  for (const [tabela, registros] of Object.entries(linhas)) {
-    const colunas = (await db.select<{ name: string }>(`PRAGMA table_info("${tabela}")`)).map((c) => c.name)
-    await db.execute(`DELETE FROM "${tabela}"`)
-    for (const r of registros) {
-      const cmd = sqlInsert(tabela, r, colunas)!
-      await db.execute(cmd.sql, cmd.params)
-    }
-  }
-  await db.execute('UPDATE parametros_venda SET venda_sem_estoque = 0, exigir_liberacao_senha = 0')
+  await semearTabelas(linhas, { existentes: 'substituir' })
+  await (await obterBanco()).execute('UPDATE parametros_venda SET venda_sem_estoque = 0, exigir_liberacao_senha = 0')
   const u = await localAuth.autenticar(operador, senha)
   sessao.definir({ email: operador, senha, usuarioId: u.usuarioId, empresaId: u.empresaId, nome: u.nome, nivelId: u.nivelId, nivelNome: u.nivelNome, idioma: u.idioma, avatarUrl: u.avatarUrl })
 }
@@ -132,26 +107,16 @@ iniciarTraducoes()
 const params = new URLSearchParams(location.search)
 if (params.get('cena') === 'suporte') {
   window.__pronto = true
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <CenaSuporte />
-    </StrictMode>,
-  )
-} else void semear(params.get('operador') ?? 'demo@zelvor.dev', params.get('senha') ?? 'demo1234').then(
-  () => {
-    window.__pronto = true
-    createRoot(document.getElementById('root')!).render(
-      <StrictMode>
+  montar(<CenaSuporte />)
+} else
+  mostrarDepoisDe(
+    () => semear(params.get('operador') ?? DEMO.email, params.get('senha') ?? DEMO.senha),
+    () =>
+      montar(
         <TooltipProvider>
           <LiberacaoProvider>
             <Cena />
           </LiberacaoProvider>
-        </TooltipProvider>
-      </StrictMode>,
-    )
-  },
-  (e) => {
-    document.getElementById('root')!.textContent = 'falha ao semear: ' + String(e?.message ?? e)
-    throw e
-  },
-)
+        </TooltipProvider>,
+      ),
+  )

@@ -2,14 +2,14 @@
 // every profile request waits in `window.__perfilPedidos` until the case answers or fails it;
 // `?auto=cheio|vazio` answers at once with a full profile or one without `perfil`.
 // Two local companies; the current one is 1.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
 import { empresaStore } from '../../dados/empresa'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button } from '../../shell/ui'
 import { perfilClienteService, PerfilClientePainel } from '../../cadastros/pessoas/perfil'
+import { lojaDaPagina, montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -21,7 +21,7 @@ window.__perfilPedidos = []
 const params = new URLSearchParams(location.search)
 iniciarTraducoes()
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
-empresaStore.atual = () => ({ id: 1, cnpj: '', unidade: '', nome: 'LOJA', endereco: null, telefone: null, grupo: '', schemaInfoId: null, pais: 'BRASIL' })
+lojaDaPagina()
 empresaStore.idDaEmpresa = () => 1
 empresaStore.opcoesDeEmpresa = async () => [
   { id: 1, descricao: 'Zelvor Centro' },
@@ -84,13 +84,8 @@ function Cena() {
   )
 }
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <TooltipProvider>
-      <main>
-        <Cena />
-      </main>
-      <Toaster />
-    </TooltipProvider>
-  </StrictMode>,
+montarCena(
+  <main>
+    <Cena />
+  </main>,
 )

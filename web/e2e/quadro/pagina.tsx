@@ -2,21 +2,19 @@
 // through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
 // unread notices; the route "/trabalho" is a screen with a dialog and unfinished work.
 import { QueryClient } from '@tanstack/react-query'
-import { createMemoryHistory, createRootRouteWithContext, createRoute, createRouter, RouterProvider, useRouterState } from '@tanstack/react-router'
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { createMemoryHistory, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
+import { useState } from 'react'
 import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
-import { Raiz, type ContextoDoRoteador } from '../../shell/rotas/raiz'
 import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
 import { auth } from '../../seguranca/useAuth'
+import { montar, raizDoPrograma } from '../cena'
 
 declare global {
   interface Window {
     __eventos: unknown[]
-    __caminho: () => string
   }
 }
 window.__eventos = []
@@ -70,22 +68,9 @@ function Conteudo({ alterado }: { alterado: boolean }) {
   return <p data-testid="tela-trabalho">trabalho</p>
 }
 
-function Caminho() {
-  const caminho = useRouterState({ select: (s) => s.location.pathname })
-  window.__caminho = () => caminho
-  return null
-}
-
-const raiz = createRootRouteWithContext<ContextoDoRoteador>()({
-  component: () => (
-    <>
-      <Raiz queryClient={queryClient} />
-      <Caminho />
-    </>
-  ),
-})
-const filha = (path: string, component: () => React.ReactNode) => createRoute({ getParentRoute: () => raiz, path, component })
 const queryClient = new QueryClient()
+const raiz = raizDoPrograma(queryClient)
+const filha = (path: string, component: () => React.ReactNode) => createRoute({ getParentRoute: () => raiz, path, component })
 const arvore = raiz.addChildren([
   filha('/', TelaInicio),
   filha('/login', () => (
@@ -99,8 +84,4 @@ const arvore = raiz.addChildren([
 const inicial = q.get('em') ?? '/'
 const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: inicial === '/' ? ['/'] : ['/', inicial] }), context: { queryClient } })
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <RouterProvider router={router} />
-  </StrictMode>,
-)
+montar(<RouterProvider router={router} />)

@@ -2,16 +2,15 @@
 // the simulator: the cases bridge the page's host channel to a test host and give the
 // simulator's address; the page seeds the terminal and company, signs in to the back
 // office and opens the dialog the query names.
-import { StrictMode, useState } from 'react'
-import { createRoot } from 'react-dom/client'
+import { useState } from 'react'
 import './estilos.css'
 import parametrosVenda from '../../../tools/simulador/semente/dados/parametros_venda.json'
-import { erpAuth } from '../../seguranca/erpAuth'
 import { ajustes } from '../../shell/ajustes'
 import { iniciarTraducoes } from '../../shell/i18n'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button } from '../../shell/ui'
 import { DialogoValeCredito, DialogoValePresente } from '../../venda/vales'
-import { ligarHostDoCaso, semearTabelas, terminalDoDemo } from '../semeadura'
+import { instalacaoDoDemo, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo } from '../semeadura'
+import { montarCena } from '../cena'
 
 declare global {
   interface Window {
@@ -30,7 +29,7 @@ const linhas = { ...terminalDoDemo(), parametros_venda: parametrosVenda }
 
 async function semear(): Promise<void> {
   await semearTabelas(linhas)
-  await erpAuth.autenticarInstalacao('demo@zelvor.dev', 'demo1234')
+  await instalacaoDoDemo()
 }
 
 function Cena() {
@@ -65,16 +64,4 @@ function Cena() {
   )
 }
 
-const raiz = createRoot(document.getElementById('root')!)
-semear().then(
-  () =>
-    raiz.render(
-      <StrictMode>
-        <TooltipProvider>
-          <Cena />
-          <Toaster />
-        </TooltipProvider>
-      </StrictMode>,
-    ),
-  (e) => raiz.render(<main data-testid="falha">{String(e?.message ?? e)}</main>),
-)
+mostrarDepoisDe(semear, () => montarCena(<Cena />))
