@@ -45,6 +45,20 @@ async function naCelula(pagina, abrir, testid) {
   await ateIgual(() => foco(pagina), testid)
 }
 
+// 5 % typed on line 1's discount (10.00 becomes 9.50), then the focus taken to line 5's
+// discount; `antes` runs once the first cell is ready, and its result is handed back.
+async function cincoPorCentoNaLinha1(pagina, abrir, eventos, antes = async () => undefined) {
+  await naCelula(pagina, abrir, 'desc-1')
+  const r = await antes()
+  await digitar(pagina, '5', 0)
+  await pagina.keyboard.press('Enter')
+  await ateIgual(eventos, [['preco', 1, 9.5]])
+  await ateIgual(() => foco(pagina), 'final-1')
+  await pagina.focus('[data-testid=desc-5]')
+  await ateIgual(() => foco(pagina), 'desc-5')
+  return r
+}
+
 export const casos = {
   'a scanner burst into a quantity cell is scanned and the quantity stays': async ({ pagina, abrir, eventos }) => {
     await naCelula(pagina, abrir, 'qtd-1')
@@ -61,13 +75,7 @@ export const casos = {
     await ateIgual(() => foco(pagina), 'desc-1')
   },
   '5 % on a line of 10.00 asks 9.50; 100 % is refused with the toast and the cell keeps the focus': async ({ pagina, abrir, eventos }) => {
-    await naCelula(pagina, abrir, 'desc-1')
-    await digitar(pagina, '5', 0)
-    await pagina.keyboard.press('Enter')
-    await ateIgual(eventos, [['preco', 1, 9.5]])
-    await ateIgual(() => foco(pagina), 'final-1')
-    await pagina.focus('[data-testid=desc-5]')
-    await ateIgual(() => foco(pagina), 'desc-5')
+    await cincoPorCentoNaLinha1(pagina, abrir, eventos)
     await digitar(pagina, '100', 150)
     await pagina.keyboard.press('Enter')
     await ate(() => pagina.getByText('Informe um desconto de 0 a 99,99%. Para acréscimo, altere o valor final.').isVisible())
@@ -112,15 +120,8 @@ export const casos = {
     await ateIgual(() => pagina.inputValue('[data-testid=campo-codigo]'), '')
   },
   'a late frame loses no digit typed before it and takes no focus from the next cell': async ({ pagina, abrir, eventos }) => {
-    await naCelula(pagina, abrir, 'desc-1')
-    const quadros = await segurarQuadros(pagina)
-    await digitar(pagina, '5', 0)
-    await pagina.keyboard.press('Enter')
-    await ateIgual(eventos, [['preco', 1, 9.5]])
-    await ateIgual(() => foco(pagina), 'final-1')
     // final-1's and desc-5's frames are both still due when the operator types into desc-5
-    await pagina.focus('[data-testid=desc-5]')
-    await ateIgual(() => foco(pagina), 'desc-5')
+    const quadros = await cincoPorCentoNaLinha1(pagina, abrir, eventos, () => segurarQuadros(pagina))
     await digitar(pagina, '1', 0)
     await ateIgual(() => pagina.inputValue('[data-testid=desc-5]'), '1')
     await quadros.soltar()
