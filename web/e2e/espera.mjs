@@ -9,12 +9,22 @@ export const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 // Generous on purpose: CI runs the browser cases beside other suites on a loaded machine.
 const PRAZO = Number(process.env.E2E_PRAZO_MS ?? 15000)
 
+// The line of the case that waited, taken before the first await loses the caller.
+const chamador = () =>
+  (new Error().stack ?? '')
+    .split('\n')
+    .slice(1)
+    .find((l) => !l.includes('espera.mjs'))
+    ?.trim()
+    .replace(/^at /, '') ?? '?'
+
 export async function ate(fn, ms = PRAZO) {
+  const onde = chamador()
   const fim = Date.now() + ms
   for (;;) {
     const v = await fn()
     if (v) return v
-    if (Date.now() > fim) throw new Error('tempo esgotado esperando a condição')
+    if (Date.now() > fim) throw new Error(`tempo esgotado esperando a condição (${onde})`)
     await espera(50)
   }
 }
