@@ -2,7 +2,7 @@
 // icon and title; on the right the company's registry number and unit, the clock, the
 // notifications bell and the user menu.
 import { ArrowLeft, Bell } from 'lucide-react'
-import { useEffect, useState, useSyncExternalStore, type ReactNode } from 'react'
+import { memo, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react'
 import { empresaStore } from '../../dados/empresa'
 import { mascararDocumento } from '../documentos'
 import { idiomaAtivo, useTraducao } from '../i18n'
@@ -26,15 +26,24 @@ export function localeDoIdioma(idioma: string): string {
   return 'en-US'
 }
 
+// The clock's formats, made once per locale: building them is most of a tick's cost.
+const formatosDoRelogio = new Map<string, { hora: Intl.DateTimeFormat; data: Intl.DateTimeFormat }>()
+
 export function textosDoRelogio(agora: Date, idioma: string): { hora: string; data: string } {
   const loc = localeDoIdioma(idioma)
-  return {
-    hora: agora.toLocaleTimeString(loc, { hour: '2-digit', minute: '2-digit', second: '2-digit', hour12: false }),
-    data: agora.toLocaleDateString(loc, { day: '2-digit', month: 'short', year: 'numeric' }),
+  let f = formatosDoRelogio.get(loc)
+  if (!f) {
+    f = {
+      hora: new Intl.DateTimeFormat(loc, { hour: '2-digit', minute: '2-digit', second: '2-digit', hour12: false }),
+      data: new Intl.DateTimeFormat(loc, { day: '2-digit', month: 'short', year: 'numeric' }),
+    }
+    formatosDoRelogio.set(loc, f)
   }
+  return { hora: f.hora.format(agora), data: f.data.format(agora) }
 }
 
-function Relogio() {
+// Ticks on its own: the screen around it does not render it again.
+const Relogio = memo(function Relogio() {
   const { i18n } = useTraducao()
   const [agora, setAgora] = useState(() => new Date())
   useEffect(() => {
@@ -48,7 +57,7 @@ function Relogio() {
       <div className="text-2xs opacity-80">{data}</div>
     </div>
   )
-}
+})
 
 function Sino() {
   const { t } = useTraducao()
@@ -100,7 +109,9 @@ export function CabecalhoDireita({ menu }: { menu?: ReactNode }) {
   )
 }
 
-export function AppHeader({ titulo, rotulo, icone, aoVoltar, menu }: AppHeaderProps) {
+// Renders again only when its own props change (a screen passes its menu and icon as kept
+// elements), not with every render of the screen below it.
+export const AppHeader = memo(function AppHeader({ titulo, rotulo, icone, aoVoltar, menu }: AppHeaderProps) {
   const { t } = useTraducao()
   return (
     <header className="flex h-16 shrink-0 items-center gap-3 bg-primary px-4 text-primary-foreground shadow" data-testid="cabecalho">
@@ -127,4 +138,4 @@ export function AppHeader({ titulo, rotulo, icone, aoVoltar, menu }: AppHeaderPr
       <CabecalhoDireita menu={menu} />
     </header>
   )
-}
+})

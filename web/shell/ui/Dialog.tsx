@@ -5,7 +5,7 @@
 
 import { X } from 'lucide-react'
 import { AlertDialog as Alerta, Dialog as DialogPrimitivo } from 'radix-ui'
-import type { ComponentProps, HTMLAttributes } from 'react'
+import { memo, type ComponentProps, type HTMLAttributes, type ReactNode } from 'react'
 import { variantesBotao } from './basicos'
 import { camadaAcimaPresente, marcaFocoInicial } from './foco'
 import { juntarClasses } from './juntarClasses'
@@ -40,6 +40,19 @@ const classesConteudo =
   'max-h-[calc(100vh-2rem)] rounded-lg border bg-background p-6 shadow-lg data-[state=open]:animate-entrar'
 
 export const Dialog = DialogPrimitivo.Root
+
+/**
+ * A dialog that stays closed keeps what it last drew: the screen around it renders again
+ * without rendering the dialog (its texts, hooks and children), so a busy screen pays only
+ * for the dialogs that are open. It renders with the screen's current props as it opens,
+ * while open and as it closes; context changes (the language) still reach it.
+ */
+export const SoQuandoAberto = memo(
+  function SoQuandoAberto({ children }: { aberto: boolean; children: ReactNode }) {
+    return children
+  },
+  (antes, depois) => !antes.aberto && !depois.aberto,
+)
 export const DialogTrigger = DialogPrimitivo.Trigger
 export const DialogClose = DialogPrimitivo.Close
 

@@ -8,7 +8,7 @@ import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import { overlayAberto } from '../../shell/ui'
 import { BarraDeAbas } from '../checkout/BarraDeAbas'
 import { DialogosDoCheckout } from '../checkout/DialogosDoCheckout'
-import { MenuDeAcoes } from '../checkout/MenuDeAcoes'
+import { useMenuDeAcoes } from '../checkout/MenuDeAcoes'
 import { TelaLivre } from '../checkout/TelaLivre'
 import { useTelaDeVenda, type TelaDeVenda } from '../checkout/useTelaDeVenda'
 import { CabecalhoDoBalcao } from './CabecalhoDoBalcao'
@@ -75,12 +75,15 @@ function Conteudo({ tela }: { tela: TelaDeVenda }) {
   )
 }
 
+const icone = <Store />
+
 export function TelaBalcao() {
   const { t } = useTraducao()
   const tela = useTelaDeVenda('balcao', { teclado: 'grade' })
+  const menu = useMenuDeAcoes({ aoEscolher: tela.acoes.executar, aoSair: tela.acoes.sair, ocultar: tela.ocultas })
   const { venda, acoes } = tela
   return (
-    <AppScreen title={t('balcao.titulo')} icon={<Store />} menu={<MenuDeAcoes aoEscolher={acoes.executar} aoSair={acoes.sair} ocultar={tela.ocultas} />}>
+    <AppScreen title={t('balcao.titulo')} icon={icone} menu={menu}>
       <Conteudo tela={tela} />
       <DialogosDoCheckout
         venda={venda}

@@ -257,6 +257,9 @@ describe('on 200,000 products', () => {
     // Every 10th product in the seeded item campaign, every 25th in the grid campaign, as in a real shop.
     await sql(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo)
       SELECT i, CASE WHEN i % 25 = 0 THEN 102 ELSE 101 END, i, NULL, 1 FROM n WHERE i % 10 = 0 OR i % 25 = 0`)
+    // The grid campaign of the seed runs from 08:00 to 22:00: without its hours these cases
+    // do not depend on the time they run at.
+    await sql(`UPDATE promocao SET dados = json_remove(dados, '$.vigencia.horario') WHERE id = 102`)
     await sql('ANALYZE')
     original = (globalThis as Record<string, unknown>).__lumeno as typeof original
     ;(globalThis as Record<string, unknown>).__lumeno = {

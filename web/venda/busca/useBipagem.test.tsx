@@ -19,6 +19,7 @@ import { filaDeItens } from '../itens/filaDeItens'
 import type { AbaVenda } from '../modeloVenda'
 import { criarAba } from '../regrasCarrinho'
 import { ReferenciaProvider } from '../checkout/ReferenciaProvider'
+import { intervaloMaximoDoLeitor } from '../checkout/pareceLeitor'
 import { useBipagem, useTextoDaLinha, type Bipagem, type TextoDaLinha } from './useBipagem'
 
 // The dialog comes after host round trips, which a loaded machine slows well past the default second.
@@ -165,11 +166,20 @@ describe('a scan', () => {
     expect(mensagens()).toEqual([])
   })
 
-  it('a key draws the line alone, not the screen around it', async () => {
+  it('keys draw the line alone once they pause: a burst draws it once, not the screen around it', async () => {
     telas = 0
     quadros = []
     for (const c of '7891234500014') act(() => api.digitar(c))
-    expect([telas, quadros.length, api.codigo]).toEqual([0, 13, '7891234500014'])
+    expect([telas, quadros.length, api.codigo, api.lerCodigo()]).toEqual([0, 0, '', '7891234500014'])
+    await vi.waitFor(() => expect(api.codigo).toBe('7891234500014'), { timeout: ESPERA_DE_TELA })
+    expect([telas, quadros.length]).toEqual([0, 1])
+  })
+
+  it('a burst and its Enter draw nothing before the outcome: the keys are never drawn', async () => {
+    quadros = []
+    expect(await digitarEBipar('7891234500014')).toBe(true)
+    await new Promise((ok) => setTimeout(ok, 3 * intervaloMaximoDoLeitor))
+    expect(quadros.map(([codigo]) => codigo).filter((c) => c !== '')).toEqual([])
   })
 
   it('draws nothing between Enter and the new line: the line empties in the render that draws it', async () => {
@@ -182,8 +192,8 @@ describe('a scan', () => {
       await act(async () => {
         scan = api.bipar()
       })
-      // the code stays drawn while the search is held (the line is already empty underneath)
-      expect([api.codigo, api.lerCodigo()]).toEqual(['7891234500014', ''])
+      // a burst's keys are not drawn before its Enter; the line is already empty underneath
+      expect([api.codigo, api.lerCodigo()]).toEqual(['', ''])
       busca.soltar()
       await vi.waitFor(() => expect(quadros.at(-1)?.[2]).toBe(1), { timeout: ESPERA_DE_TELA })
       expect(await scan).toBe(true)
@@ -224,7 +234,8 @@ describe('a scan', () => {
         primeiro = api.bipar()
       })
       digitar('78900')
-      expect([api.codigo, api.lerCodigo()]).toEqual(['78900', '78900'])
+      expect(api.lerCodigo()).toBe('78900')
+      await vi.waitFor(() => expect(api.codigo).toBe('78900'), { timeout: ESPERA_DE_TELA })
       busca.soltar()
       await vi.waitFor(() => expect(naAba()).toEqual([[1, 1, 51, '1']]), { timeout: ESPERA_DE_TELA })
       expect(await primeiro).toBe(true)
@@ -312,13 +323,13 @@ describe('the line after a refusal', () => {
   it('the next key replaces the selected text and Backspace clears it; unselected they append and remove', async () => {
     await digitarEBipar('999')
     act(() => api.digitar('7'))
-    expect([api.codigo, api.selecionado]).toEqual(['7', false])
+    await vi.waitFor(() => expect([api.codigo, api.selecionado]).toEqual(['7', false]), { timeout: ESPERA_DE_TELA })
     act(() => {
       api.digitar('8')
       api.apagar()
       api.digitar('9')
     })
-    expect(api.codigo).toBe('79')
+    await vi.waitFor(() => expect(api.codigo).toBe('79'), { timeout: ESPERA_DE_TELA })
     await digitarEBipar('')
     expect([api.codigo, api.selecionado]).toEqual(['79', true])
     act(() => api.apagar())

@@ -19,6 +19,7 @@ import { interpretarCodigo } from '../regrasCarrinho'
 import { checkoutService, type Leitura } from './checkoutService'
 import type { ItemParaEscolha } from './EscolhaDeItem'
 import { useReferencia } from '../checkout/ReferenciaProvider'
+import { intervaloMaximoDoLeitor } from '../checkout/pareceLeitor'
 
 export interface OpcoesDaBipagem {
   /** The active sale, or null when no tab is open (a scan reads its tab from `vendasRef`). */
@@ -154,16 +155,34 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
   const linhaRef = useRef(linha.atual())
   // Grows with every edit of the line, so a scan can tell whether anything was typed meanwhile.
   const edicoes = useRef(0)
+  // A typed key is drawn once the keys pause: a scanner's burst then draws nothing until
+  // its Enter, so no frame of the line is pending while the scan waits on the host.
+  const desenhoAdiado = useRef<ReturnType<typeof setTimeout> | null>(null)
+  const cancelarDesenhoAdiado = useCallback(() => {
+    if (desenhoAdiado.current === null) return
+    clearTimeout(desenhoAdiado.current)
+    desenhoAdiado.current = null
+  }, [])
   const definirLinha = useCallback(
-    (nova: TextoDaLinha, desenhar = true) => {
+    (nova: TextoDaLinha, desenhar: boolean | 'adiado' = true) => {
       linhaRef.current = nova
       edicoes.current++
-      if (desenhar) linha.desenhar(nova)
+      cancelarDesenhoAdiado()
+      if (desenhar === 'adiado')
+        desenhoAdiado.current = setTimeout(() => {
+          desenhoAdiado.current = null
+          linha.desenhar(linhaRef.current)
+        }, intervaloMaximoDoLeitor)
+      else if (desenhar) linha.desenhar(nova)
     },
-    [linha],
+    [linha, cancelarDesenhoAdiado],
   )
   // Draws the line as it now stands (a no-op when already drawn so).
-  const desenharLinha = useCallback(() => linha.desenhar(linhaRef.current), [linha])
+  const desenharLinha = useCallback(() => {
+    cancelarDesenhoAdiado()
+    linha.desenhar(linhaRef.current)
+  }, [linha, cancelarDesenhoAdiado])
+  useEffect(() => cancelarDesenhoAdiado, [cancelarDesenhoAdiado])
 
   const [emBusca, setEmBusca] = useState(0)
   const [destaque, setDestaque] = useState<Destaque | null>(null)
@@ -253,8 +272,9 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     return true
   }, [])
 
+  /** `edicaoDoEnter`: for a scan of the line, the line's edit count once its Enter emptied it. */
   const escanear = useCallback(
-    async (texto: string): Promise<Desfecho> => {
+    async (texto: string, edicaoDoEnter?: number): Promise<Desfecho> => {
       if (texto.trim() === '') return 'recusado'
       const aba = abaDaVez()
       const numero = aba?.numero ?? null
@@ -284,6 +304,10 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         const marca = setTimeout(() => {
           if (!buscando) return
           marcado = true
+          // The mark shows over the scanned code (its keys may never have been drawn),
+          // or over what was typed since.
+          if (edicaoDoEnter !== undefined && edicoes.current === edicaoDoEnter) linha.desenhar({ codigo: texto, selecionado: false })
+          else desenharLinha()
           setEmBusca((n) => n + 1)
         }, ATRASO_DA_MARCA_DE_BUSCA)
         const fimDaBusca = () => {
@@ -325,7 +349,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         return 'recusado'
       }
     },
-    [abaDaVez, lancar, desenharLinha],
+    [abaDaVez, lancar, desenharLinha, linha],
   )
 
   /** Puts a refused text back on the line, selected, unless something was typed meanwhile. */
@@ -342,7 +366,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     definirLinha({ codigo: '', selecionado: false }, false)
     const limpeza = edicoes.current
     try {
-      const desfecho = await escanear(texto)
+      const desfecho = await escanear(texto, limpeza)
       if (desfecho === 'recusado' && texto.trim() !== '') devolver(texto, limpeza)
       return desfecho === 'entrou'
     } finally {
@@ -355,7 +379,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
   const digitar = useCallback(
     (c: string) => {
       const l = linhaRef.current
-      definirLinha({ codigo: l.selecionado ? c : l.codigo + c, selecionado: false })
+      definirLinha({ codigo: l.selecionado ? c : l.codigo + c, selecionado: false }, 'adiado')
     },
     [definirLinha],
   )

@@ -2,7 +2,7 @@
 // counter screens render one element and pass the menu to their actions.
 import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
 import { useTraducao } from '../../shell/i18n'
-import { ConfirmDialog } from '../../shell/ui'
+import { ConfirmDialog, SoQuandoAberto } from '../../shell/ui'
 import { DialogoValePresente } from '../vales/DialogoValePresente'
 import { DialogoAbrirCaixa } from './DialogoAbrirCaixa'
 import { DialogoCambio } from './fechamento/DialogoCambio'
@@ -20,7 +20,9 @@ export function PainelDoCaixa({ menu }: { menu: MenuDoCaixa }) {
   const abrirPdf = (url: string, titulo: string) => pdf.abrir({ url, titulo })
   return (
     <>
-      <DialogoAbrirCaixa aberto={menu.abrirCaixa.aberto} fechar={menu.abrirCaixa.fechar} aoAbrir={menu.abrirCaixa.aoAbrir} />
+      <SoQuandoAberto aberto={menu.abrirCaixa.aberto}>
+        <DialogoAbrirCaixa aberto={menu.abrirCaixa.aberto} fechar={menu.abrirCaixa.fechar} aoAbrir={menu.abrirCaixa.aoAbrir} />
+      </SoQuandoAberto>
       {movimento.tipo && caixaId !== null ? (
         movimento.modo === 'lista' ? (
           <ListaMovimentos aberto tipo={movimento.tipo} caixaId={caixaId} fechar={movimento.fechar} aoPdf={abrirPdf} />
@@ -28,24 +30,32 @@ export function PainelDoCaixa({ menu }: { menu: MenuDoCaixa }) {
           <DialogoNovoMovimento aberto tipo={movimento.tipo} caixaId={caixaId} fechar={movimento.fechar} aoPdf={abrirPdf} />
         )
       ) : null}
-      <DialogoValePresente aberto={menu.valePresente.aberto} aoFechar={menu.valePresente.fechar} />
+      <SoQuandoAberto aberto={menu.valePresente.aberto}>
+        <DialogoValePresente aberto={menu.valePresente.aberto} aoFechar={menu.valePresente.fechar} />
+      </SoQuandoAberto>
       {menu.recebimento.aberto && caixaId !== null ? <DialogoRecebimento caixaId={caixaId} aoFechar={menu.recebimento.fechar} aoPdf={abrirPdf} /> : null}
-      <DialogoCambio aberto={menu.cambio.aberto} fechar={menu.cambio.fechar} />
+      <SoQuandoAberto aberto={menu.cambio.aberto}>
+        <DialogoCambio aberto={menu.cambio.aberto} fechar={menu.cambio.fechar} />
+      </SoQuandoAberto>
       {caixaId !== null ? (
-        <DialogoFechamentoCaixa
-          aberto={fecharCaixa.aberto}
-          caixaId={caixaId}
-          enviando={fecharCaixa.fechando}
-          aoConfirmar={fecharCaixa.confirmar}
-          fechar={fecharCaixa.fechar}
-        />
+        <SoQuandoAberto aberto={fecharCaixa.aberto}>
+          <DialogoFechamentoCaixa
+            aberto={fecharCaixa.aberto}
+            caixaId={caixaId}
+            enviando={fecharCaixa.fechando}
+            aoConfirmar={fecharCaixa.confirmar}
+            fechar={fecharCaixa.fechar}
+          />
+        </SoQuandoAberto>
       ) : null}
-      <ConfirmDialog
-        aberta={fecharCaixa.offline.perguntando}
-        titulo={t('caixa.fechamento.offlineTitulo')}
-        descricao={t('caixa.fechamento.offlineTexto')}
-        aoResponder={(sim) => (sim ? fecharCaixa.offline.confirmar() : fecharCaixa.offline.cancelar())}
-      />
+      <SoQuandoAberto aberto={fecharCaixa.offline.perguntando}>
+        <ConfirmDialog
+          aberta={fecharCaixa.offline.perguntando}
+          titulo={t('caixa.fechamento.offlineTitulo')}
+          descricao={t('caixa.fechamento.offlineTexto')}
+          aoResponder={(sim) => (sim ? fecharCaixa.offline.confirmar() : fecharCaixa.offline.cancelar())}
+        />
+      </SoQuandoAberto>
       {resumoFechamento.atual ? (
         <ResumoFechamentoCaixa
           caixaId={resumoFechamento.atual.caixaId}

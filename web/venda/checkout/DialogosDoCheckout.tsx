@@ -18,6 +18,7 @@ import {
   Kbd,
   Label,
   marcaFocoInicial,
+  SoQuandoAberto,
 } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
 import { useCurrency } from '../../shell/useCurrency'
@@ -436,123 +437,155 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
   }
   return (
     <>
-      <DialogoCustoDaOperacao vendaId={acoes.custoOperacao.vendaId} aoFechar={acoes.custoOperacao.fechar} />
-      <DialogoHistoricoDoItem aberto={acoes.historicoItem.aberto} aoFechar={acoes.historicoItem.fechar} />
+      <SoQuandoAberto aberto={acoes.custoOperacao.vendaId !== null}>
+        <DialogoCustoDaOperacao vendaId={acoes.custoOperacao.vendaId} aoFechar={acoes.custoOperacao.fechar} />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={!!acoes.historicoItem.aberto}>
+        <DialogoHistoricoDoItem aberto={acoes.historicoItem.aberto} aoFechar={acoes.historicoItem.fechar} />
+      </SoQuandoAberto>
       {venda ? (
-        <Dialog open={cabecalho.cliente.trocando !== null} onOpenChange={(v) => !v && cabecalho.cliente.fecharTroca()}>
-          <DialogContent data-testid="dialogo-trocar-cliente" onCloseAutoFocus={aoDevolverFoco}>
-            <DialogHeader>
-              <DialogTitle>{t('checkout.acoes.trocarCliente')}</DialogTitle>
-              <DialogDescription>{t('venda.cliente.busque')}</DialogDescription>
-            </DialogHeader>
-            <CampoDoClienteDaVenda valor={cabecalho.cliente.atual} autoFocus aoMudar={(c) => void cabecalho.cliente.trocar(venda, c)} />
-          </DialogContent>
-        </Dialog>
+        <SoQuandoAberto aberto={cabecalho.cliente.trocando !== null}>
+          <Dialog open={cabecalho.cliente.trocando !== null} onOpenChange={(v) => !v && cabecalho.cliente.fecharTroca()}>
+            <DialogContent data-testid="dialogo-trocar-cliente" onCloseAutoFocus={aoDevolverFoco}>
+              <DialogHeader>
+                <DialogTitle>{t('checkout.acoes.trocarCliente')}</DialogTitle>
+                <DialogDescription>{t('venda.cliente.busque')}</DialogDescription>
+              </DialogHeader>
+              <CampoDoClienteDaVenda valor={cabecalho.cliente.atual} autoFocus aoMudar={(c) => void cabecalho.cliente.trocar(venda, c)} />
+            </DialogContent>
+          </Dialog>
+        </SoQuandoAberto>
       ) : null}
-      <PesquisaProduto
-        open={bipagem.pesquisa.aberta}
-        onClose={bipagem.pesquisa.fechar}
-        onSelect={(l) => bipagem.pesquisa.escolher({ id: l.id, gradeamento_id: l.gradeamento_id })}
-        armazenamentoId={armazenamentoId}
-        tabelaPrecoId={tabelaPrecoId}
-        initialDescricao={bipagem.pesquisa.termo}
-      />
-      <EscolhaDeItem
-        open={bipagem.escolha.aberta}
-        onClose={bipagem.escolha.cancelar}
-        itens={bipagem.escolha.itens}
-        onSelect={bipagem.escolha.escolher}
-        title={t('checkout.escolha.tituloVariacao')}
-        description={t('checkout.escolha.descricaoVariacao')}
-        aoDevolverFoco={aoDevolverFoco}
-      />
+      <SoQuandoAberto aberto={bipagem.pesquisa.aberta}>
+        <PesquisaProduto
+          open={bipagem.pesquisa.aberta}
+          onClose={bipagem.pesquisa.fechar}
+          onSelect={(l) => bipagem.pesquisa.escolher({ id: l.id, gradeamento_id: l.gradeamento_id })}
+          armazenamentoId={armazenamentoId}
+          tabelaPrecoId={tabelaPrecoId}
+          initialDescricao={bipagem.pesquisa.termo}
+        />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={bipagem.escolha.aberta}>
+        <EscolhaDeItem
+          open={bipagem.escolha.aberta}
+          onClose={bipagem.escolha.cancelar}
+          itens={bipagem.escolha.itens}
+          onSelect={bipagem.escolha.escolher}
+          title={t('checkout.escolha.tituloVariacao')}
+          description={t('checkout.escolha.descricaoVariacao')}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
       {venda ? (
         <>
-          <EscolherItemPorSequencia
-            aberto={itens.removendo.aberto}
-            titulo={t('venda.remover.titulo')}
-            texto={t('venda.remover.texto')}
-            venda={venda}
-            perigoso
-            rotuloConfirmar={t('common.remove')}
-            aoConfirmar={pedirRemocao}
-            aoFechar={itens.removendo.fechar}
-          />
-          <ConfirmDialog
-            aberta={linhaRemovida !== null}
-            perigoso
-            titulo={t('venda.remover.titulo')}
-            descricao={
-              linhaRemovida
-                ? linhaRemovida.hash_kit
-                  ? t('venda.remover.kit', { item: linhaRemovida.descricao, kit: linhaRemovida.dados?.kit?.descricao ?? '', count: linhasDoKit(venda, linhaRemovida) })
-                  : t('venda.remover.confirmar', { item: linhaRemovida.descricao })
-                : ''
-            }
-            aoResponder={(sim) => void itens.confirmandoRemocao.responder(venda, sim)}
-            aoDevolverFoco={aoDevolverFoco}
-          />
-          <EscolherItemPorSequencia
-            aberto={itens.alterando.aberto}
-            titulo={t('checkout.acoes.alterarPreco')}
-            texto={t('venda.preco.texto')}
-            venda={venda}
-            rotuloConfirmar={t('venda.preco.aplicar')}
-            aceita={() => precoOk}
-            extra={(l) => (
-              <div className="space-y-2">
-                <Label>{t('venda.preco.novo')}</Label>
-                <CurrencyInputUnit
-                  value={novoPreco === '' ? null : novoPreco}
-                  onChange={(v) => itens.alterando.setNovoPreco(v === null ? '' : String(v))}
-                  onKeyDown={(e) => {
-                    if (e.key === 'Enter' && precoOk) {
-                      e.preventDefault()
-                      aplicarPreco(l)
-                    }
-                  }}
-                  data-testid="campo-novo-preco"
-                />
-                {l.dados?.descontoAplicado?.origem === 'ctrl+a' ? (
-                  <Button variant="outline" size="sm" onClick={() => itens.confirmandoAjuste.pedir(l.sequencia)}>
-                    {t('venda.item.removerAlteracao', { valor: moeda.formatCurrencyUnit(l.valor_unitario) })}
-                  </Button>
-                ) : null}
-              </div>
-            )}
-            aoConfirmar={aplicarPreco}
-            aoFechar={itens.alterando.fechar}
-          />
-          <ConfirmDialog
-            aberta={linhaAjuste !== null}
-            titulo={t('venda.ajuste.titulo')}
-            descricao={linhaAjuste ? t('venda.ajuste.texto', { valor: moeda.formatCurrencyUnit(linhaAjuste.valor_unitario) }) : ''}
-            aoResponder={(sim) => void itens.confirmandoAjuste.responder(venda, sim)}
-            aoDevolverFoco={aoDevolverFoco}
-          />
+          <SoQuandoAberto aberto={itens.removendo.aberto}>
+            <EscolherItemPorSequencia
+              aberto={itens.removendo.aberto}
+              titulo={t('venda.remover.titulo')}
+              texto={t('venda.remover.texto')}
+              venda={venda}
+              perigoso
+              rotuloConfirmar={t('common.remove')}
+              aoConfirmar={pedirRemocao}
+              aoFechar={itens.removendo.fechar}
+            />
+          </SoQuandoAberto>
+          <SoQuandoAberto aberto={linhaRemovida !== null}>
+            <ConfirmDialog
+              aberta={linhaRemovida !== null}
+              perigoso
+              titulo={t('venda.remover.titulo')}
+              descricao={
+                linhaRemovida
+                  ? linhaRemovida.hash_kit
+                    ? t('venda.remover.kit', { item: linhaRemovida.descricao, kit: linhaRemovida.dados?.kit?.descricao ?? '', count: linhasDoKit(venda, linhaRemovida) })
+                    : t('venda.remover.confirmar', { item: linhaRemovida.descricao })
+                  : ''
+              }
+              aoResponder={(sim) => void itens.confirmandoRemocao.responder(venda, sim)}
+              aoDevolverFoco={aoDevolverFoco}
+            />
+          </SoQuandoAberto>
+          <SoQuandoAberto aberto={itens.alterando.aberto}>
+            <EscolherItemPorSequencia
+              aberto={itens.alterando.aberto}
+              titulo={t('checkout.acoes.alterarPreco')}
+              texto={t('venda.preco.texto')}
+              venda={venda}
+              rotuloConfirmar={t('venda.preco.aplicar')}
+              aceita={() => precoOk}
+              extra={(l) => (
+                <div className="space-y-2">
+                  <Label>{t('venda.preco.novo')}</Label>
+                  <CurrencyInputUnit
+                    value={novoPreco === '' ? null : novoPreco}
+                    onChange={(v) => itens.alterando.setNovoPreco(v === null ? '' : String(v))}
+                    onKeyDown={(e) => {
+                      if (e.key === 'Enter' && precoOk) {
+                        e.preventDefault()
+                        aplicarPreco(l)
+                      }
+                    }}
+                    data-testid="campo-novo-preco"
+                  />
+                  {l.dados?.descontoAplicado?.origem === 'ctrl+a' ? (
+                    <Button variant="outline" size="sm" onClick={() => itens.confirmandoAjuste.pedir(l.sequencia)}>
+                      {t('venda.item.removerAlteracao', { valor: moeda.formatCurrencyUnit(l.valor_unitario) })}
+                    </Button>
+                  ) : null}
+                </div>
+              )}
+              aoConfirmar={aplicarPreco}
+              aoFechar={itens.alterando.fechar}
+            />
+          </SoQuandoAberto>
+          <SoQuandoAberto aberto={linhaAjuste !== null}>
+            <ConfirmDialog
+              aberta={linhaAjuste !== null}
+              titulo={t('venda.ajuste.titulo')}
+              descricao={linhaAjuste ? t('venda.ajuste.texto', { valor: moeda.formatCurrencyUnit(linhaAjuste.valor_unitario) }) : ''}
+              aoResponder={(sim) => void itens.confirmandoAjuste.responder(venda, sim)}
+              aoDevolverFoco={aoDevolverFoco}
+            />
+          </SoQuandoAberto>
         </>
       ) : null}
-      <ConfirmDialog
-        aberta={acoes.pedirCliente.aberto}
-        titulo={t('venda.orcamento.precisaCliente')}
-        descricao={t('venda.orcamento.precisaClienteTexto')}
-        rotuloSim={t('venda.orcamento.informarCliente')}
-        aoResponder={acoes.pedirCliente.responder}
-        aoDevolverFoco={aoDevolverFoco}
-      />
-      <EscolhaDeModelo modelos={abas.escolhaDeModelo.modelos} escolher={abas.escolhaDeModelo.escolher} />
-      <NovaOperacao abas={abas} cabecalho={cabecalho} />
-      <Inutilizar abas={abas} />
-      <ConfirmDialog
-        aberta={acoes.confirmarSaida.aberto}
-        perigoso
-        titulo={t('venda.sair.titulo')}
-        descricao={t('venda.sair.texto')}
-        aoResponder={acoes.confirmarSaida.responder}
-        aoDevolverFoco={aoDevolverFoco}
-      />
-      <DialogoNovaDevolucao aberto={acoes.novaDevolucao.aberto} aoFechar={acoes.novaDevolucao.fechar} />
-      <NovaCondicional open={acoes.novaCondicional.aberto} onClose={acoes.novaCondicional.fechar} onCreated={acoes.novaCondicional.criada} />
+      <SoQuandoAberto aberto={acoes.pedirCliente.aberto}>
+        <ConfirmDialog
+          aberta={acoes.pedirCliente.aberto}
+          titulo={t('venda.orcamento.precisaCliente')}
+          descricao={t('venda.orcamento.precisaClienteTexto')}
+          rotuloSim={t('venda.orcamento.informarCliente')}
+          aoResponder={acoes.pedirCliente.responder}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={abas.escolhaDeModelo.modelos !== null}>
+        <EscolhaDeModelo modelos={abas.escolhaDeModelo.modelos} escolher={abas.escolhaDeModelo.escolher} />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={abas.novaOperacao.aberto}>
+        <NovaOperacao abas={abas} cabecalho={cabecalho} />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={abas.fechar.numero !== null}>
+        <Inutilizar abas={abas} />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={acoes.confirmarSaida.aberto}>
+        <ConfirmDialog
+          aberta={acoes.confirmarSaida.aberto}
+          perigoso
+          titulo={t('venda.sair.titulo')}
+          descricao={t('venda.sair.texto')}
+          aoResponder={acoes.confirmarSaida.responder}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={acoes.novaDevolucao.aberto}>
+        <DialogoNovaDevolucao aberto={acoes.novaDevolucao.aberto} aoFechar={acoes.novaDevolucao.fechar} />
+      </SoQuandoAberto>
+      <SoQuandoAberto aberto={acoes.novaCondicional.aberto}>
+        <NovaCondicional open={acoes.novaCondicional.aberto} onClose={acoes.novaCondicional.fechar} onCreated={acoes.novaCondicional.criada} />
+      </SoQuandoAberto>
       {acoes.historicoCliente.aberto ? (
         <HistoricoCliente
           pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}

@@ -1,7 +1,7 @@
 // The cash-register menu of the sale screens' header: every visible action sorted by
 // its label in the operator's language, in two columns, with its key beside it.
 import { Menu } from 'lucide-react'
-import { useMemo } from 'react'
+import { useMemo, type ReactElement } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import {
   Button,
@@ -79,4 +79,12 @@ export function MenuDeAcoes({ aoEscolher, aoSair, ocultar }: PropsMenuDeAcoes) {
       </DropdownMenuContent>
     </DropdownMenu>
   )
+}
+
+/**
+ * The menu as the header's element, kept while its actions and hidden set are the same:
+ * the header then does not render again with every change of the sale below it.
+ */
+export function useMenuDeAcoes({ aoEscolher, aoSair, ocultar }: PropsMenuDeAcoes): ReactElement {
+  return useMemo(() => <MenuDeAcoes aoEscolher={aoEscolher} aoSair={aoSair} ocultar={ocultar} />, [aoEscolher, aoSair, ocultar])
 }

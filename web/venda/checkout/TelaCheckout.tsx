@@ -6,7 +6,7 @@ import { useTraducao } from '../../shell/i18n'
 import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import { BarraDeAbas } from './BarraDeAbas'
 import { DialogosDoCheckout } from './DialogosDoCheckout'
-import { MenuDeAcoes } from './MenuDeAcoes'
+import { useMenuDeAcoes } from './MenuDeAcoes'
 import { PainelUltimoItem } from './PainelUltimoItem'
 import { CamposDoCabecalho, FaixaDosBeneficios, LinhaDoCliente, LinhaDoCodigo } from './RodapeDaVenda'
 import { TabelaDeItens } from './TabelaDeItens'
@@ -47,12 +47,15 @@ function Conteudo({ tela }: { tela: TelaDeVenda }) {
   )
 }
 
+const icone = <ShoppingCart />
+
 export function TelaCheckout() {
   const { t } = useTraducao()
   const tela = useTelaDeVenda('pdv')
+  const menu = useMenuDeAcoes({ aoEscolher: tela.acoes.executar, aoSair: tela.acoes.sair, ocultar: tela.ocultas })
   const { venda, acoes } = tela
   return (
-    <AppScreen title={t('venda.checkout.titulo')} icon={<ShoppingCart />} menu={<MenuDeAcoes aoEscolher={acoes.executar} aoSair={acoes.sair} ocultar={tela.ocultas} />}>
+    <AppScreen title={t('venda.checkout.titulo')} icon={icone} menu={menu}>
       <Conteudo tela={tela} />
       <DialogosDoCheckout
         venda={venda}

@@ -1,6 +1,7 @@
 // The closing of the active sale as the sale screens open it: the closing flow's hook in
 // the screen's mode, and its panel with its print dialogs.
 import type { ReactNode } from 'react'
+import { SoQuandoAberto } from '../../shell/ui'
 import type { ModoDeFechamento } from '../fechamento'
 import { PainelFechamento, useFechamentoDaVenda } from '../fechamento/painel'
 import type { AbaVenda } from '../modeloVenda'
@@ -17,7 +18,9 @@ export function useFechamentoDaTela({ venda, modo, aoFechar, aoDevolverFoco }: {
     abrir: f.abrir,
     painel: (
       <>
-        <PainelFechamento f={f} aoDevolverFoco={aoDevolverFoco} />
+        <SoQuandoAberto aberto={f.aberto}>
+          <PainelFechamento f={f} aoDevolverFoco={aoDevolverFoco} />
+        </SoQuandoAberto>
         {f.dialogoImpressao}
       </>
     ),

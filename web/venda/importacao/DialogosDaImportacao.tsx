@@ -1,7 +1,7 @@
 // The dialogs that bring lines from documents made elsewhere into the sale screens.
 import { CampoCliente } from '../../cadastros/pessoas'
 import { useTraducao } from '../../shell/i18n'
-import { ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '../../shell/ui'
+import { ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, SoQuandoAberto } from '../../shell/ui'
 import { DialogoPecasPendentes } from '../condicional/DialogoPecasPendentes'
 import { EscolhaDeVendedor } from './EscolhaDeVendedor'
 import { DialogosDaConversao } from './ItensNaoConvertidos'
@@ -68,18 +68,24 @@ export function DialogosDaImportacao({ importacoes, aoConverter, aoDevolverFoco 
   const { conversao, condicional } = importacoes
   return (
     <>
-      <DialogosDaConversao
-        conversao={{
-          ...conversao,
-          // The customer history gives way to the new DAV once the operator says yes.
-          responder: (sim) => {
-            if (sim) aoConverter()
-            return conversao.responder(sim)
-          },
-        }}
-        aoDevolverFoco={aoDevolverFoco}
-      />
-      {condicional ? <DialogosDaCondicional importacao={condicional} aoDevolverFoco={aoDevolverFoco} /> : null}
+      <SoQuandoAberto aberto={conversao.pergunta !== null || conversao.naoConvertidos.length > 0}>
+        <DialogosDaConversao
+          conversao={{
+            ...conversao,
+            // The customer history gives way to the new DAV once the operator says yes.
+            responder: (sim) => {
+              if (sim) aoConverter()
+              return conversao.responder(sim)
+            },
+          }}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
+      {condicional ? (
+        <SoQuandoAberto aberto={condicional.aberto || condicional.escolhendoCliente || condicional.confirmandoCliente !== null || condicional.pergunta !== null}>
+          <DialogosDaCondicional importacao={condicional} aoDevolverFoco={aoDevolverFoco} />
+        </SoQuandoAberto>
+      ) : null}
     </>
   )
 }
