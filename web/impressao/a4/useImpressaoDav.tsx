@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactElement } from 'react'
 import { config } from '../../shell/config'
 import { useTraducao } from '../../shell/i18n'
+import { SoQuandoAberto } from '../../shell/ui/Dialog'
 import { logger } from '../../shell/logger'
 import { textoDoErro } from '../../dados/sql'
 import type { DocumentoImpressao } from '../documento'
@@ -126,23 +127,25 @@ export function useImpressaoDav({ documentoDaVenda, aoConcluir, gerar: gerarProp
 
   const dialogo = (
     <>
-      <DialogoImpressaoDav
-        aberto={venda !== null}
-        formato={formato}
-        aoMudarFormato={setFormato}
-        filas={filas}
-        impressora={impressora}
-        aoMudarImpressora={setImpressora}
-        segundaVia={segundaVia}
-        aoMudarSegundaVia={setSegundaVia}
-        visualizar={acao === 'visualizar'}
-        aoMudarVisualizar={(v) => setAcao(v ? 'visualizar' : 'imprimir')}
-        modo={gerado?.modo ?? null}
-        ocupado={ocupado}
-        podeConfirmar={podeConfirmar}
-        aoConfirmar={confirmar}
-        aoFechar={fechar}
-      />
+      <SoQuandoAberto aberto={venda !== null}>
+        <DialogoImpressaoDav
+          aberto={venda !== null}
+          formato={formato}
+          aoMudarFormato={setFormato}
+          filas={filas}
+          impressora={impressora}
+          aoMudarImpressora={setImpressora}
+          segundaVia={segundaVia}
+          aoMudarSegundaVia={setSegundaVia}
+          visualizar={acao === 'visualizar'}
+          aoMudarVisualizar={(v) => setAcao(v ? 'visualizar' : 'imprimir')}
+          modo={gerado?.modo ?? null}
+          ocupado={ocupado}
+          podeConfirmar={podeConfirmar}
+          aoConfirmar={confirmar}
+          aoFechar={fechar}
+        />
+      </SoQuandoAberto>
       {previa && venda ? (
         <VisualizadorPdf
           url={previa}

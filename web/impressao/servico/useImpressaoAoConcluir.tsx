@@ -7,6 +7,7 @@ import { config } from '../../shell/config'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'
 import { ConfirmDialog } from '../../shell/ui/ConfirmDialog'
+import { SoQuandoAberto } from '../../shell/ui/Dialog'
 import { toast } from '../../shell/ui/Toaster'
 import { textoDoErro } from '../../dados/sql'
 import type { DocumentoImpressao } from '../documento'
@@ -125,15 +126,17 @@ export function useImpressaoAoConcluir(): ImpressaoAoConcluir {
   }, [])
 
   const dialogo = (
-    <ConfirmDialog
-      aberta={perguntando}
-      titulo={
-        etapa === 'perguntarSegundaVia'
-          ? t('impressao.perguntaSegundaVia')
-          : t('impressao.perguntaImprimir', { documento: fluxo?.rotulo ?? '' })
-      }
-      aoResponder={responder}
-    />
+    <SoQuandoAberto aberto={perguntando}>
+      <ConfirmDialog
+        aberta={perguntando}
+        titulo={
+          etapa === 'perguntarSegundaVia'
+            ? t('impressao.perguntaSegundaVia')
+            : t('impressao.perguntaImprimir', { documento: fluxo?.rotulo ?? '' })
+        }
+        aoResponder={responder}
+      />
+    </SoQuandoAberto>
   )
 
   return { temImpressora, aoConcluir, dialogo }

@@ -5,7 +5,7 @@ import { Navigate, useRouter } from '@tanstack/react-router'
 import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react'
 import { useAuth } from '../../seguranca/useAuth'
 import { useTraducao } from '../i18n'
-import { ConfirmDialog, overlayAberto } from '../ui'
+import { ConfirmDialog, overlayAberto, SoQuandoAberto } from '../ui'
 import { AppHeader } from './AppHeader'
 
 interface Saida {
@@ -108,19 +108,21 @@ export function AppScreen({ title, subtitle, icon, children, semVoltar = false, 
         <AppHeader titulo={title} rotulo={subtitle} icone={icon} aoVoltar={semVoltar ? undefined : voltar} menu={menu} />
         <main className="min-h-0 flex-1 overflow-auto">{children}</main>
       </div>
-      <ConfirmDialog
-        aberta={perguntando}
-        perigoso
-        titulo={t('quadro.sairSemConcluir')}
-        descricao={t('quadro.sairSemConcluirTexto')}
-        aoResponder={(sim) => {
-          setPerguntando(false)
-          if (!sim) return
-          const f = filha.current
-          if (f?.sair) f.sair()
-          else sairPadrao()
-        }}
-      />
+      <SoQuandoAberto aberto={perguntando}>
+        <ConfirmDialog
+          aberta={perguntando}
+          perigoso
+          titulo={t('quadro.sairSemConcluir')}
+          descricao={t('quadro.sairSemConcluirTexto')}
+          aoResponder={(sim) => {
+            setPerguntando(false)
+            if (!sim) return
+            const f = filha.current
+            if (f?.sair) f.sair()
+            else sairPadrao()
+          }}
+        />
+      </SoQuandoAberto>
     </Quadro.Provider>
   )
 }

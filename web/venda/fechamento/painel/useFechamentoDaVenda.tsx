@@ -11,7 +11,7 @@ import { useLiberacao, type RegistroLiberacao } from '../../../seguranca/liberac
 import { useTraducao } from '../../../shell/i18n'
 import { logger } from '../../../shell/logger'
 import { lerBooleano } from '../../../shell/textos'
-import { toast } from '../../../shell/ui'
+import { SoQuandoAberto, toast } from '../../../shell/ui'
 import { gavetaService } from '../../caixa/gavetaService'
 import { modeloOrcamento, type AbaVenda, type LinhaVenda } from '../../modeloVenda'
 import { descontoOperadorPct as pctDoOperador, resumoDosTotais, type Ajustes, type LinhaFechamento, type Totais } from '../ajustes'
@@ -421,14 +421,16 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
     <>
       {aoConcluirImpressao.dialogo}
       {dav.dialogo}
-      <DialogoComprovantesTroca
-        aberto={comprovantes !== null}
-        aoResponder={(n) => {
-          const c = comprovantes
-          setComprovantes(null)
-          if (c && n > 0) void imprimirComprovantes(c, n)
-        }}
-      />
+      <SoQuandoAberto aberto={comprovantes !== null}>
+        <DialogoComprovantesTroca
+          aberto={comprovantes !== null}
+          aoResponder={(n) => {
+            const c = comprovantes
+            setComprovantes(null)
+            if (c && n > 0) void imprimirComprovantes(c, n)
+          }}
+        />
+      </SoQuandoAberto>
     </>
   )
 
