@@ -8,9 +8,11 @@
 // a copy of the database taken before the first scan, to split the host's time into SQL
 // and channel.
 //   LUMENO_BUILD=<build> bench/venda/tela.mjs [scans=200]      (not part of CI)
+// LUMENO_BENCH_PERFIL=1 also samples the page's JavaScript during the counted scans (the
+// web view's own sampling profiler) and prints, stage by stage, where the JS went.
 import { execFileSync, spawnSync } from 'node:child_process'
-import { readFileSync, writeFileSync } from 'node:fs'
-import { availableParallelism } from 'node:os'
+import { copyFileSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs'
+import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
 
@@ -31,6 +33,9 @@ const amb = new Ambiente()
 // the desktop flows turn that off. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as they do.
 const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
 if (!semComposicao) delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
+const perfil = process.env.LUMENO_BENCH_PERFIL === '1'
+// The web view's JavaScript engine exposes its sampling profiler to the page on request.
+if (perfil) amb.env.JSC_exposeProfilersOnGlobalObject = '1'
 const existe = (s) => amb.script('return !!document.querySelector(arguments[0])', [s])
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
 
@@ -108,6 +113,59 @@ function uniao(intervalos) {
   return fim === null ? 0 : total + fim - ini
 }
 
+// The profiler starts a moment after it is turned on; a busy loop of a known name then
+// ties its clock to the page's.
+async function iniciarPerfil() {
+  await amb.script('__enableSamplingProfiler(); return 1')
+  await esperar(500)
+  return amb.script('function __marcaDoPerfil() { const t = performance.now(); while (performance.now() - t < 30); return t } return __marcaDoPerfil()')
+}
+
+// The engine writes its samples to a temporary file of the web process.
+async function colherPerfil() {
+  const antes = Date.now()
+  await amb.script('__dumpAndClearSamplingProfilerSamples("lumeno-bench-perfil"); __disableSamplingProfiler(); return 1')
+  const [arquivo] = readdirSync(tmpdir())
+    .filter((n) => n.startsWith('lumeno-bench-perfil'))
+    .map((n) => join(tmpdir(), n))
+    .filter((f) => statSync(f).mtimeMs >= antes - 1000)
+    .sort((a, b) => statSync(b).mtimeMs - statSync(a).mtimeMs)
+  if (!arquivo) throw new Error('o perfil da página não foi gravado')
+  const destino = join(process.env.LUMENO_BENCH_SAIDA ?? amb.pasta, 'bipagem-perfil.json')
+  copyFileSync(arquivo, destino)
+  console.log(`JS samples: ${destino}`)
+  return JSON.parse(readFileSync(arquivo, 'utf8')).traces
+}
+
+// Per stage of a scan, the JS sampled in it and the functions it was in most (per scan).
+function imprimirPerfil(amostras, marca, medidas) {
+  const primeira = amostras.find((a) => a.frames.some((f) => f.name === '__marcaDoPerfil'))
+  if (!primeira) return console.log('JS samples: the profiler missed the clock mark')
+  const desvio = marca - primeira.timestamp * 1000
+  const nome = (f) => (f.line === 4294967295 ? `[${f.name}]` : `${f.name || '(anonymous)'}:${f.line}:${f.column}`)
+  const etapas = { keys: [], 'Enter to the last reply': [], 'last reply to the row': [], 'row to the frame': [] }
+  for (const m of medidas) {
+    const enter = m.teclas[m.teclas.length - 1]
+    const ultima = Math.max(enter, ...m.chamadas.filter((c) => c.ini >= enter - 1 && c.fim <= m.dom).map((c) => c.fim))
+    const limites = [m.teclas[0], enter, ultima, m.dom, m.pintura]
+    Object.values(etapas).forEach((lista, i) => lista.push([limites[i], limites[i + 1]]))
+  }
+  console.log('JS sampled per stage (ms a scan, 1 ms a sample; the functions the samples were in, ms a scan):')
+  for (const [etapa, janelas] of Object.entries(etapas)) {
+    const contagem = new Map()
+    let n = 0
+    for (const a of amostras) {
+      const t = a.timestamp * 1000 + desvio
+      if (!janelas.some(([ini, fim]) => t >= ini && t < fim) || !a.frames.length) continue
+      n++
+      const k = nome(a.frames[0])
+      contagem.set(k, (contagem.get(k) ?? 0) + 1)
+    }
+    const topo = [...contagem].sort((x, y) => y[1] - x[1]).slice(0, 8)
+    console.log(`  ${etapa}: ${(n / medidas.length).toFixed(1)}; ${topo.map(([k, v]) => `${k} ${(v / medidas.length).toFixed(1)}`).join(', ')}`)
+  }
+}
+
 try {
   await amb.display({ largura: 1280, altura: 800 })
   await amb.driver()
@@ -153,7 +211,9 @@ try {
   const sequencia = []
   const medidas = []
   const cargas = [carga()]
+  let marcaDoPerfil = null
   for (let k = 0; k < BIPES + AQUECIMENTO; k++) {
+    if (perfil && k === AQUECIMENTO) marcaDoPerfil = await iniciarPerfil()
     if (k > 0 && k % POR_VENDA === 0) {
       await amb.script(zerar)
       const antes = await amb.script(`return document.querySelectorAll('[role=tab]').length`)
@@ -173,6 +233,7 @@ try {
     if (k % 50 === 0) cargas.push(carga())
   }
   cargas.push(carga())
+  const amostras = perfil ? await colherPerfil() : null
 
   // SQL replayed in order on the copy, each counted scan's statements after its marker.
   const script = ['.timer on']
@@ -249,6 +310,7 @@ try {
   console.log(`JS before each call (mean ms; Enter to the first call, then each reply to the next call): ${porPosicao.map((xs) => fmt(xs.reduce((a, b) => a + b, 0) / xs.length)).join(', ')}`)
   console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
+  if (amostras) imprimirPerfil(amostras, marcaDoPerfil, medidas)
   writeFileSync(join(process.env.LUMENO_BENCH_SAIDA ?? amb.pasta, 'bipagem-tela.json'), JSON.stringify(linhasDe))
 } finally {
   await amb.encerrar()

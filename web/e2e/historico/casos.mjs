@@ -236,6 +236,8 @@ export const casos = {
       for (let i = 1; i <= 12; i++) await pagina.mouse.move(de.x + 20 - ((de.x - para.x) * i) / 12, de.y + de.height / 2)
       await pagina.mouse.up()
       await ateIgual(async () => (await grade(pagina, 'vendas').locator('.ag-header-cell').first().getAttribute('col-id')), 'n_vendedor')
+      // the columns move while the drag lasts; the move is the operator's once the drag ends
+      await ateIgual(() => pagina.locator('.ag-dnd-ghost').count(), 0)
       await pagina.keyboard.press('Escape')
       await ateIgual(() => sim.diario.de('/relationship/user/preference/config', 'POST').length, 2)
       const ordem = JSON.parse(sim.diario.de('/relationship/user/preference/config', 'POST')[1].corpo).config.itens[1].ordem
