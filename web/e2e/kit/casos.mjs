@@ -174,6 +174,15 @@ export const casos = {
     mesmo(await pagina.locator('[data-radix-popper-content-wrapper] input').inputValue(), '9')
   },
 
+  async 'SearchableSelect: what is typed on the closed button before the search box takes the focus all goes to the search; Enter takes the match'({ pagina, abrir, eventos }) {
+    await abrir('?c=concluir')
+    await pagina.getByRole('combobox').first().focus()
+    // typed at once: the search box takes the focus 50 ms after the list opens
+    await pagina.keyboard.type('Cliente 24')
+    await pagina.keyboard.press('Enter')
+    await ateIgual(eventos, ['escolheu:24'])
+  },
+
   async 'numeric inputs: the typing table'({ pagina, abrir, eventos }) {
     await abrir('?c=numeros')
     const tabela = [

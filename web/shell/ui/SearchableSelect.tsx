@@ -55,6 +55,9 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   const [destaque, setDestaque] = useState(-1)
   const [criando, setCriando] = useState<string | null>(null)
   const buscaRef = useRef<HTMLInputElement>(null)
+  // The search as typed: keys that come before the search box takes the focus, faster
+  // than the list renders, add to it here.
+  const buscaAtual = useRef('')
   const listaRef = useRef<HTMLDivElement>(null)
   const { girando, atualizar } = useAtualizacao(onRefresh)
 
@@ -65,6 +68,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   const selecionaveisDesenhados = desenhados.filter(selecionavel).length
 
   const abrir = (buscaInicial: string) => {
+    buscaAtual.current = buscaInicial
     setBusca(buscaInicial)
     setCriando(null)
     const lista = filtrar(options, buscaInicial)
@@ -88,6 +92,7 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   }, [aberto, destaque])
 
   const mudarBusca = (texto: string) => {
+    buscaAtual.current = texto
     setBusca(texto)
     setLimite(tamanhoDaJanela)
     setDestaque(proximoSelecionavel(filtrar(options, texto), -1, 1))
@@ -99,7 +104,25 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
   }
 
   const aoTeclarBotao = (e: KeyboardEvent<HTMLButtonElement>) => {
-    if (aberto || disabled) return
+    if (disabled) return
+    if (aberto) {
+      // Open, the search box takes the focus a moment later; what is typed until then
+      // still goes to the search, and Enter takes the match as the search box would.
+      if (e.ctrlKey || e.altKey || e.metaKey) return
+      if (e.key.length === 1) {
+        e.preventDefault()
+        mudarBusca(buscaAtual.current + e.key)
+      } else if (e.key === 'Backspace') {
+        e.preventDefault()
+        mudarBusca(buscaAtual.current.slice(0, -1))
+      } else if (e.key === 'Enter') {
+        e.preventDefault()
+        const lista = filtrar(options, buscaAtual.current)
+        const o = buscaAtual.current === busca ? itens[destaque] : lista[proximoSelecionavel(lista, -1, 1)]
+        if (o && selecionavel(o)) escolher(o)
+      }
+      return
+    }
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       e.preventDefault()
       abrir('')
