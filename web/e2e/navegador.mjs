@@ -14,6 +14,11 @@ import react from '@vitejs/plugin-react'
 import tailwindcss from '@tailwindcss/vite'
 import { chromium } from 'playwright-core'
 
+// The pages run on the shop's clock (the contexts' time zone below); the cases, the test
+// hosts and the simulators they start compute their dates on the same clock, or a case run
+// between midnight UTC and midnight in São Paulo would expect the day after the page's.
+process.env.TZ = 'America/Sao_Paulo'
+
 const aqui = dirname(fileURLToPath(import.meta.url))
 const saida = mkdtempSync(join(tmpdir(), 'kit-e2e-'))
 const filtro = process.argv[2] ?? ''
