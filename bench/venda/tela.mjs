@@ -100,6 +100,14 @@ function literal(v) {
 }
 const comValores = (q, vs) => q.replace(/\$(\d+)/g, (_, n) => literal(vs[Number(n) - 1]))
 
+// A scan's Enter, the calls made from it to its row, and the last of their replies before the row.
+function chamadasDoBipe(m) {
+  const enter = m.teclas[m.teclas.length - 1]
+  const chamadas = m.chamadas.filter((c) => c.ini >= enter - 1 && c.ini <= m.dom)
+  const ultima = Math.max(enter, ...chamadas.map((c) => c.fim).filter((f) => f <= m.dom))
+  return { enter, chamadas, ultima }
+}
+
 function uniao(intervalos) {
   const o = intervalos.filter(([a, b]) => b > a).sort((x, y) => x[0] - y[0])
   let total = 0
@@ -145,8 +153,7 @@ function imprimirPerfil(amostras, marca, medidas) {
   const nome = (f) => (f.line === 4294967295 ? `[${f.name}]` : `${f.name || '(anonymous)'}:${f.line}:${f.column}`)
   const etapas = { keys: [], 'Enter to the last reply': [], 'last reply to the row': [], 'row to the frame': [] }
   for (const m of medidas) {
-    const enter = m.teclas[m.teclas.length - 1]
-    const ultima = Math.max(enter, ...m.chamadas.filter((c) => c.ini >= enter - 1 && c.fim <= m.dom).map((c) => c.fim))
+    const { enter, ultima } = chamadasDoBipe(m)
     const limites = [m.teclas[0], enter, ultima, m.dom, m.pintura]
     Object.values(etapas).forEach((lista, i) => lista.push([limites[i], limites[i + 1]]))
   }
@@ -256,10 +263,8 @@ try {
 
   const linhasDe = medidas.map((m, i) => {
     const [primeira] = m.teclas
-    const enter = m.teclas[m.teclas.length - 1]
-    const chamadas = m.chamadas.filter((c) => c.ini >= enter - 1 && c.ini <= m.dom)
+    const { enter, chamadas, ultima } = chamadasDoBipe(m)
     const host = uniao(chamadas.map((c) => [c.ini, Math.min(c.fim, m.dom)]))
-    const ultima = Math.max(enter, ...chamadas.map((c) => c.fim).filter((f) => f <= m.dom))
     const render = m.dom - ultima
     const sql = Math.min(sqlPorBipe[i], host)
     // The JS between the replies, gap by gap: Enter to the first call, each reply to the next call.

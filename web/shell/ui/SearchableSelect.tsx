@@ -117,8 +117,12 @@ export function SearchableSelect({ options, value, onValueChange, placeholder, s
         mudarBusca(buscaAtual.current.slice(0, -1))
       } else if (e.key === 'Enter') {
         e.preventDefault()
-        const lista = filtrar(options, buscaAtual.current)
-        const o = buscaAtual.current === busca ? itens[destaque] : lista[proximoSelecionavel(lista, -1, 1)]
+        // the list as drawn, unless keys came in since it last rendered
+        let o = itens[destaque]
+        if (buscaAtual.current !== busca) {
+          const lista = filtrar(options, buscaAtual.current)
+          o = lista[proximoSelecionavel(lista, -1, 1)]
+        }
         if (o && selecionavel(o)) escolher(o)
       }
       return

@@ -48,8 +48,8 @@ export interface TextoDaLinha {
 }
 
 /**
- * The line as drawn, for the one component that draws it: a key re-renders that
- * component alone, not the whole sale screen around it.
+ * The line as drawn, for the one component that draws it: typed keys re-render that
+ * component alone once they pause, not the whole sale screen around it.
  */
 export interface LinhaDesenhada {
   atual(): TextoDaLinha
