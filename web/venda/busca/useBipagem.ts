@@ -4,6 +4,7 @@
 // the last product that entered. Every insert runs through the item queue, on the tab the
 // scan was made for, so quick scans enter in the order they were made.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
+import { flushSync } from 'react-dom'
 import { textoDoErro } from '../../dados/sql'
 import { liberacaoVenda, useLiberacao, type RegistroLiberacao } from '../../seguranca/liberacao'
 import { t } from '../../shell/i18n'
@@ -226,6 +227,9 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     // The picture is read beside the insert, not after it: the highlight then comes with
     // the new line instead of one more round trip and one more frame later.
     const imagem = checkoutService.imagem(produto.produto_id)
+    let foto: string | null | undefined
+    void imagem.then((f) => (foto = f))
+    let destacou = false
     const inserida = await filaDeItens.executar(async (): Promise<LinhaVenda | null> => {
       const { vendasRef: abas, atualizar: mudar, liberacao: lib, pedirReferencia: pedirRef } = atuais.current
       const aba = abas.current.find((v) => v.numero === numero)
@@ -253,8 +257,17 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       const agora = abas.current.find((v) => v.numero === numero)
       if (!agora) return null
       const depois = await itemService.registrar(agora, produto, quantidade, referencia)
-      aoDecidir()
-      mudar(numero, (a) => ({ ...a, itens: depois.itens }))
+      const nova = depois.itens[depois.itens.length - 1] ?? null
+      // The scan's outcome renders at once, in one pass: the emptied line, the new row and,
+      // when the picture has answered, the highlight. Left to the scheduler it waited a task.
+      flushSync(() => {
+        aoDecidir()
+        mudar(numero, (a) => ({ ...a, itens: depois.itens }))
+        if (nova && foto !== undefined && minha === insercoes.current) {
+          setDestaque({ item: nova, imagem: foto })
+          destacou = true
+        }
+      })
       for (const r of liberacoes) {
         try {
           await liberacaoVenda.registrarNaVenda(agora.hibridoId, r)
@@ -264,10 +277,11 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
         }
       }
       if (!ehKit(produto) && comparar(produto.valor_unitario, '0') <= 0) toast.warning(t('checkout.bipagem.semPreco'))
-      return depois.itens[depois.itens.length - 1] ?? null
+      return nova
     })
     if (!inserida) return false
-    const foto = await imagem
+    if (destacou) return true
+    foto = await imagem
     if (minha === insercoes.current) setDestaque({ item: inserida, imagem: foto })
     return true
   }, [])

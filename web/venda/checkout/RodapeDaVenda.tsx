@@ -2,12 +2,13 @@
 // with the CPF on the note, the scanner line, the seller, channel and price table, and
 // the benefits strip.
 import { UserRound } from 'lucide-react'
-import { type ReactNode } from 'react'
+import { memo, type ReactNode } from 'react'
 import { mascararDocumentoDigitado } from '../../shell/documentos'
 import { useTraducao } from '../../shell/i18n'
 import { filtrarOpcoesDeVendedores } from '../../cadastros/pessoas/selecao/vendedores'
 import { Button, Input, Kbd, Label, SearchableSelect, Switch } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
+import { useAtual } from '../../shell/useAtual'
 import { useCurrency } from '../../shell/useCurrency'
 import type { CabecalhoDaVenda } from '../abas'
 import { comparar } from '../contas'
@@ -74,19 +75,52 @@ export interface PropsCamposDoCabecalho {
   posicao?: string
 }
 
+type Atuais = { readonly current: { venda: AbaVenda; cabecalho: CabecalhoDaVenda; aoSair?: () => void } }
+
+// The band's parts draw again only when what they show changes, not for every line a scan
+// adds: their handlers act on the sale and header of the latest render.
 export function CamposDoCabecalho({ venda, cabecalho, modo, posicao }: PropsCamposDoCabecalho) {
-  const { t } = useTraducao()
-  const travado = venda.itens.some((l) => Number(l.condicional_item_id ?? 0) > 0)
+  const atual = useAtual({ venda, cabecalho })
   const c = venda.cabecalho
+  return (
+    <CamposDesenhados
+      vendedor={c.vendedor_id && c.vendedor_id > 0 ? String(c.vendedor_id) : null}
+      canal={c.canal_venda_id ? String(c.canal_venda_id) : null}
+      tabela={c.tabela_preco_id ? String(c.tabela_preco_id) : null}
+      travado={venda.itens.some((l) => Number(l.condicional_item_id ?? 0) > 0)}
+      vendedores={cabecalho.vendedores}
+      canais={cabecalho.canais}
+      tabelas={cabecalho.tabelas}
+      trocaTabela={cabecalho.trocaTabela}
+      vendedorRef={cabecalho.vendedorRef}
+      modo={modo}
+      posicao={posicao}
+      atual={atual}
+    />
+  )
+}
+
+interface PropsCamposDesenhados extends Pick<CabecalhoDaVenda, 'vendedores' | 'canais' | 'tabelas' | 'trocaTabela' | 'vendedorRef'> {
+  vendedor: string | null
+  canal: string | null
+  tabela: string | null
+  travado: boolean
+  modo?: 'chip'
+  posicao?: string
+  atual: Atuais
+}
+
+const CamposDesenhados = memo(function CamposDesenhados({ vendedor, canal, tabela, travado, vendedores, canais, tabelas, trocaTabela, vendedorRef, modo, posicao, atual }: PropsCamposDesenhados) {
+  const { t } = useTraducao()
   const compacto = modo === 'chip'
   return (
     <div className={juntarClasses('grid min-w-0 gap-2', 'grid-cols-[minmax(0,1.3fr)_minmax(0,1fr)_minmax(0,1fr)]', posicao)} data-testid="campos-cabecalho">
       <Campo rotulo={t('venda.cabecalho.vendedor')}>
-        <div ref={(el) => void (cabecalho.vendedorRef.current = el?.querySelector('button') ?? null)}>
+        <div ref={(el) => void (vendedorRef.current = el?.querySelector('button') ?? null)}>
           <SearchableSelect
-            options={cabecalho.vendedores}
-            value={c.vendedor_id && c.vendedor_id > 0 ? String(c.vendedor_id) : null}
-            onValueChange={(v) => void cabecalho.trocarVendedor(venda, Number(v))}
+            options={vendedores}
+            value={vendedor}
+            onValueChange={(v) => void atual.current.cabecalho.trocarVendedor(atual.current.venda, Number(v))}
             placeholder={t('venda.cabecalho.selecioneVendedor')}
             searchPlaceholder={t('venda.cabecalho.buscarVendedor')}
             emptyMessage={t('checkout.abertura.vendedorSemResultado')}
@@ -98,85 +132,105 @@ export function CamposDoCabecalho({ venda, cabecalho, modo, posicao }: PropsCamp
       </Campo>
       <Campo rotulo={t('venda.cabecalho.canal')}>
         <SearchableSelect
-          options={cabecalho.canais}
-          value={c.canal_venda_id ? String(c.canal_venda_id) : null}
-          onValueChange={(v) => void cabecalho.trocarCanal(venda, Number(v))}
+          options={canais}
+          value={canal}
+          onValueChange={(v) => void atual.current.cabecalho.trocarCanal(atual.current.venda, Number(v))}
           disabled={travado}
           className={compacto ? 'h-8' : undefined}
         />
       </Campo>
       <Campo rotulo={t('venda.cabecalho.tabela')}>
         <SearchableSelect
-          options={cabecalho.tabelas}
-          value={c.tabela_preco_id ? String(c.tabela_preco_id) : null}
-          onValueChange={(v) => void cabecalho.trocarTabela(venda, Number(v))}
-          disabled={!cabecalho.trocaTabela}
+          options={tabelas}
+          value={tabela}
+          onValueChange={(v) => void atual.current.cabecalho.trocarTabela(atual.current.venda, Number(v))}
+          disabled={!trocaTabela}
           className={compacto ? 'h-8' : undefined}
         />
       </Campo>
     </div>
   )
-}
+})
 
 /** The "CPF na nota?" switch and its field; Enter leaves the field. */
 export function CpfNaNota({ venda, cabecalho, aoSair }: { venda: AbaVenda; cabecalho: CabecalhoDaVenda; aoSair?: () => void }) {
-  const { t } = useTraducao()
-  const cpf = cabecalho.cpf
-  const texto = cpf.edicao ?? (venda.cabecalho.cpf ? mascararDocumentoDigitado(venda.cabecalho.cpf) : '')
-  return (
-    <div className="flex items-center gap-2" data-testid="cpf-na-nota">
-      <Label className="flex shrink-0 items-center gap-2 text-sm">
-        <Switch checked={cpf.visivel} onCheckedChange={(sim) => void cpf.ligar(venda, sim)} tabIndex={-1} data-testid="cpf-switch" />
-        {t('venda.cpf.pergunta')}
-      </Label>
-      {cpf.visivel ? (
-        <Input
-          ref={(el) => void (cpf.ref.current = el)}
-          className="h-8 w-44"
-          value={cpf.paraguai ? texto : mascararDocumentoDigitado(texto)}
-          inputMode={cpf.paraguai ? 'text' : 'numeric'}
-          placeholder={cpf.paraguai ? t('venda.cpf.placeholderPy') : t('venda.cpf.placeholder')}
-          onFocus={() => cpf.edicao === null && cpf.comecar(venda)}
-          onChange={(e) => cpf.digitar(e.target.value)}
-          onKeyDown={(e) => {
-            if (e.key !== 'Enter') return
-            e.preventDefault()
-            void cpf.concluir(venda).then(() => {
-              ;(e.target as HTMLInputElement).blur()
-              aoSair?.()
-            })
-          }}
-          onBlur={() => cpf.edicao !== null && void cpf.concluir(venda)}
-          data-testid="cpf-campo"
-        />
-      ) : null}
-    </div>
-  )
+  const atual = useAtual({ venda, cabecalho, aoSair })
+  return <CpfDesenhado cpf={cabecalho.cpf} daVenda={venda.cabecalho.cpf ?? null} atual={atual} />
 }
 
+const CpfDesenhado = memo(
+  function CpfDesenhado({ cpf, daVenda, atual }: { cpf: CabecalhoDaVenda['cpf']; daVenda: string | null; atual: Atuais }) {
+    const { t } = useTraducao()
+    const venda = () => atual.current.venda
+    const operacoes = () => atual.current.cabecalho.cpf
+    const texto = cpf.edicao ?? (daVenda ? mascararDocumentoDigitado(daVenda) : '')
+    return (
+      <div className="flex items-center gap-2" data-testid="cpf-na-nota">
+        <Label className="flex shrink-0 items-center gap-2 text-sm">
+          <Switch checked={cpf.visivel} onCheckedChange={(sim) => void operacoes().ligar(venda(), sim)} tabIndex={-1} data-testid="cpf-switch" />
+          {t('venda.cpf.pergunta')}
+        </Label>
+        {cpf.visivel ? (
+          <Input
+            ref={(el) => void (cpf.ref.current = el)}
+            className="h-8 w-44"
+            value={cpf.paraguai ? texto : mascararDocumentoDigitado(texto)}
+            inputMode={cpf.paraguai ? 'text' : 'numeric'}
+            placeholder={cpf.paraguai ? t('venda.cpf.placeholderPy') : t('venda.cpf.placeholder')}
+            onFocus={() => operacoes().edicao === null && operacoes().comecar(venda())}
+            onChange={(e) => operacoes().digitar(e.target.value)}
+            onKeyDown={(e) => {
+              if (e.key !== 'Enter') return
+              e.preventDefault()
+              void operacoes()
+                .concluir(venda())
+                .then(() => {
+                  ;(e.target as HTMLInputElement).blur()
+                  atual.current.aoSair?.()
+                })
+            }}
+            onBlur={() => operacoes().edicao !== null && void operacoes().concluir(venda())}
+            data-testid="cpf-campo"
+          />
+        ) : null}
+      </div>
+    )
+  },
+  // What the switch and the field show: the header's handlers are new objects every render.
+  (a, b) => a.daVenda === b.daVenda && a.atual === b.atual && a.cpf.visivel === b.cpf.visivel && a.cpf.edicao === b.cpf.edicao && a.cpf.paraguai === b.cpf.paraguai && a.cpf.ref === b.cpf.ref,
+)
+
 export function LinhaDoCliente({ venda, cabecalho, operaCaixa }: { venda: AbaVenda; cabecalho: CabecalhoDaVenda; operaCaixa: boolean }) {
-  const { t } = useTraducao()
-  const atual = cabecalho.cliente.atual
+  const atual = useAtual({ venda, cabecalho })
   return (
     <div className="flex min-w-0 flex-1 flex-col gap-2" data-testid="linha-cliente">
-      {atual ? (
-        <div>
-          <CampoDoClienteDaVenda valor={atual} aoMudar={(c) => void cabecalho.cliente.trocar(venda, c)} aoTrocar={() => cabecalho.cliente.pedirTroca(venda)} />
-          <SeloCashback cashback={cabecalho.cashback} />
-        </div>
-      ) : (
-        <Button variant="outline" className="justify-start" tabIndex={-1} onClick={() => cabecalho.cliente.pedirTroca(venda)} data-testid="botao-informar-cliente">
-          <UserRound />
-          {t('venda.cliente.consumidorInformar')}
-          <Kbd className="ml-auto">F1</Kbd>
-        </Button>
-      )}
+      <ClienteDesenhado cliente={cabecalho.cliente.atual} cashback={cabecalho.cashback} atual={atual} />
       {operaCaixa ? <CpfNaNota venda={venda} cabecalho={cabecalho} /> : null}
     </div>
   )
 }
 
-export function LinhaDoCodigo({ linha, buscando }: { linha: LinhaDesenhada; buscando: boolean }) {
+const ClienteDesenhado = memo(function ClienteDesenhado({ cliente, cashback, atual }: { cliente: CabecalhoDaVenda['cliente']['atual']; cashback: CabecalhoDaVenda['cashback']; atual: Atuais }) {
+  const { t } = useTraducao()
+  const pedirTroca = () => atual.current.cabecalho.cliente.pedirTroca(atual.current.venda)
+  if (cliente)
+    return (
+      <div>
+        <CampoDoClienteDaVenda valor={cliente} aoMudar={(c) => void atual.current.cabecalho.cliente.trocar(atual.current.venda, c)} aoTrocar={pedirTroca} />
+        <SeloCashback cashback={cashback} />
+      </div>
+    )
+  return (
+    <Button variant="outline" className="justify-start" tabIndex={-1} onClick={pedirTroca} data-testid="botao-informar-cliente">
+      <UserRound />
+      {t('venda.cliente.consumidorInformar')}
+      <Kbd className="ml-auto">F1</Kbd>
+    </Button>
+  )
+})
+
+// Drawn again only when the search mark changes: the typed keys draw the line's text alone.
+export const LinhaDoCodigo = memo(function LinhaDoCodigo({ linha, buscando }: { linha: LinhaDesenhada; buscando: boolean }) {
   const { t } = useTraducao()
   const { codigo, selecionado } = useTextoDaLinha(linha)
   return (
@@ -194,4 +248,4 @@ export function LinhaDoCodigo({ linha, buscando }: { linha: LinhaDesenhada; busc
       </div>
     </div>
   )
-}
+})
