@@ -29,10 +29,15 @@ const quantil = (xs, q) => {
 const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 
 const amb = new Ambiente()
-// The program sets no compositing mode of its own, so on a till the web view composites;
-// the desktop flows turn that off. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as they do.
+// The program sets no rendering mode of its own, so on a till the web view composites its
+// frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
+// the desktop flows turn both off, and without the DMA-BUF renderer WebKitGTK does not
+// composite at all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
 const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
-if (!semComposicao) delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
+if (!semComposicao) {
+  delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
+  delete amb.env.WEBKIT_DISABLE_DMABUF_RENDERER
+}
 const perfil = process.env.LUMENO_BENCH_PERFIL === '1'
 // The web view's JavaScript engine exposes its sampling profiler to the page on request.
 if (perfil) amb.env.JSC_exposeProfilersOnGlobalObject = '1'
@@ -82,6 +87,7 @@ const instrumentar = `
     if (b.dom !== null || contar() <= b.antes) return
     b.dom = performance.now()
     requestAnimationFrame(() => {
+      b.quadro = performance.now()
       const m = new MessageChannel()
       m.port1.onmessage = () => (b.pintura = performance.now())
       m.port2.postMessage(0)
@@ -89,7 +95,7 @@ const instrumentar = `
   }).observe(document.body, { childList: true, subtree: true })
   return manipulador.postMessage !== original`
 const zerar = `const b = window.__bench; b.chamadas = []; b.teclas = []; b.dom = null; b.pintura = null; b.antes = document.querySelectorAll('[data-testid=linha-item]').length; return 1`
-const colher = `const b = window.__bench; return b.pintura === null || b.chamadas.some((c) => c.fim === null) ? null : { teclas: b.teclas, dom: b.dom, pintura: b.pintura, chamadas: b.chamadas }`
+const colher = `const b = window.__bench; return b.pintura === null || b.chamadas.some((c) => c.fim === null) ? null : { teclas: b.teclas, dom: b.dom, quadro: b.quadro, pintura: b.pintura, chamadas: b.chamadas }`
 
 function literal(v) {
   if (v === null || v === undefined) return 'NULL'
@@ -285,6 +291,8 @@ try {
       js: m.dom - enter - host - render,
       render,
       pintura: m.pintura - m.dom,
+      esperaDoQuadro: m.quadro - m.dom,
+      quadro: m.pintura - m.quadro,
       idas: chamadas.length,
       nomes: chamadas.map((c) => c.nome),
     }
@@ -308,12 +316,14 @@ try {
     ['js', 'JS between the replies (lookup rules, pricing, taxes)'],
     ['render', 'after the last reply to the row in the document (React render and commit)'],
     ['pintura', 'row in the document to the next frame'],
+    ['esperaDoQuadro', '  of it, the row to the frame\'s callbacks (the wait for the display)'],
+    ['quadro', '  of it, the frame\'s callbacks to its end (style, layout, paint)'],
   ])
     console.log(`  ${nome}: ${((100 * soma(k)) / doEnter).toFixed(0)} % (mean ${fmt(soma(k) / linhasDe.length)} ms)`)
   const porPosicao = []
   for (const l of linhasDe) l.intervalos.forEach((v, i) => (porPosicao[i] ??= []).push(v))
   console.log(`JS before each call (mean ms; Enter to the first call, then each reply to the next call): ${porPosicao.map((xs) => fmt(xs.reduce((a, b) => a + b, 0) / xs.length)).join(', ')}`)
-  console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)' : "on (the program's default)"}`)
+  console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_DISABLE_DMABUF_RENDERER=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
   if (amostras) imprimirPerfil(amostras, marcaDoPerfil, medidas)
   writeFileSync(join(process.env.LUMENO_BENCH_SAIDA ?? amb.pasta, 'bipagem-tela.json'), JSON.stringify(linhasDe))
