@@ -42,6 +42,49 @@ void ler_ate_o_fim(HANDLE h, std::string& destino) {
     while (::ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) destino.append(buf, n);
 }
 
+// One start of the child with its three pipes; false when the process could not start.
+bool iniciar(const std::string& programa, const std::string& entrada, std::wstring& bloco, Execucao& r) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE in_r, in_w, out_r, out_w, err_r, err_w;
+    ::CreatePipe(&in_r, &in_w, &sa, 0);
+    ::CreatePipe(&out_r, &out_w, &sa, 0);
+    ::CreatePipe(&err_r, &err_w, &sa, 0);
+    for (HANDLE h : {in_w, out_r, err_r}) ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in_r;
+    si.hStdOutput = out_w;
+    si.hStdError = err_w;
+    PROCESS_INFORMATION pi{};
+    std::wstring exe = largo(programa);
+    std::wstring linha = L"\"" + exe + L"\"";
+    BOOL ok = ::CreateProcessW(exe.c_str(), linha.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                               bloco.data(), nullptr, &si, &pi);
+    for (HANDLE h : {in_r, out_w, err_w}) ::CloseHandle(h);
+    if (!ok) {
+        r.erros = "CreateProcessW falhou: erro " + std::to_string(::GetLastError());
+        for (HANDLE h : {in_w, out_r, err_r}) ::CloseHandle(h);
+        return false;
+    }
+    r = Execucao{};
+    std::thread escritor([&] {
+        DWORD n = 0;
+        if (!entrada.empty()) ::WriteFile(in_w, entrada.data(), DWORD(entrada.size()), &n, nullptr);
+        ::CloseHandle(in_w);
+    });
+    std::thread erros([&] { ler_ate_o_fim(err_r, r.erros); });
+    ler_ate_o_fim(out_r, r.saida);
+    escritor.join();
+    erros.join();
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD codigo = 0;
+    ::GetExitCodeProcess(pi.hProcess, &codigo);
+    r.codigo = int(codigo);
+    for (HANDLE h : {out_r, err_r, pi.hProcess, pi.hThread}) ::CloseHandle(h);
+    return true;
+}
+
 }  // namespace
 
 Execucao executar(const std::string& programa, const std::string& entrada,
@@ -61,42 +104,12 @@ Execucao executar(const std::string& programa, const std::string& entrada,
     for (const auto& [k, v] : ambiente) bloco += largo(k) + L"=" + largo(v) + L'\0';
     bloco += L'\0';
 
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE in_r, in_w, out_r, out_w, err_r, err_w;
-    ::CreatePipe(&in_r, &in_w, &sa, 0);
-    ::CreatePipe(&out_r, &out_w, &sa, 0);
-    ::CreatePipe(&err_r, &err_w, &sa, 0);
-    for (HANDLE h : {in_w, out_r, err_r}) ::SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in_r;
-    si.hStdOutput = out_w;
-    si.hStdError = err_w;
-    PROCESS_INFORMATION pi{};
-    std::wstring exe = largo(programa);
-    std::wstring linha = L"\"" + exe + L"\"";
+    // Under wine a process start can fail now and then on a loaded machine: a start that
+    // failed is tried again, and one that keeps failing says why in the errors.
     Execucao r;
-    BOOL ok = ::CreateProcessW(exe.c_str(), linha.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                               bloco.data(), nullptr, &si, &pi);
-    for (HANDLE h : {in_r, out_w, err_w}) ::CloseHandle(h);
-    if (!ok) {
-        for (HANDLE h : {in_w, out_r, err_r}) ::CloseHandle(h);
-        return r;
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        if (tentativa > 0) ::Sleep(200);
+        if (iniciar(programa, entrada, bloco, r)) return r;
     }
-    std::thread escritor([&] {
-        DWORD n = 0;
-        if (!entrada.empty()) ::WriteFile(in_w, entrada.data(), DWORD(entrada.size()), &n, nullptr);
-        ::CloseHandle(in_w);
-    });
-    std::thread erros([&] { ler_ate_o_fim(err_r, r.erros); });
-    ler_ate_o_fim(out_r, r.saida);
-    escritor.join();
-    erros.join();
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD codigo = 0;
-    ::GetExitCodeProcess(pi.hProcess, &codigo);
-    r.codigo = int(codigo);
-    for (HANDLE h : {out_r, err_r, pi.hProcess, pi.hThread}) ::CloseHandle(h);
     return r;
 }
