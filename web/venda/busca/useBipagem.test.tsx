@@ -50,6 +50,8 @@ let abrirAba: (aba: AbaVenda) => void
 // and how many times the screen around the line rendered.
 let quadros: [string, boolean, number][] = []
 let telas = 0
+// Each render of the screen: the active tab's line count and the highlighted sequence.
+let desenhos: [number, number | null][] = []
 let bipagem: Bipagem
 
 // The scanner line's own component, as the sale screen draws it.
@@ -78,6 +80,7 @@ function Tela({ inicial }: { inicial: AbaVenda[] }) {
   }
   bipagem = useBipagem({ venda: vendas.find((v) => v.numero === ativa) ?? null, ativa, vendasRef, atualizar })
   telas++
+  desenhos.push([vendas.find((v) => v.numero === ativa)?.itens.length ?? 0, bipagem.destaque?.item.sequencia ?? null])
   return <Linha buscando={bipagem.buscando} linhas={vendas.find((v) => v.numero === ativa)?.itens.length ?? 0} />
 }
 
@@ -90,18 +93,21 @@ function montar(inicial: AbaVenda[]) {
   render(<Tela inicial={inicial} />, { wrapper: Envoltorio })
 }
 
-/** Holds every channel command that carries the code until the answer is released. */
-function reterBusca(codigo: string): { soltar(): void; restaurar(): void } {
+/** Holds every channel command the test names until the answer is released. */
+function reter(retida: (nome: string, args: unknown) => boolean): { soltar(): void; restaurar(): void } {
   const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
   const invocar = canal.invoke
   let soltar = () => {}
   const solta = new Promise<void>((ok) => (soltar = ok))
   canal.invoke = async (nome, args) => {
-    if (JSON.stringify(args ?? {}).includes(codigo)) await solta
+    if (retida(nome, args)) await solta
     return invocar(nome, args)
   }
   return { soltar, restaurar: () => ((canal.invoke = invocar), soltar()) }
 }
+
+/** Holds every channel command that carries the code. */
+const reterBusca = (codigo: string) => reter((_, args) => JSON.stringify(args ?? {}).includes(codigo))
 
 const digitar = (texto: string) =>
   act(() => {
@@ -164,6 +170,30 @@ describe('a scan', () => {
     expect([api.codigo, api.selecionado, api.buscando]).toEqual(['', false, false])
     expect(api.destaque?.item).toMatchObject({ produto_id: 1, grade_id: 51, sequencia: 1 })
     expect(mensagens()).toEqual([])
+  })
+
+  it('the new line comes with its highlight; a picture that answers after the write highlights it afterwards', async () => {
+    desenhos = []
+    expect(await digitarEBipar('7891234500014')).toBe(true)
+    expect(desenhos.find(([linhas]) => linhas === 1)).toEqual([1, 1])
+    const foto = reter((nome) => nome === 'img_listar')
+    try {
+      digitar('7891234500014')
+      desenhos = []
+      let scan: Promise<boolean> = Promise.resolve(false)
+      await act(async () => {
+        scan = api.bipar()
+      })
+      // the line is drawn without waiting for the picture, under the earlier highlight
+      await vi.waitFor(() => expect(desenhos.at(-1)).toEqual([2, 1]), { timeout: ESPERA_DE_TELA })
+      foto.soltar()
+      await act(async () => {
+        expect(await scan).toBe(true)
+      })
+      expect([naAba().length, api.destaque?.item.sequencia]).toEqual([2, 2])
+    } finally {
+      foto.restaurar()
+    }
   })
 
   it('keys draw the line alone once they pause: a burst draws it once, not the screen around it', async () => {

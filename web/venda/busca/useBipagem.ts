@@ -8,6 +8,7 @@ import { flushSync } from 'react-dom'
 import { textoDoErro } from '../../dados/sql'
 import { liberacaoVenda, useLiberacao, type RegistroLiberacao } from '../../seguranca/liberacao'
 import { t } from '../../shell/i18n'
+import { useAtual } from '../../shell/useAtual'
 import { logger } from '../../shell/logger'
 import { toast } from '../../shell/ui/Toaster'
 import { balancaStore } from '../balanca'
@@ -147,8 +148,7 @@ function mensagemForaDaVenda(fora: { motivo: 'inativo' | 'naoVende'; produto: st
 export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bipagem {
   const liberacao = useLiberacao()
   const pedirReferencia = useReferencia()
-  const atuais = useRef({ ativa, vendasRef, atualizar, liberacao, pedirReferencia })
-  atuais.current = { ativa, vendasRef, atualizar, liberacao, pedirReferencia }
+  const atuais = useAtual({ ativa, vendasRef, atualizar, liberacao, pedirReferencia })
 
   // The line as typed lives in a ref: a scanner types a whole code before React renders
   // once, and the keys of the next code land there while a scan is still under way.
@@ -280,9 +280,11 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       return nova
     })
     if (!inserida) return false
-    if (destacou) return true
-    foto = await imagem
-    if (minha === insercoes.current) setDestaque({ item: inserida, imagem: foto })
+    // the picture answered after the write: the highlight follows the line
+    if (!destacou) {
+      const tardia = await imagem
+      if (minha === insercoes.current) setDestaque({ item: inserida, imagem: tardia })
+    }
     return true
   }, [])
 

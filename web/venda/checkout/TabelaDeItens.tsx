@@ -6,6 +6,7 @@ import { memo, useEffect, useRef, type ReactNode } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Badge, Button, Tooltip, TooltipContent, TooltipTrigger } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
+import { useAtual } from '../../shell/useAtual'
 import { useCurrency } from '../../shell/useCurrency'
 import { formatarData } from '../../shell/datas'
 import { campanhaDaLinha, type LinhaVenda, type Validade } from '../modeloVenda'
@@ -169,8 +170,7 @@ const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }:
 export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
   const { t } = useTraducao()
   const corpo = useRef<HTMLTableSectionElement>(null)
-  const acoes = useRef<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
-  acoes.current = { aoRemover, aoRemoverAjuste, aoAlterarReferencia }
+  const acoes = useAtual<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
   const alvo = destacada ?? itens[itens.length - 1]?.sequencia ?? null
 
   useEffect(() => {
