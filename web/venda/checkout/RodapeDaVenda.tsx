@@ -8,7 +8,7 @@ import { useTraducao } from '../../shell/i18n'
 import { filtrarOpcoesDeVendedores } from '../../cadastros/pessoas/selecao/vendedores'
 import { Button, Input, Kbd, Label, SearchableSelect, Switch } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
-import { useAtual } from '../../shell/useAtual'
+import { useAtual, type Atual } from '../../shell/useAtual'
 import { useCurrency } from '../../shell/useCurrency'
 import type { CabecalhoDaVenda } from '../abas'
 import { comparar } from '../contas'
@@ -75,7 +75,7 @@ export interface PropsCamposDoCabecalho {
   posicao?: string
 }
 
-type Atuais = { readonly current: { venda: AbaVenda; cabecalho: CabecalhoDaVenda; aoSair?: () => void } }
+type Atuais = Atual<{ venda: AbaVenda; cabecalho: CabecalhoDaVenda; aoSair?: () => void }>
 
 // The band's parts draw again only when what they show changes, not for every line a scan
 // adds: their handlers act on the sale and header of the latest render.

@@ -6,7 +6,7 @@ import { memo, useEffect, useRef, type ReactNode } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Badge, Button, Tooltip, TooltipContent, TooltipTrigger } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
-import { useAtual } from '../../shell/useAtual'
+import { useAtual, type Atual } from '../../shell/useAtual'
 import { useCurrency } from '../../shell/useCurrency'
 import { formatarData } from '../../shell/datas'
 import { campanhaDaLinha, type LinhaVenda, type Validade } from '../modeloVenda'
@@ -140,7 +140,7 @@ type AcoesDaLinha = Pick<PropsTabelaDeItens, 'aoRemover' | 'aoRemoverAjuste' | '
 // A row renders again only when its line or its highlight changes: a scan then renders the
 // new row and the previous highlight, not every line of the sale. The actions are read
 // when used, so a row drawn earlier still calls the screen's current ones.
-const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }: { item: LinhaVenda; destacada: boolean; acoes: { readonly current: AcoesDaLinha } }) {
+const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }: { item: LinhaVenda; destacada: boolean; acoes: Atual<AcoesDaLinha> }) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   return (
