@@ -79,7 +79,7 @@ export const casos = {
     await pagina.locator('[data-janela="6"]').click()
     await ate(async () => (await pedidos(pagina)).length === 4)
     igual((await pedidos(pagina))[3].slice(1), [{ mes: 6 }, { empresa_id: 0, janela_meses: 6 }])
-    await pagina.locator('[data-janela="12"]').click({ trial: true }).catch(() => {})
+    await ate(() => pagina.locator('[data-janela="12"]').isDisabled())
     await pagina.evaluate(() => window.__perfilPedidos[3].responder(window.__perfis.cheio))
     await pagina.locator('[data-perfil-rfm]').waitFor()
   },

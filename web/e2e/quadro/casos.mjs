@@ -33,7 +33,9 @@ export const casos = {
     await pagina.getByText('Rotina em desenvolvimento').waitFor()
     await pagina.getByText('O layout configurado para este terminal ainda não está disponível no PDV.').waitFor()
     mesmo(await caminho(pagina), '/')
-    await pagina.getByTestId('menu-usuario').click()
+    // from the keyboard: the toast just shown lies over the menu's button until it goes
+    await pagina.getByTestId('menu-usuario').focus()
+    await pagina.keyboard.press('Enter')
     await pagina.getByRole('menuitem', { name: 'Perfil' }).waitFor()
     await pagina.keyboard.press('F2')
     await espera(300)
