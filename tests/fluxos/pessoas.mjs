@@ -99,8 +99,9 @@ caso('cadastra uma pessoa física com telefone, dois endereços (o segundo arras
     [png],
   )
   await ate(() => existe('[role=dialog]'), 10000, 'editor da imagem')
-  await clicar(`//*[@role='dialog']//button[normalize-space(.)='Enviar']`, { xpath: true })
+  // counted before the click: the upload can be answered before the click's own reply comes back
   const antes = sim.diario.lista().length
+  await clicar(`//*[@role='dialog']//button[normalize-space(.)='Enviar']`, { xpath: true })
   await ate(() => pedidos(antes, 'POST', /^\/file\/upload$/).length === 1, 20000, 'envio da foto')
   await ate(async () => !(await existe('[role=dialog]')), 10000, 'editor fechado')
   await amb.teclas('F6')
