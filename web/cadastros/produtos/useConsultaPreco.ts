@@ -9,6 +9,7 @@ import { t } from '../../shell/i18n'
 import { consultaProdutoService, type CondicionalDaPeca, type ConsultaProduto, type EstoqueLoja } from './consultaProdutoService'
 import { chaveDoEstoque, gradeComSeta } from './navegacaoConsulta'
 import { exibeSaldo } from './regrasDaConsulta'
+import { useAtual } from '../../shell/useAtual'
 
 export type EstadoConsulta = 'espera' | 'consultando' | 'achado' | 'erro'
 
@@ -58,8 +59,7 @@ export function useConsultaPreco(rota: { produto?: number; grade?: number }) {
   // Re-renders once a stock request is out, so its spinner shows.
   const [, setPedidos] = useState(0)
   const produtoRef = useRef<ConsultaProduto | null>(null)
-  const saldoRef = useRef(mostraSaldo)
-  saldoRef.current = mostraSaldo
+  const saldoRef = useAtual(mostraSaldo)
 
   useEffect(() => {
     let vivo = true

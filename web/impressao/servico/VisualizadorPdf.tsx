@@ -11,6 +11,7 @@ import { Button } from '../../shell/ui/basicos'
 import { marcaCamadaAcima, marcaFocoInicial } from '../../shell/ui/foco'
 import { logger } from '../../shell/logger'
 import { textoDoErro } from '../../dados/sql'
+import { useAtual } from '../../shell/useAtual'
 
 export interface VisualizadorPdfProps {
   /** A blob URL of the PDF; revoked when the preview closes or gets another one. */
@@ -116,8 +117,7 @@ function PaginasPdf({ url }: { url: string }) {
 export function VisualizadorPdf({ url, titulo, aoFechar, acoes }: VisualizadorPdfProps) {
   const { t } = useTraducao()
   const fechar = useRef<HTMLButtonElement>(null)
-  const aoFecharRef = useRef(aoFechar)
-  aoFecharRef.current = aoFechar
+  const aoFecharRef = useAtual(aoFechar)
 
   // The URL belongs to the preview: a new one replaces it, closing releases it. The
   // release waits a turn, so an effect run twice on mounting keeps the URL it still shows.

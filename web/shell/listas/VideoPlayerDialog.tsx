@@ -11,6 +11,7 @@ import { logger } from '../logger'
 import { Dialog, DialogContent, DialogDescription, DialogTitle, juntarClasses, toast } from '../ui'
 import { textoDaFalha } from './regrasLista'
 import { videoService, type RegistroVideo } from './servicos'
+import { useAtual } from '../useAtual'
 
 interface PlayerControlado {
   on(evento: string, fn: (valor?: { seconds?: number; duration?: number }) => void): void
@@ -61,8 +62,7 @@ export function VideoPlayerDialog({ videoId, onClose, servico = videoService }: 
   const reportado = useRef(0)
   const concluidoRef = useRef(false)
   const intervalo = useRef<ReturnType<typeof setInterval> | null>(null)
-  const aoFechar = useRef(onClose)
-  aoFechar.current = onClose
+  const aoFechar = useAtual(onClose)
 
   useEffect(() => {
     let vale = true
@@ -104,8 +104,7 @@ export function VideoPlayerDialog({ videoId, onClose, servico = videoService }: 
       })
       .catch((e) => void logger.general('video/progresso', e))
   }
-  const reportarRef = useRef(reportar)
-  reportarRef.current = reportar
+  const reportarRef = useAtual(reportar)
 
   const tocavel = !!video && podeTocar(video.status) && !!video.url_player
   useEffect(() => {

@@ -16,6 +16,7 @@ import {
 } from './Dialog'
 import { AlertDialog as Alerta } from 'radix-ui'
 import { juntarClasses } from './juntarClasses'
+import { useAtual } from '../useAtual'
 
 export interface ConfirmDialogProps {
   aberta: boolean
@@ -32,8 +33,7 @@ export interface ConfirmDialogProps {
 export function ConfirmDialog({ aberta, titulo, descricao, aoResponder, perigoso = false, rotuloSim, rotuloNao, children, aoDevolverFoco }: ConfirmDialogProps) {
   const { t } = useTraducao()
   const respondida = useRef(false)
-  const aoResponderRef = useRef(aoResponder)
-  aoResponderRef.current = aoResponder
+  const aoResponderRef = useAtual(aoResponder)
 
   useEffect(() => {
     if (aberta) respondida.current = false

@@ -3,7 +3,7 @@
 
 import { format } from 'date-fns'
 import { CalendarDays, X } from 'lucide-react'
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react'
+import { useEffect, useState, type KeyboardEvent } from 'react'
 import { DayPicker } from 'react-day-picker'
 import { enUS } from 'react-day-picker/locale/en-US'
 import { es } from 'react-day-picker/locale/es'
@@ -15,6 +15,7 @@ import { intervaloDoPreset, noMeioDia, presetsPeriodo, type IntervaloDatas, type
 import { juntarClasses } from './juntarClasses'
 import { Popover, PopoverContent, PopoverTrigger } from './primitivos'
 import { toast } from './Toaster'
+import { useAtual } from '../useAtual'
 
 export interface DateRangeFilterProps {
   label?: string
@@ -74,8 +75,7 @@ export function DateRangeFilter({ label, onChange, defaultPreset = 'este_mes', i
   const [aberto, setAberto] = useState(false)
   const [inicio, setInicio] = useState<Date | null>(initialCustomStart)
   const [fim, setFim] = useState<Date | null>(initialCustomEnd)
-  const onChangeRef = useRef(onChange)
-  onChangeRef.current = onChange
+  const onChangeRef = useAtual(onChange)
 
   useEffect(() => {
     if (defaultPreset === 'none') return

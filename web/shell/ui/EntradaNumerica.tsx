@@ -8,6 +8,7 @@ import { useCurrency } from '../useCurrency'
 import { classesCampo } from './basicos'
 import { juntarClasses } from './juntarClasses'
 import { limparDigitado, textoExibido, textoParaEdicao, valorComoNumero, valorDoDigitado, type RegraDeCasas } from './textoNumerico'
+import { useAtual } from '../useAtual'
 
 type PropsDoInput = Omit<InputHTMLAttributes<HTMLInputElement>, 'value' | 'onChange' | 'type' | 'defaultValue'>
 
@@ -30,8 +31,7 @@ const EntradaNumerica = forwardRef<HTMLInputElement, PropsBase>(function Entrada
   const [focado, setFocado] = useState(false)
   const [texto, setTexto] = useState('')
   const ultimoInformado = useRef<number | null>(null)
-  const onChangeRef = useRef(onChange)
-  onChangeRef.current = onChange
+  const onChangeRef = useAtual(onChange)
 
   // A value changed from outside while the field is being edited replaces the text,
   // unless it is only the echo of what the field itself reported.

@@ -1,8 +1,9 @@
 // F6 concludes the current screen or dialog. A screen's F6 must not fire while a menu
 // or dialog covers it; a dialog passes itself as the scope so only it answers.
 
-import { useEffect, useRef, type RefObject } from 'react'
+import { useEffect, type RefObject } from 'react'
 import { overlayAberto, overlayAcimaDe } from './foco'
+import { useAtual } from '../useAtual'
 
 export interface OpcoesTeclaConcluir {
   ativo?: boolean
@@ -17,10 +18,8 @@ function resolverEscopo(escopo: OpcoesTeclaConcluir['escopo']): HTMLElement | nu
 export function useTeclaConcluir(acao: () => void, opcoes: OpcoesTeclaConcluir = {}): void {
   const { ativo = true } = opcoes
   const comEscopo = 'escopo' in opcoes && opcoes.escopo !== undefined
-  const acaoRef = useRef(acao)
-  const escopoRef = useRef(opcoes.escopo)
-  acaoRef.current = acao
-  escopoRef.current = opcoes.escopo
+  const acaoRef = useAtual(acao)
+  const escopoRef = useAtual(opcoes.escopo)
 
   useEffect(() => {
     if (!ativo) return

@@ -62,6 +62,7 @@ import { colunasDasAbas } from './colunasHistorico'
 import { historicoClienteService } from './historicoClienteService'
 import { ResumoCondicionais, DialogoPendencias } from './ResumoCondicionais'
 import { useColunasPersistidas, type ColunasPersistidas } from './useColunasPersistidas'
+import { useAtual } from '../../../shell/useAtual'
 
 export interface HistoricoClienteProps {
   pessoaId: number
@@ -150,8 +151,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
     },
     [pessoaNome, t],
   )
-  const abaRef = useRef(aba)
-  abaRef.current = aba
+  const abaRef = useAtual(aba)
 
   const imprimirVenda = useCallback(
     async (id: number, formato: FormatoImpressao) => {

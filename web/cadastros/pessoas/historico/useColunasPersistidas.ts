@@ -10,6 +10,7 @@ import type { ColunaConfig } from '../../../shell/listas/DialogoConfigGrade'
 import type { ColunaLista } from '../../../shell/listas/tipos'
 import { t } from '../../../shell/i18n'
 import { toast } from '../../../shell/ui'
+import { useAtual } from '../../../shell/useAtual'
 
 /** A layout change made by a person: the grid's events from its UI, a menu or the tool panel. */
 export function origemDoUsuario(origem: string | null | undefined): boolean {
@@ -45,8 +46,7 @@ export function useColunasPersistidas<T>(gridName: string, definicoes: readonly 
   const estado = useRef<ColumnState[] | null>(null)
   const escolhidas = useRef<Record<string, boolean> | null>(null)
   const mudou = useRef(false)
-  const defs = useRef(definicoes)
-  defs.current = definicoes
+  const defs = useAtual(definicoes)
 
   useEffect(() => {
     let vivo = true
