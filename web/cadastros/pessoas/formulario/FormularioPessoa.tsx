@@ -3,11 +3,10 @@
 // nothing is open above the form. The back office owns the record; nothing is written
 // to the local database.
 import { History, Loader2, NotebookPen, Search, UserRound, X } from 'lucide-react'
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
+import { useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { HistoricoCliente } from '../historico/HistoricoCliente'
 import { useCurrency } from '../../../shell/useCurrency'
 import { DialogoAuditoria } from '../../../shell/listas'
 import {
@@ -73,6 +72,8 @@ export interface FormularioPessoaProps {
   onCreated: (nome: string, id?: number | string) => void
   editPersonId?: number | null
   abrirHistorico?: boolean
+  /** The customer history, given by the person screen: a form opened from a picker inside a sale has none. */
+  Historico?: ComponentType<{ pessoaId: number; pessoaNome: string; onClose: () => void }>
   fromOpportunity?: boolean
   valoresIniciais?: Partial<DadosFormularioPessoa>
   tiposPermitidos?: TipoRelacao[]
@@ -97,7 +98,7 @@ function Campo({ rotulo, children, className, htmlFor }: { rotulo: string; child
 
 const marcado = (m: boolean) => (m ? 'border-destructive ring-1 ring-destructive' : '')
 
-export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
+export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, Historico, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   const regrasPais = useRegrasPais()
@@ -324,9 +325,11 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
             <Button type="button" variant="outline" size="sm" title="Perfil do cliente" onClick={() => setPerfilAberto(true)} data-botao-perfil="">
               <UserRound className="size-4" /> Perfil
             </Button>
-            <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
-              <History className="size-4" /> Histórico
-            </Button>
+            {Historico && (
+              <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
+                <History className="size-4" /> Histórico
+              </Button>
+            )}
             <Button type="button" variant={notasAbertas ? 'default' : 'outline'} size="sm" onClick={() => setNotasAbertas((a) => !a)} data-botao-notas="">
               <NotebookPen className="size-4" /> Notas
               {notas.length > 0 && <Badge variant="secondary">{notas.length}</Badge>}
@@ -579,7 +582,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
         />
       )}
       <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
-      {historico && id !== null ? <HistoricoCliente pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
+      {historico && id !== null && Historico ? <Historico pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
     </div>
   )
 }
