@@ -141,7 +141,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the lists and the country's domains are read once, when the form opens
   }, [])
 
   useEffect(() => {
@@ -170,7 +170,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- one read per person, with the handlers and flags the form was opened with
   }, [id])
 
   // the document country by default, once the country list has arrived
@@ -179,7 +179,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     const codigo = id !== null ? codigoPaisDoFormulario(dados, paises) : codigoPaisPorTipo(dados.tipo_pessoa, regrasPais.pais)
     const paisId = idDoPais(paises, codigo)
     if (paisId !== null) setDados((d) => ({ ...d, pais_id: paisId }))
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the other fields as they stand when the list arrives: editing them does not choose the country again
   }, [carregando, paises, dados.pais_id])
 
   // the type from the document, once per loaded person
@@ -187,7 +187,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     if (carregando || id === null || tipoDoDocumentoFeito.current) return
     tipoDoDocumentoFeito.current = true
     aplicarTipoDoDocumento()
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per loaded person, with the document as it was loaded
   }, [carregando])
 
   useEffect(() => {
