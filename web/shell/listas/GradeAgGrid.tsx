@@ -2,6 +2,7 @@
 // class, the grid's own texts in the interface language, the framework's column types,
 // alternating and inactive rows, single selection that follows the arrow keys, Enter and
 // double click to open a row, and the column events the saved layout is made from.
+// Loaded with the first list that opens (see GradeLista).
 import { AG_GRID_LOCALE_BR, AG_GRID_LOCALE_ES } from '@ag-grid-community/locale'
 import {
   AllCommunityModule,
@@ -24,7 +25,7 @@ import { formatarDecimalFlexivel } from '../numeros'
 import { useCurrency } from '../useCurrency'
 import './grade.css'
 import { ehVerdadeiro } from './regrasLista'
-import type { ColunaLista, Linha } from './tipos'
+import type { GradeListaProps, Linha } from './tipos'
 
 ModuleRegistry.registerModules([AllCommunityModule])
 
@@ -51,27 +52,7 @@ const padraoDasColunas: ColDef = { sortable: true, resizable: true, filter: true
 
 const seletorInterativo = 'button, a, input, select, textarea, [role="button"], [role="combobox"]'
 
-export interface GradeListaProps<T extends Linha = Linha> {
-  colunas: ColunaLista<T>[]
-  linhas: T[]
-  carregando: boolean
-  selecao: 'single' | 'multiple'
-  selecaoMultiplaComClique?: boolean
-  getRowId?: (linha: T) => string
-  linhasFixasRodape?: T[]
-  /** What an empty grid says, instead of the list's own text. */
-  textoVazio?: string
-  /** Fit the columns to the width when the grid starts (not over a restored layout). */
-  ajustarAoIniciar: boolean
-  apiRef: MutableRefObject<GridApi<T> | null>
-  aoSelecionar: (linhas: T[]) => void
-  aoAbrir: (linha: T) => void
-  /** Each sort, finished resize or move (with the event's source), and the grid's first layout (no source). */
-  aoMudarColunas: (estado: ColumnState[], origem?: string) => void
-  aoPronta?: (api: GridApi<T>) => void
-}
-
-export function GradeLista<T extends Linha = Linha>(p: GradeListaProps<T>) {
+export function GradeAgGrid<T extends Linha = Linha>(p: GradeListaProps<T>) {
   const { t, i18n } = useTraducao()
   const moeda = useCurrency()
   const idioma = i18n.language ?? idiomaAtivo()
