@@ -17,15 +17,21 @@ export interface HostDeTeste {
 // A host outliving its test file keeps the file's stderr open, and with it the test run's
 // pipe: the run would end but never exit. Whatever a file left running goes with it.
 const vivos = new Set<ChildProcess>()
-afterAll(async () => {
-  await Promise.all(
-    [...vivos].map(async (f) => {
-      const saiu = new Promise<void>((ok) => f.once('exit', () => ok()))
-      f.kill('SIGKILL')
-      await saiu
-    }),
-  )
-})
+// Outside a test run (a benchmark imports this file) there is no suite to hang it on,
+// and the benchmark stops the hosts it started itself.
+try {
+  afterAll(async () => {
+    await Promise.all(
+      [...vivos].map(async (f) => {
+        const saiu = new Promise<void>((ok) => f.once('exit', () => ok()))
+        f.kill('SIGKILL')
+        await saiu
+      }),
+    )
+  })
+} catch {
+  // not in a test run
+}
 
 export function binarioDoHost(): string {
   return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
@@ -50,11 +56,21 @@ export async function iniciarHostDeTeste(
   })
   const url = `http://127.0.0.1:${porta}`
   const bruto = async (cmd: string, args: unknown = {}, bytes = false) => {
-    const r = await fetch(url + '/invocar', {
-      method: 'POST',
-      headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ cmd, args, bytes }),
-    })
+    // A Uint8Array argument travels as the request's body, as the program's channel sends it.
+    const lista = !bytes && args !== null && typeof args === 'object' ? (args as Record<string, unknown>) : {}
+    const chave = Object.keys(lista).find((k) => lista[k] instanceof Uint8Array)
+    const r =
+      chave === undefined
+        ? await fetch(url + '/invocar', {
+            method: 'POST',
+            headers: { 'content-type': 'application/json' },
+            body: JSON.stringify({ cmd, args, bytes }),
+          })
+        : await fetch(url + '/invocar', {
+            method: 'POST',
+            headers: { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) },
+            body: lista[chave] as Uint8Array,
+          })
     return (await r.json()) as { ok: boolean; valor: unknown }
   }
   return {
