@@ -66,7 +66,7 @@ export async function iniciarHostDeTeste(
         : await fetch(url + '/invocar', {
             method: 'POST',
             headers: { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) },
-            body: lista[chave] as Uint8Array,
+            body: lista[chave] as Uint8Array<ArrayBuffer>,
           })
     return (await r.json()) as { ok: boolean; valor: unknown }
   }

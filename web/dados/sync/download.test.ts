@@ -94,7 +94,7 @@ describe('downloads com o host e o simulador', () => {
         return (await original()) as never
       })
     }
-    const canal = (globalThis as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
+    const canal = (globalThis as unknown as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
     const invocar = canal.invoke.bind(canal)
     const lotes: unknown[] = []
     vi.spyOn(canal, 'invoke').mockImplementation(async (nome, args) => {
