@@ -138,6 +138,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
 
   // ——— documents: one at a time, shown in the history's own viewer
 
+  const abaRef = useAtual(aba)
   const produzir = useCallback(
     async (gerar: () => Promise<string>, falha: string) => {
       setOcupado(true)
@@ -151,9 +152,8 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         if (vivo.current) setOcupado(false)
       }
     },
-    [pessoaNome, t],
+    [pessoaNome, t, abaRef],
   )
-  const abaRef = useAtual(aba)
 
   const imprimirVenda = useCallback(
     async (id: number, formato: FormatoImpressao) => {
@@ -218,8 +218,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         larguraAcoes: (c) => (c === 'orcamento' && converte ? 128 : 96),
         acoes: (c, linha) => <AcoesDaLinha aba={c} linha={linha} estado={estado} />,
       }),
-    // the headers are read in the active language
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the headers are read in the active language
     [moeda, converte, i18n.language],
   )
   const colunas: Record<ChaveAba, ColunasPersistidas<Linha>> = {
@@ -472,7 +471,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
       <VisualizarVendaDialog open={aberto?.tipo === 'venda'} vendaId={aberto?.tipo === 'venda' ? aberto.id : null} onClose={() => setAberto(null)} />
       <DialogoDetalheDevolucao id={aberto?.tipo === 'devolucao' ? aberto.id : null} aoFechar={() => setAberto(null)} />
       <TituloDetalheModal open={aberto?.tipo === 'titulo'} onOpenChange={(a) => !a && setAberto(null)} financeId={aberto?.tipo === 'titulo' ? aberto.id : null} defaultPersonName={pessoaNome} />
-      <BaixaDetalheModal open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
+      <BaixaDetalheModal TituloDetalhe={TituloDetalheModal} open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
       <DialogoValeCredito valeId={aberto?.tipo === 'vale' ? aberto.id : null} aoFechar={() => setAberto(null)} />
       <VisualizarCondicionalDialog open={aberto?.tipo === 'condicional'} condicionalId={aberto?.tipo === 'condicional' ? aberto.id : null} onClose={() => setAberto(null)} />
       {pdf ? <VisualizadorPdf url={pdf.url} titulo={pdf.titulo} aoFechar={() => setPdf(null)} /> : null}
