@@ -7,7 +7,7 @@
 // Run: bench/sync/executar-download [--produtos N]
 
 import { execFileSync, spawnSync } from 'node:child_process'
-import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
+import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, residenteKb, zerarPico } from './comum'
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -51,6 +51,11 @@ async function principal(): Promise<void> {
       .join('\n')
     console.log(`lote: ${registros} registros, ${(gz.length / 1048576).toFixed(1)} MiB gzip (montado pelo simulador em ${((performance.now() - tPreparo) / 1000).toFixed(1)} s)`)
 
+    // What each process holds before the batch is asked for: the download's own cost is
+    // the peak above it, which must not grow with the batch.
+    ;(globalThis as { gc?: () => void }).gc?.()
+    const ociosoHost = residenteKb(host.pid)
+    const ociosoWeb = residenteKb('self')
     zerarPico(host.pid)
     zerarPico('self')
     const t0 = performance.now()
@@ -70,6 +75,7 @@ async function principal(): Promise<void> {
 
     console.log(`primeiro download (pedido → lojas recarregadas): ${(tDownload / 1000).toFixed(2)} s; ${n} produtos`)
     console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
+    console.log(`  acima do ocioso: host ${mb(picoHost - ociosoHost)} (ocioso ${mb(ociosoHost)}), processo web ${mb(picoWeb - ociosoWeb)} (ocioso ${mb(ociosoWeb)})`)
     console.log(`referência zcat | sqlite3: ${seg.toFixed(2)} s, pico ${mb(picoRefKb)}; ${refN} produtos`)
     console.log(`razão tempo download / referência: ${(tDownload / 1000 / seg).toFixed(2)}`)
   } finally {

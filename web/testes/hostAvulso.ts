@@ -53,11 +53,21 @@ export async function iniciarHostDeTeste(
   })
   const url = `http://127.0.0.1:${porta}`
   const bruto = async (cmd: string, args: unknown = {}, bytes = false) => {
-    const r = await fetch(url + '/invocar', {
-      method: 'POST',
-      headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ cmd, args, bytes }),
-    })
+    // A Uint8Array argument travels as the request's body, as the program's channel sends it.
+    const lista = !bytes && args !== null && typeof args === 'object' ? (args as Record<string, unknown>) : {}
+    const chave = Object.keys(lista).find((k) => lista[k] instanceof Uint8Array)
+    const r =
+      chave === undefined
+        ? await fetch(url + '/invocar', {
+            method: 'POST',
+            headers: { 'content-type': 'application/json' },
+            body: JSON.stringify({ cmd, args, bytes }),
+          })
+        : await fetch(url + '/invocar', {
+            method: 'POST',
+            headers: { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) },
+            body: lista[chave] as Uint8Array<ArrayBuffer>,
+          })
     return (await r.json()) as { ok: boolean; valor: unknown }
   }
   return {

@@ -112,4 +112,35 @@ export const casos = {
       await bipar(pagina, '2000000000300', 'Sabonete')
     })
   },
+
+  async 'F8 offers the sale’s customer, Enter shows its history; changing the customer there goes back to the choice and leaves the sale’s customer alone'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      await pagina.keyboard.press('F1')
+      const troca = pagina.locator('[role=dialog]')
+      await troca.locator('[data-busca-cliente]').waitFor()
+      await escolherCliente(pagina, troca, 'joao', '2')
+      await ate(async () => /JOAO/.test(await abaAtiva(pagina)))
+      await ate(async () => (await troca.count()) === 0)
+      await pagina.keyboard.press('F8')
+      const escolha = pagina.getByTestId('escolher-cliente-historico')
+      await ateIgual(
+        () => escolha.locator('[data-sugestao-historico]').innerText(),
+        'Pressione Enter para ver o histórico de JOAO PEREIRA LIMA, ou digite o cliente que deseja analisar.',
+      )
+      await ate(() => escolha.locator('[data-busca-cliente]').evaluate((e) => e === document.activeElement))
+      await pagina.keyboard.press('Enter')
+      const nome = pagina.locator('[data-historico-nome]')
+      await ateIgual(() => nome.innerText(), 'JOAO PEREIRA LIMA')
+      igual(await escolha.count(), 0)
+      await pagina.keyboard.press('F1')
+      await ate(() => escolha.locator('[data-busca-cliente]').evaluate((e) => e === document.activeElement))
+      igual(await nome.count(), 0)
+      await escolherCliente(pagina, escolha, 'beatriz', '11')
+      await ateIgual(() => nome.innerText(), 'BEATRIZ RAMOS')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await nome.count()) === 0)
+      igual(/JOAO/.test(await abaAtiva(pagina)), true)
+    })
+  },
 }

@@ -31,11 +31,12 @@ import { motivoMinimo } from '../ciclo'
 import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { CampoVendedor } from '../../cadastros/pessoas/selecao'
-import { consumidorFinal, descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, depoisDoPasso, type AbaVenda, type LinhaVenda } from '../modeloVenda'
+import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, depoisDoPasso, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { NovaCondicional } from '../condicional/NovaCondicional'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
+import { EscolherCliente } from './EscolherCliente'
 import { DialogosDaImportacao, type ImportacoesDaVenda } from '../importacao/DialogosDaImportacao'
 
 /** What the dialogs need of the scanner line: the search and the variation choice. */
@@ -599,24 +600,26 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
       <SoQuandoAberto aberto={acoes.novaCondicional.aberto}>
         <NovaCondicional open={acoes.novaCondicional.aberto} onClose={acoes.novaCondicional.fechar} onCreated={acoes.novaCondicional.criada} />
       </SoQuandoAberto>
-      {acoes.historicoCliente.aberto ? (
+      <SoQuandoAberto aberto={acoes.historicoCliente.aberto}>
+        <EscolherCliente
+          aberto={acoes.historicoCliente.aberto}
+          sugerido={acoes.historicoCliente.sugerido}
+          aoEscolher={acoes.historicoCliente.escolher}
+          aoFechar={acoes.historicoCliente.fechar}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
+      {acoes.historicoCliente.de ? (
         <HistoricoCliente
-          pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}
-          pessoaNome={cabecalho.cliente.atual?.nome ?? t('venda.cliente.consumidor')}
-          onClose={acoes.historicoCliente.fechar}
+          pessoaId={acoes.historicoCliente.de.id}
+          pessoaNome={acoes.historicoCliente.de.nome}
+          onClose={acoes.historicoCliente.fecharHistorico}
           onConverterOrcamento={importacoes ? (id, documento) => void importacoes.conversao.pedir(id, documento) : undefined}
           convertendoOrcamento={importacoes?.conversao.carregando ?? false}
-          onTrocar={
-            venda
-              ? () => {
-                  acoes.historicoCliente.fechar()
-                  cabecalho.cliente.pedirTroca(venda)
-                }
-              : undefined
-          }
+          onTrocar={acoes.historicoCliente.trocar}
         />
       ) : null}
-      {importacoes ? <DialogosDaImportacao importacoes={importacoes} aoConverter={acoes.historicoCliente.fechar} aoDevolverFoco={aoDevolverFoco} /> : null}
+      {importacoes ? <DialogosDaImportacao importacoes={importacoes} aoConverter={acoes.historicoCliente.fecharHistorico} aoDevolverFoco={aoDevolverFoco} /> : null}
       {fechamento}
       <PainelDoCaixa menu={menu} />
     </>
