@@ -7,6 +7,7 @@ import { config } from '../../shell/config'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'
 import { Button } from '../../shell/ui/basicos'
+import { toast } from '../../shell/ui/Toaster'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../shell/ui/primitivos'
 import { logo as logoDaEmpresa } from '../../dados/sync/logo'
 import { pdvStore } from '../../dados/pdv'
@@ -77,7 +78,15 @@ export function AcoesPreviaA4({ filas, impressora, aoEscolher, ocupado, aoImprim
   )
 }
 
-export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a4' | 'termica'): Promise<void>; dialogo: ReactElement | null } {
+export interface ReimpressaoDavA4 {
+  /** Prints or previews; a document that cannot be built is shown as a toast, never thrown. */
+  imprimir(venda: VendaCupom, formato: 'a4' | 'termica'): Promise<void>
+  /** True while the A4 document is built (the first one also loads its fonts). */
+  gerando: boolean
+  dialogo: ReactElement | null
+}
+
+export function useReimpressaoDavA4(): ReimpressaoDavA4 {
   const { t } = useTraducao()
   const { imprimirVenda } = useImprimirVenda()
   const gerar = useDavA4()
@@ -85,6 +94,7 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
   const [filas, setFilas] = useState<string[]>([])
   const [impressora, setImpressora] = useState('')
   const [ocupado, setOcupado] = useState(false)
+  const [gerando, setGerando] = useState(false)
 
   const imprimir = useCallback(
     async (venda: VendaCupom, formato: 'a4' | 'termica') => {
@@ -92,14 +102,22 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
         await imprimirVenda(venda)
         return
       }
-      const settings = config.getSettings()
-      const { pdf } = await gerar(venda, settings.davSegundaVia)
-      setImpressora(settings.impressoraA4)
-      void impressao.disponiveis().then((l) => setFilas(l.filas))
-      const url = URL.createObjectURL(new Blob([pdf as BlobPart], { type: 'application/pdf' }))
-      setPrevia({ url, pdf, numero: textoOuNulo(venda.documento) ?? '' })
+      setGerando(true)
+      try {
+        const settings = config.getSettings()
+        const { pdf } = await gerar(venda, settings.davSegundaVia)
+        setImpressora(settings.impressoraA4)
+        void impressao.disponiveis().then((l) => setFilas(l.filas))
+        const url = URL.createObjectURL(new Blob([pdf as BlobPart], { type: 'application/pdf' }))
+        setPrevia({ url, pdf, numero: textoOuNulo(venda.documento) ?? '' })
+      } catch (e) {
+        void logger.general('dav.a4.reimpressao', textoDoErro(e))
+        toast.error(textoDoErro(e, t('davImpressao.erroGerar')))
+      } finally {
+        setGerando(false)
+      }
     },
-    [gerar, imprimirVenda],
+    [gerar, imprimirVenda, t],
   )
 
   const imprimirPrevia = async () => {
@@ -109,7 +127,8 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
       avisarResultadoImpressao(await impressao.imprimirPdf(previa.pdf, impressora), t)
       setPrevia(null)
     } catch (e) {
-      void logger.general('dav.a4.listagem', textoDoErro(e))
+      void logger.general('dav.a4.reimpressao', textoDoErro(e))
+      toast.error(textoDoErro(e, t('davImpressao.erroImprimir')))
     } finally {
       setOcupado(false)
     }
@@ -123,5 +142,5 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
       acoes={<AcoesPreviaA4 filas={filas} impressora={impressora} aoEscolher={setImpressora} ocupado={ocupado} aoImprimir={() => void imprimirPrevia()} />}
     />
   ) : null
-  return { imprimir, dialogo }
+  return { imprimir, gerando, dialogo }
 }

@@ -3,11 +3,10 @@
 // nothing is open above the form. The back office owns the record; nothing is written
 // to the local database.
 import { History, Loader2, NotebookPen, Search, UserRound, X } from 'lucide-react'
-import { lazy, Suspense, useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
+import { lazy, Suspense, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { HistoricoCliente } from '../historico/HistoricoCliente'
 import { useCurrency } from '../../../shell/useCurrency'
 import { DialogoAuditoria } from '../../../shell/listas'
 import {
@@ -75,6 +74,8 @@ export interface FormularioPessoaProps {
   onCreated: (nome: string, id?: number | string) => void
   editPersonId?: number | null
   abrirHistorico?: boolean
+  /** The customer history, given by the person screen: a form opened from a picker inside a sale has none. */
+  Historico?: ComponentType<{ pessoaId: number; pessoaNome: string; onClose: () => void }>
   fromOpportunity?: boolean
   valoresIniciais?: Partial<DadosFormularioPessoa>
   tiposPermitidos?: TipoRelacao[]
@@ -99,7 +100,7 @@ function Campo({ rotulo, children, className, htmlFor }: { rotulo: string; child
 
 const marcado = (m: boolean) => (m ? 'border-destructive ring-1 ring-destructive' : '')
 
-export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
+export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, Historico, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   const regrasPais = useRegrasPais()
@@ -145,7 +146,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the lists and the country's domains are read once, when the form opens
   }, [])
 
   useEffect(() => {
@@ -174,7 +175,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- one read per person, with the handlers and flags the form was opened with
   }, [id])
 
   // the document country by default, once the country list has arrived
@@ -183,7 +184,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     const codigo = id !== null ? codigoPaisDoFormulario(dados, paises) : codigoPaisPorTipo(dados.tipo_pessoa, regrasPais.pais)
     const paisId = idDoPais(paises, codigo)
     if (paisId !== null) setDados((d) => ({ ...d, pais_id: paisId }))
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the other fields as they stand when the list arrives: editing them does not choose the country again
   }, [carregando, paises, dados.pais_id])
 
   // the type from the document, once per loaded person
@@ -191,7 +192,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     if (carregando || id === null || tipoDoDocumentoFeito.current) return
     tipoDoDocumentoFeito.current = true
     aplicarTipoDoDocumento()
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per loaded person, with the document as it was loaded
   }, [carregando])
 
   useEffect(() => {
@@ -329,9 +330,11 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
             <Button type="button" variant="outline" size="sm" title="Perfil do cliente" onClick={() => setPerfilAberto(true)} data-botao-perfil="">
               <UserRound className="size-4" /> Perfil
             </Button>
-            <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
-              <History className="size-4" /> Histórico
-            </Button>
+            {Historico && (
+              <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
+                <History className="size-4" /> Histórico
+              </Button>
+            )}
             <Button type="button" variant={notasAbertas ? 'default' : 'outline'} size="sm" onClick={() => setNotasAbertas((a) => !a)} data-botao-notas="">
               <NotebookPen className="size-4" /> Notas
               {notas.length > 0 && <Badge variant="secondary">{notas.length}</Badge>}
@@ -588,7 +591,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
         </Suspense>
       )}
-      {historico && id !== null ? <HistoricoCliente pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
+      {historico && id !== null && Historico ? <Historico pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
     </div>
   )
 }
