@@ -59,10 +59,18 @@ export async function iniciarHostDeTeste(
   const agente = new Agent({ keepAlive: true })
   const bruto = (cmd: string, args: unknown = {}, bytes = false) =>
     new Promise<{ ok: boolean; valor: unknown }>((ok, falha) => {
-      const corpo = Buffer.from(JSON.stringify({ cmd, args, bytes }))
+      // A Uint8Array argument travels as the request's body, as the program's channel sends it.
+      const lista = !bytes && args !== null && typeof args === 'object' ? (args as Record<string, unknown>) : {}
+      const chave = Object.keys(lista).find((k) => lista[k] instanceof Uint8Array)
+      const corpo =
+        chave === undefined ? Buffer.from(JSON.stringify({ cmd, args, bytes })) : (lista[chave] as Uint8Array)
+      const cabecalhos: Record<string, string | number> =
+        chave === undefined
+          ? { 'content-type': 'application/json' }
+          : { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) }
+      cabecalhos['content-length'] = corpo.byteLength
       const pedido = request(
-        { host: '127.0.0.1', port: porta, path: '/invocar', method: 'POST', agent: agente,
-          headers: { 'content-type': 'application/json', 'content-length': corpo.length } },
+        { host: '127.0.0.1', port: porta, path: '/invocar', method: 'POST', agent: agente, headers: cabecalhos },
         (resposta) => {
           const partes: Buffer[] = []
           resposta.on('data', (d: Buffer) => partes.push(d))

@@ -101,7 +101,7 @@ describe('imagens com o host e o simulador', () => {
 
   // Which folders the sync listed, one product id per img_listar call.
   async function comListagens<T>(fazer: () => Promise<T>): Promise<{ r: T; listados: number[] }> {
-    const canal = (globalThis as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+    const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
     const original = canal.invoke
     const listados: number[] = []
     canal.invoke = (nome, args) => {

@@ -138,6 +138,12 @@ export const casos = {
       // no thermal printer here: the settlement offers its receipt
       await pagina.getByTestId('dialogo-baixa-concluida').waitFor({ timeout: PRAZO })
       await fotos(pagina, 'recebimento-baixa')
+      // the receipt's PDF fails once: the settlement stands, the dialog still answers
+      sim.controles.injetar({ metodo: 'GET', caminho: /\/finance\/bill\/credit\/\d+\/paid$/, status: 500, corpo: { error: true, msg: 'Falha simulada no servidor.' } })
+      await pagina.getByTestId('dialogo-baixa-concluida').getByRole('button', { name: 'Imprimir', exact: true }).click()
+      await pagina.locator('[data-formato=a4]').click()
+      await ate(async () => (await toasts(pagina)).some((t) => t.includes('Erro ao gerar comprovante')))
+      await pagina.getByTestId('dialogo-baixa-concluida').waitFor({ timeout: PRAZO })
       await pagina.getByRole('button', { name: 'Não imprimir' }).click()
       await ate(async () => !(await pagina.getByTestId('dialogo-baixa-concluida').count()))
       const t = sim.dados.recebiveis.titulos().find((x) => x.financeiro_id === 7001)

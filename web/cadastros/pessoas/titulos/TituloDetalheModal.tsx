@@ -15,7 +15,7 @@ import { somar } from '../../../venda/contas'
 import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
 import { abrirUrl } from './abrirUrl'
 import { BaixaDetalheModal } from './BaixaDetalheModal'
-import { Abas, Campo, Cartao, Etiqueta, Rodape, type TomEtiqueta } from './pecas'
+import { Abas, Campo, Cartao, Etiqueta, ListaAnexos, Rodape, type TomEtiqueta } from './pecas'
 import {
   contagemDoVencimento,
   listaDe,
@@ -259,6 +259,7 @@ export function TituloDetalheModal({ open, onOpenChange, financeId, defaultPerso
         </DialogContent>
       </Dialog>
       <BaixaDetalheModal
+        TituloDetalhe={TituloDetalheModal}
         open={baixaAberta !== null}
         onOpenChange={(a) => !a && setBaixaAberta(null)}
         baixaId={baixaAberta}
@@ -517,27 +518,6 @@ function AbaExtrato(p: {
         </p>
       </div>
     </div>
-  )
-}
-
-export function ListaAnexos({ anexos, vazio, descricao }: { anexos: Objeto[]; vazio: string; descricao: 'obs' | 'descricao' }) {
-  const { t } = useTraducao()
-  if (anexos.length === 0) return <p className="py-6 text-center text-sm text-muted-foreground">{vazio}</p>
-  return (
-    <ul className="grid gap-2">
-      {anexos.map((a, i) => (
-        <li key={tx(a.id) || i} className="flex flex-wrap items-center gap-3 rounded-lg border px-3 py-2 text-sm" data-anexo="">
-          <span className="font-medium">{tx(a.n_arquivo) || `#${tx(a.arquivo_id)}`}</span>
-          <span className="text-muted-foreground">{tx(a.n_tipo_arquivo) || (descricao === 'descricao' ? '—' : '')}</span>
-          <span>{tx(a[descricao])}</span>
-          <span className="text-muted-foreground">{carimbo(a.datacriacao)}</span>
-          <Button type="button" variant="outline" size="sm" className="ml-auto" onClick={() => void abrirUrl(tx(a.url))}>
-            <ExternalLink className="size-4" />
-            {t('billPayable.baixar')}
-          </Button>
-        </li>
-      ))}
-    </ul>
   )
 }
 
