@@ -18,7 +18,8 @@ import { lojaDeTeste, vendaCompleta } from '../../web/impressao/testes/vendaDeTe
 const pasta = '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF'
 const fontes = { regular: readFileSync(`${pasta}/Roboto-Regular.ttf`), negrito: readFileSync(`${pasta}/Roboto-Bold.ttf`) }
 const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitario: 2 })
-const RODADAS = Number(process.env.RODADAS ?? 15)
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): few rounds.
+const RODADAS = Number(process.env.RODADAS ?? (process.env.LUMENO_BENCH_CURTO === '1' ? 3 : 15))
 
 function venda(linhas: number) {
   const itens = Array.from({ length: linhas }, (_, i) => ({

@@ -7,7 +7,7 @@
 // first answers enabled (polled through WebDriver every few ms). The reference is a bare
 // WebKitGTK window painting a static page (bench/janela_nua), spawn to exit, in the same
 // run and display; both start with the web view's storage and caches emptied.
-//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (not part of CI)
+//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (CI: once, bench/executar-curto)
 // --detalhe also prints, for the last start, when the page began loading and every request
 // the page made before the form answered (host commands and back-office calls alike), so
 // the time can be laid against the boot's steps. Each start also reports the processor
