@@ -3,7 +3,7 @@
 // flag first shows (the set's stylesheet would bring both aspect ratios and inline most
 // flags as data in one large CSS file).
 
-const desenhos = import.meta.glob<string>('/node_modules/flag-icons/flags/4x3/[a-wyz][a-z].svg', { query: '?no-inline', import: 'default', eager: true })
+const desenhos = import.meta.glob<string>('../../../node_modules/flag-icons/flags/4x3/[a-wyz][a-z].svg', { query: '?no-inline', import: 'default', eager: true })
 
 const urlDaBandeira = new Map(Object.entries(desenhos).map(([caminho, url]) => [caminho.slice(-6, -4), url]))
 
