@@ -56,10 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
     // Batch input: inflate under a small cap, then split what came out.
     (void)t;
     std::vector<std::uint8_t> gz(d, d + n);
-    auto r = dados::descompactar_gzip(gz, 1 << 20);
+    std::string inflado;
+    auto inflou = dados::inflar_gzip(gz, 1 << 20, [&](std::string_view p) {
+        inflado.append(p);
+        return sucesso();
+    });
+    auto r = dados::conferir_gzip(gz, 1 << 20);
+    if (r.ok() != (inflou.ok() && utf8_valido(inflado))) quebrou("the check and the inflating disagree");
     if (r.ok()) {
-        if (r.valor().size() > (1u << 20)) quebrou("past the cap");
-        if (!utf8_valido(r.valor())) quebrou("not UTF-8");
+        if (r.valor() != inflado.size()) quebrou("the check counted another length");
+        if (inflado.size() > (1u << 20)) quebrou("past the cap");
         // The script is run statement by statement as SQLite splits it: every step
         // must move forward inside the text, so nothing is run twice or skipped.
         static sqlite3* db = [] {
@@ -67,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
             sqlite3_open(":memory:", &d);
             return d;
         }();
-        const std::string& texto = r.valor();
+        const std::string& texto = inflado;
         const char* p = texto.c_str();
         const char* fim = p + texto.size();
         while (p < fim) {

@@ -4,15 +4,17 @@
 //
 // Run: bench/pessoas/executar
 
-import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostAvulso'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { carregarPessoasGeradas } from '../../web/testes/sementeDePessoas'
 import { obterBanco } from '../../web/dados/sql'
 import { pessoaHelper } from '../../web/cadastros/pessoas/pessoaHelper'
 import { indicesDeBusca } from '../../web/cadastros/pessoas/indiceBusca'
 
-const PESSOAS = 50_000
-const RODADAS = 200
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): small data and few rounds, figures not judged.
+const curto = process.env.LUMENO_BENCH_CURTO === '1'
+const PESSOAS = curto ? 2_000 : 50_000
+const RODADAS = curto ? 20 : 200
 
 const percentil = (v: number[], p: number) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil((p / 100) * v.length) - 1)]
 

@@ -11,6 +11,11 @@ export function picoKb(pid: number | 'self'): number {
   const m = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
   return m ? Number(m[1]) : NaN
 }
+/** The resident size now. */
+export function residenteKb(pid: number | 'self'): number {
+  const m = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
+  return m ? Number(m[1]) : NaN
+}
 /** Resets the peak resident size, so it measures from here on. */
 export function zerarPico(pid: number | 'self'): void {
   writeFileSync(`/proc/${pid}/clear_refs`, '5')

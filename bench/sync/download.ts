@@ -7,12 +7,12 @@
 // Run: bench/sync/executar-download [--produtos N]
 
 import { execFileSync, spawnSync } from 'node:child_process'
-import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
+import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, residenteKb, zerarPico } from './comum'
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { ajustes } from '../../web/shell/ajustes'
-import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostAvulso'
 import { caminhoPdv } from '../../web/dados/caminhos'
 import { clienteHttp } from '../../web/dados/clienteHttp'
 import { ddl } from '../../web/dados/ddl'
@@ -31,6 +31,18 @@ async function principal(): Promise<void> {
   const host = await iniciarHostDeTeste()
   const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-download-'))
   ligarCanal(host)
+  // Where the download's time goes, by native command.
+  const porComando = new Map<string, number>()
+  const canal = (globalThis as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
+  const invocar = canal.invoke.bind(canal)
+  canal.invoke = async (nome, args) => {
+    const t = performance.now()
+    try {
+      return await invocar(nome, args)
+    } finally {
+      porComando.set(nome, (porComando.get(nome) ?? 0) + performance.now() - t)
+    }
+  }
   ajustes.baseApi = sim.url
   try {
     await ddl.sincronizarEstrutura()
@@ -51,8 +63,14 @@ async function principal(): Promise<void> {
       .join('\n')
     console.log(`lote: ${registros} registros, ${(gz.length / 1048576).toFixed(1)} MiB gzip (montado pelo simulador em ${((performance.now() - tPreparo) / 1000).toFixed(1)} s)`)
 
+    // What each process holds before the batch is asked for: the download's own cost is
+    // the peak above it, which must not grow with the batch.
+    ;(globalThis as { gc?: () => void }).gc?.()
+    const ociosoHost = residenteKb(host.pid)
+    const ociosoWeb = residenteKb('self')
     zerarPico(host.pid)
     zerarPico('self')
+    porComando.clear()
     const t0 = performance.now()
     await download.sincronizar()
     const tDownload = performance.now() - t0
@@ -70,8 +88,11 @@ async function principal(): Promise<void> {
 
     console.log(`primeiro download (pedido → lojas recarregadas): ${(tDownload / 1000).toFixed(2)} s; ${n} produtos`)
     console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
+    console.log(`  acima do ocioso: host ${mb(picoHost - ociosoHost)} (ocioso ${mb(ociosoHost)}), processo web ${mb(picoWeb - ociosoWeb)} (ocioso ${mb(ociosoWeb)})`)
     console.log(`referência zcat | sqlite3: ${seg.toFixed(2)} s, pico ${mb(picoRefKb)}; ${refN} produtos`)
     console.log(`razão tempo download / referência: ${(tDownload / 1000 / seg).toFixed(2)}`)
+    const maiores = [...porComando].sort((a, b) => b[1] - a[1]).slice(0, 4)
+    console.log(`  comandos nativos do download: ${maiores.map(([c, ms]) => `${c} ${(ms / 1000).toFixed(2)} s`).join(', ')}`)
   } finally {
     sim.parar()
     await host.parar()

@@ -6,7 +6,7 @@
 //
 // Run: bench/venda/executar-bipagem
 
-import { iniciarHostDeTeste } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste } from '../../web/testes/hostAvulso'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { obterBanco } from '../../web/dados/sql'
 import { pdvStore } from '../../web/dados/pdv'
@@ -17,8 +17,10 @@ import { itemService } from '../../web/venda/itens/itemService'
 import { criarAba } from '../../web/venda/regrasCarrinho'
 import type { AbaVenda } from '../../web/venda/modeloVenda'
 
-const PRODUTOS = 200_000
-const BIPES = 1000
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): small data and few rounds, figures not judged.
+const curto = process.env.LUMENO_BENCH_CURTO === '1'
+const PRODUTOS = curto ? 5_000 : 200_000
+const BIPES = curto ? 50 : 1000
 const POR_VENDA = 50
 
 async function principal(): Promise<void> {

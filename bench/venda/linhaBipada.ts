@@ -5,7 +5,7 @@
 //
 // Run: bench/venda/executar-linha
 
-import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostDeTeste'
+import { iniciarHostDeTeste, ligarCanal } from '../../web/testes/hostAvulso'
 import { carregarSemente } from '../../web/testes/sementeDaVenda'
 import { obterBanco } from '../../web/dados/sql'
 import { anexarCampanhas } from '../../web/venda/checkoutHelper'
@@ -13,8 +13,10 @@ import { linhaDoProduto, type ProdutoDaBusca } from '../../web/venda/modeloVenda
 import { reprecificarVenda } from '../../web/venda/motorPromocoes'
 import { impostosDaLinha } from '../../web/venda/impostosDaLinha'
 
-const PRODUTOS = 200_000
-const BIPES = 300
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): small data and few rounds, figures not judged.
+const curto = process.env.LUMENO_BENCH_CURTO === '1'
+const PRODUTOS = curto ? 5_000 : 200_000
+const BIPES = curto ? 30 : 300
 
 async function principal(): Promise<void> {
   const host = await iniciarHostDeTeste()

@@ -11,6 +11,9 @@ struct AjustesDoBanco {
     // A statement waiting for another connection's lock waits this long, then fails
     // with "database is locked".
     std::chrono::milliseconds espera_ocupado{10000};
+    // The longest a statement may run before it is interrupted. A first download of a
+    // large shop runs each of its statements in far less.
+    std::chrono::milliseconds limite_por_sentenca{60000};
     // A statement waits this long for its pool's connection to be free.
     std::chrono::milliseconds espera_por_conexao{30000};
     // Connections of the shell's SQL access per database, so reads go on while one

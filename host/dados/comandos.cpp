@@ -1,5 +1,7 @@
 #include "host/dados/comandos.hpp"
 
+#include <cstdlib>
+
 #include "host/dados/ajustes.hpp"
 #include "host/dados/endereco.hpp"
 #include "host/dados/lote.hpp"
@@ -43,7 +45,14 @@ void ao_perder_a_pagina(Servicos& servicos) {
 
 void registrar(Servicos& servicos) {
     servicos.gerir(std::make_shared<TransacaoAberta>());
-    servicos.gerir(std::make_shared<AjustesDoBanco>());
+    auto ajustes = std::make_shared<AjustesDoBanco>();
+    // Support (or a test) may change how long one statement may run, in milliseconds.
+    if (const char* limite = std::getenv("LUMENO_LIMITE_SENTENCA_MS")) {
+        char* fim = nullptr;
+        const long long ms = std::strtoll(limite, &fim, 10);
+        if (fim != limite && *fim == '\0' && ms > 0) ajustes->limite_por_sentenca = std::chrono::milliseconds(ms);
+    }
+    servicos.gerir(std::move(ajustes));
     servicos.gerir(std::make_shared<ConexoesDoPlugin>());
 }
 

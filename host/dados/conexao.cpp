@@ -1,5 +1,6 @@
 #include "host/dados/conexao.hpp"
 
+#include <cstdio>
 #include <string_view>
 
 namespace lumeno::dados {
@@ -26,27 +27,110 @@ Resultado<std::string> pragma(sqlite3* db, const char* sql) {
     return valor;
 }
 
+// What the statement running on this thread may still take, and why the last one
+// failed when the host itself refused it. Each connection lives on a thread of its
+// own, so this is the connection's state.
+struct Guarda {
+    std::chrono::milliseconds limite{60000};
+    std::chrono::steady_clock::time_point prazo = std::chrono::steady_clock::time_point::max();
+    std::string motivo;
+};
+thread_local Guarda guarda;
+
+// Called every few thousand virtual machine steps; a non-zero answer interrupts.
+int vigiar(void*) {
+    if (std::chrono::steady_clock::now() <= guarda.prazo) return 0;
+    const auto s = std::chrono::duration_cast<std::chrono::duration<double>>(guarda.limite).count();
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%g", s);
+    guarda.motivo = std::string("sentença interrompida: passou do limite de ") + texto + " s";
+    return 1;
+}
+
 Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
     sqlite3_busy_timeout(db, int(op.espera_ocupado.count()));
-    // No connection of the host may open or write another file through SQL.
-    sqlite3_set_authorizer(db, autorizar_sem_arquivos, nullptr);
-    if (op.restrita) sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // SQLite's own guidance for SQL it cannot trust: the schema cannot be written
+    // around, no extension is loaded and no tokenizer pointer is taken or handed out.
+    // The schema stays trusted: the people search keeps its full-text index through
+    // triggers, which an untrusted schema may not write; what a trigger could call that
+    // reaches outside is refused on its own (extensions, fts3_tokenizer, ATTACH).
+    const int opcoes[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                             {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+                             {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}};
+    for (const auto& [opcao, valor] : opcoes) {
+        int agora = -1;
+        if (sqlite3_db_config(db, opcao, valor, &agora) != SQLITE_OK || agora != valor)
+            return erro("o banco não aceitou a configuração de segurança " + std::to_string(opcao));
+    }
+    // The main database is the only one a connection needs. A single value or SQL text
+    // is far below these lengths in everything the terminal stores; a statement's text
+    // is also what a batch keeps in memory at once.
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaiorValor);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kMaiorSentenca);
     auto modo = pragma(db, "PRAGMA journal_mode=WAL");
     if (!modo.ok()) return modo.erro();
     if (modo.valor() != "wal") return erro("o banco não aceitou o modo WAL (journal_mode=" + modo.valor() + ")");
     auto sinc = pragma(db, "PRAGMA synchronous=FULL");
     if (!sinc.ok()) return sinc.erro();
+    // From here on the host's own settings above are no longer SQL's to change.
+    static int sem_transacoes = 1;
+    sqlite3_set_authorizer(db, autorizar, op.sem_transacoes ? &sem_transacoes : nullptr);
+    guarda.limite = op.limite_por_sentenca;
+    guarda.prazo = std::chrono::steady_clock::time_point::max();
+    sqlite3_progress_handler(db, 4000, vigiar, nullptr);
     return sucesso();
 }
 
+bool igual(const char* a, const char* b) { return a != nullptr && sqlite3_stricmp(a, b) == 0; }
+
 }  // namespace
 
-// Refuses ATTACH of a file (and VACUUM INTO, which attaches its target) and lets the
-// nameless temporary database through: plain VACUUM attaches one.
-int autorizar_sem_arquivos(void*, int acao, const char* arquivo, const char*, const char*, const char*) {
-    if (acao != SQLITE_ATTACH) return SQLITE_OK;
-    if (arquivo == nullptr || *arquivo == '\0' || std::string_view(arquivo) == ":memory:") return SQLITE_OK;
+int recusar(std::string motivo) {
+    guarda.motivo = std::move(motivo);
     return SQLITE_DENY;
+}
+
+int autorizar(void* sem_transacoes, int acao, const char* a, const char* b, const char*, const char*) {
+    switch (acao) {
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+            if (sem_transacoes) return recusar("o acesso SQL da página não abre transações: cada mudança vale sozinha");
+            return SQLITE_OK;
+        // Whatever the name: one computed at run time reaches here as NULL. VACUUM (and
+        // VACUUM INTO) attach a database too, and go with it.
+        case SQLITE_ATTACH:
+            return recusar("o SQL não pode anexar outro banco (ATTACH)");
+        case SQLITE_DETACH:
+            return recusar("o SQL não pode desanexar bancos (DETACH)");
+        case SQLITE_PRAGMA: {
+            // a: the pragma's name; b: its value, NULL when only read.
+            for (const char* p : {"temp_store_directory", "data_store_directory", "writable_schema"})
+                if (igual(a, p)) return recusar(std::string("o SQL não pode usar PRAGMA ") + p);
+            if (b != nullptr)
+                for (const char* p : {"journal_mode", "synchronous"})
+                    if (igual(a, p)) return recusar(std::string("o SQL não pode mudar PRAGMA ") + p);
+            return SQLITE_OK;
+        }
+        case SQLITE_FUNCTION:
+            // b: the function's name. With one argument it hands out a code address.
+            if (igual(b, "fts3_tokenizer")) return recusar("o SQL não pode chamar fts3_tokenizer");
+            return SQLITE_OK;
+        default:
+            return SQLITE_OK;
+    }
+}
+
+void comecar_sentenca() {
+    guarda.motivo.clear();
+    guarda.prazo = std::chrono::steady_clock::now() + guarda.limite;
+}
+
+std::string texto_do_erro(sqlite3* db) {
+    // Set only since the statement began: whatever the host refused or cut in it is why it
+    // failed (a refused function fails with a plain error code, not SQLITE_AUTH).
+    if (!guarda.motivo.empty()) return guarda.motivo;
+    return sqlite3_errmsg(db);
 }
 
 Conexao::~Conexao() {

@@ -1,7 +1,11 @@
 // SQLite connections of the host and the pools that lend them. Each connection lives
 // on a thread of its own: it is opened, used and closed there, and a caller hands it
 // work and waits for the answer. A pool lends each connection to one caller at a time.
-// Every connection runs in WAL mode with synchronous=FULL and a busy time-out.
+// Every connection runs in WAL mode with synchronous=FULL and a busy time-out, and is
+// hardened as SQL from outside needs it (the back office's batches, the page's SQL):
+// defensive mode, no extensions nor fts3 tokenizer pointers, no
+// other database attached, none of the pragmas that reach outside the file or change
+// how the shared connections write, and a time limit on every statement.
 #pragma once
 
 #include <chrono>
@@ -12,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,17 +30,33 @@ namespace lumeno::dados {
 struct OpcoesDeConexao {
     bool criar = false;  // create the file when missing
     std::chrono::milliseconds espera_ocupado{10000};
-    // Every connection refuses ATTACH of a file (and VACUUM INTO), so no SQL text can
-    // open or write other files. For SQL that comes from outside (the back office's
-    // batches) also SQLite's defensive mode, so it cannot corrupt the file through the
-    // schema.
-    bool restrita = false;
+    // A statement running longer is interrupted: nothing the host runs takes that long,
+    // and an endless one would hold the write lock for as long as the program runs.
+    std::chrono::milliseconds limite_por_sentenca{60000};
+    // The page's SQL access: each change commits by itself. A transaction opened there
+    // would hold the write lock on a connection nobody ends it on.
+    bool sem_transacoes = false;
 };
 
-// The authorizer every connection of the host carries: refuses ATTACH of a file. Code
-// that swaps in a stricter one for a while hands the other actions on to it and puts
-// it back afterwards.
-int autorizar_sem_arquivos(void*, int acao, const char* arquivo, const char*, const char*, const char*);
+// The longest value and the longest statement text a connection takes.
+inline constexpr int kMaiorValor = 32 << 20;
+inline constexpr int kMaiorSentenca = 32 << 20;
+
+// Starts the time limit of the statement about to run on this thread's connection.
+void comecar_sentenca();
+
+// The authorizer every connection of the host carries (its user data is non-null on a
+// connection that opens no transactions). Code that swaps in a stricter
+// one for a while hands the other actions on to it and puts it back afterwards.
+int autorizar(void*, int acao, const char* a, const char* b, const char* c, const char* d);
+
+// Refuses an action from inside an authorizer, keeping `motivo` as the failure's text
+// (the SQL layer itself only says "not authorized").
+int recusar(std::string motivo);
+
+// The text of the connection's last failure: what the authorizer refused, or that the
+// statement ran past the time limit, or SQLite's own message.
+std::string texto_do_erro(sqlite3* db);
 
 class Conexao {
 public:

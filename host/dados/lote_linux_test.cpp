@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "host/dados/endereco.hpp"
 #include "host/dados/lote.hpp"
 #include "host/dados/teste_banco.hpp"
@@ -32,13 +35,68 @@ TEST(LoteGzip, OTamanhoQueOFimDoGzipDizNaoEhReservado) {
     if (filho == 0) {
         rlimit limite{std::size_t(512) << 20, std::size_t(512) << 20};
         ::setrlimit(RLIMIT_AS, &limite);
-        auto r = descompactar_gzip(mente, std::size_t(1) << 30);
+        auto r = conferir_gzip(mente, std::size_t(1) << 30);
         ::_exit(!r.ok() && r.texto_erro().rfind("gunzip: ", 0) == 0 ? 0 : 3);
     }
     int estado = 0;
     ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFEXITED(estado)) << "the child died (signal " << WTERMSIG(estado) << ")";
     EXPECT_EQ(WEXITSTATUS(estado), 0);
+}
+
+// Peak resident size of this process since the last reset, in bytes.
+std::size_t pico_residente() {
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmHWM:", 0) == 0) return std::size_t(std::stoull(linha.substr(6))) * 1024;
+    return 0;
+}
+
+// Gzip members of 64 MiB of blanks each, one after the other: a few hundred kilobytes
+// that inflate to gigabytes.
+std::vector<std::uint8_t> bomba(std::size_t membros, const std::string& inicio) {
+    const auto membro = gzip(std::string(std::size_t(64) << 20, ' '));
+    auto gz = gzip(inicio);
+    for (std::size_t i = 0; i < membros; ++i) gz.insert(gz.end(), membro.begin(), membro.end());
+    return gz;
+}
+
+class LoteNaMemoria : public BancoTemporario {};
+
+TEST_F(LoteNaMemoria, UmaBombaDeUmGigaERecusadaEUmLoteGrandeRodaSemCrescerAMemoria) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(SOB_SANITIZADOR)
+    GTEST_SKIP() << "a sanitizer's own allocations are not the batch's";
+#endif
+    const auto acima = bomba(17, "INSERT INTO t(v) VALUES('a');");  // 1088 MiB, past the 1 GiB bound
+    const auto abaixo = bomba(4, "INSERT INTO t(v) VALUES('b');");  // 256 MiB, runs
+    pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        int falhas = 0;
+        for (const auto* gz : {&acima, &abaixo}) {
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const std::size_t antes = pico_residente();
+            Argumentos a;
+            a.por_bytes("gz", *gz);
+            auto r = execute_sql_gz(a, servicos);
+            const bool certo = gz == &acima ? r.texto_erro() == "gunzip: decompressed text larger than 1073741824 bytes"
+                                            : r.ok();
+            if (!certo) falhas |= 1;
+            if (pico_residente() - antes > (std::size_t(64) << 20)) {
+                std::fprintf(stderr, "%s: %zu MiB above\n", gz == &acima ? "past the bound" : "within it",
+                             (pico_residente() - antes) >> 20);
+                falhas |= 2;
+            }
+        }
+        ::_exit(falhas);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the child died (signal " << WTERMSIG(estado) << ")";
+    EXPECT_EQ(WEXITSTATUS(estado) & 1, 0) << "a batch answered otherwise";
+    EXPECT_EQ(WEXITSTATUS(estado) & 2, 0) << "a batch took more than 64 MiB";
+    EXPECT_EQ(linhas("SELECT group_concat(v) FROM t"), "b");
 }
 
 // On Linux a backslash belongs to the folder's name: the address must still name the

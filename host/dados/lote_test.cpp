@@ -53,10 +53,12 @@ TEST_F(Lote, CasosDeLote) {
         {"byte nulo no meio do texto", gzip(std::string("INSERT INTO t(v) VALUES('a');") + '\0' + "DROP TABLE t;"),
          "o texto SQL contém um byte nulo", "a"},
         {"ATTACH de outro arquivo é recusado", gzip("ATTACH '/tmp/lumeno-lote-intruso.db' AS x; CREATE TABLE x.y(z);"),
-         "not authorized", ""},
+         "o SQL não pode anexar outro banco (ATTACH)", ""},
         {"VACUUM INTO outro arquivo é recusado", gzip("VACUUM INTO '/tmp/lumeno-lote-intruso.db';"),
-         "authorization denied", ""},
-        {"VACUUM simples roda", gzip("INSERT INTO t(v) VALUES('a'); VACUUM;"), "", "a"},
+         "o SQL não pode anexar outro banco (ATTACH)", ""},
+        // It attaches a database of its own; the terminal never runs it.
+        {"VACUUM simples é recusado", gzip("INSERT INTO t(v) VALUES('a'); VACUUM;"),
+         "o SQL não pode anexar outro banco (ATTACH)", "a"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -91,6 +93,101 @@ TEST_F(Lote, LimitesDoTextoDescompactado) {
 
     // The default bound is far above a real first download.
     EXPECT_EQ(AjustesDoBanco{}.maximo_lote, std::size_t(1) << 30);
+}
+
+// A script long enough to be run in several pieces, with no transaction of its own: a
+// failure found late must still leave every row out.
+TEST_F(Lote, GzipDanificadoNoFimNaoAplicaNada) {
+    std::string texto;
+    // Few statements (each commits, and waits for the disk), long ones.
+    for (int i = 0; i < 300; ++i)
+        texto += "INSERT INTO t(v) VALUES('" + std::to_string(i) + std::string(4000, 'x') + "');\n";
+    ASSERT_GT(texto.size(), std::size_t(1) << 20);  // several pieces of what is inflated at once
+    const auto inteiro = gzip(texto);
+    auto danificado = inteiro;
+    danificado[danificado.size() - 12] ^= 0x55;  // the last deflate bytes, before the trailer
+    auto crc = inteiro;
+    crc[crc.size() - 6] ^= 0x01;  // the trailer's check of the whole text
+    auto cortado = inteiro;
+    cortado.resize(cortado.size() * 3 / 4);
+    auto invalido = gzip(texto + "INSERT INTO t(v) VALUES('\xC3');");  // UTF-8 cut at the very end
+    for (const auto& [nome, gz] : std::vector<std::pair<const char*, std::vector<std::uint8_t>>>{
+             {"danificado", danificado}, {"soma errada", crc}, {"cortado", cortado}, {"UTF-8 inválido", invalido}}) {
+        SCOPED_TRACE(nome);
+        auto r = rodar(gz);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.texto_erro().rfind("gunzip: ", 0), 0u) << r.texto_erro();
+        EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+    }
+    ASSERT_TRUE(rodar(inteiro).ok());
+    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "300");
+}
+
+TEST_F(Lote, SentencaSemFimEhInterrompidaNoLimiteEOLoteDesfeito) {
+    servicos.obter<AjustesDoBanco>().limite_por_sentenca = std::chrono::milliseconds(300);
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = rodar(gzip("BEGIN IMMEDIATE; INSERT INTO t(v) VALUES('a');"
+                        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c;"
+                        "COMMIT;"));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(20));
+    EXPECT_EQ(r.texto_erro(),
+              "sentença interrompida: passou do limite de 0.3 s; o lote parou ali e o que não tinha confirmado foi desfeito");
+    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+    // The write lock went with it: a native transaction (a sale's save) goes through.
+    ASSERT_TRUE(transacao_iniciar({}, servicos).ok());
+    ASSERT_TRUE(transacao_executar(sql("INSERT INTO t(v) VALUES('venda')"), servicos).ok());
+    ASSERT_TRUE(transacao_confirmar({}, servicos).ok());
+    EXPECT_EQ(linhas("SELECT group_concat(v) FROM t"), "venda");
+    // A long statement that ends within the limit is not cut.
+    servicos.obter<AjustesDoBanco>().limite_por_sentenca = std::chrono::milliseconds(60000);
+    EXPECT_TRUE(rodar(gzip("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000) "
+                           "SELECT count(*) FROM c;"))
+                    .ok());
+}
+
+// The same script run whole and fed in pieces of every small size: the same rows, the
+// same failure. The cuts fall inside quoted texts, comments, a trigger's body and
+// multi-byte characters.
+TEST(RoteiroEmPedacos, EmPedacosGravaOMesmoQueInteiro) {
+    const std::string comum =
+        "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT UNIQUE);\n"
+        "-- a comment; with a semicolon\n"
+        "INSERT INTO t(v) VALUES('um; dois');/* ; */INSERT INTO t(v) VALUES('três''s;');\n"
+        "CREATE TRIGGER g AFTER INSERT ON t BEGIN UPDATE t SET v = v || '!' WHERE id = new.id; END;\n"
+        "BEGIN; INSERT INTO t(v) VALUES('ção€\xF0\x9D\x84\x9E'); INSERT INTO t(v) VALUES(';'); COMMIT;\n";
+    struct Caso {
+        std::string roteiro;
+        const char* linhas;
+        const char* erro;  // "" = success
+    };
+    const Caso casos[] = {
+        {comum + "INSERT INTO t(v) VALUES('fim')", "um; dois|três's;|ção€\xF0\x9D\x84\x9E!|;!|fim!", ""},
+        {comum + "INSERT INTO t(v) VALUES('x');INSERT INTO t(v) VALUES('x!');INSERT INTO t(v) VALUES('y');",
+         "um; dois|três's;|ção€\xF0\x9D\x84\x9E!|;!|x!", "UNIQUE constraint failed: t.v"},
+        {comum + "INSERT INTO t(v) VALUES('sem fim", "um; dois|três's;|ção€\xF0\x9D\x84\x9E!|;!",
+         "unrecognized token: \"'sem fim\""},
+    };
+    for (const auto& c : casos) {
+        for (std::size_t tamanho : {c.roteiro.size(), std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5),
+                                    std::size_t(7), std::size_t(64)}) {
+            SCOPED_TRACE(c.roteiro.substr(comum.size()) + " em pedaços de " + std::to_string(tamanho));
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+            RoteiroEmPedacos roteiro(db);
+            Status st = sucesso();
+            for (std::size_t i = 0; i < c.roteiro.size() && st; i += tamanho)
+                st = roteiro.acrescentar(std::string_view(c.roteiro).substr(i, tamanho));
+            if (st) st = roteiro.terminar();
+            EXPECT_EQ(st ? std::string() : st.texto_erro(), c.erro);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "SELECT group_concat(v, '|') FROM (SELECT v FROM t ORDER BY id)", -1, &s, nullptr);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            const auto* v = sqlite3_column_text(s, 0);
+            EXPECT_EQ(v ? reinterpret_cast<const char*>(v) : "", std::string(c.linhas));
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+    }
 }
 
 TEST_F(Lote, EsperaOBloqueioDeUmaTransacaoAbertaEFalhaComDatabaseIsLocked) {

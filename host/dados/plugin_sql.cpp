@@ -23,7 +23,9 @@ Resultado<std::string> ConexoesDoPlugin::carregar(Servicos& servicos, const std:
     op.maximo = ajustes.conexoes_do_plugin;
     op.espera_por_conexao = ajustes.espera_por_conexao;
     op.conexao.espera_ocupado = ajustes.espera_ocupado;
+    op.conexao.limite_por_sentenca = ajustes.limite_por_sentenca;
     op.conexao.criar = true;
+    op.conexao.sem_transacoes = true;
     auto pool = PoolSqlite::conectar(arquivo.valor(), op);
     if (!pool.ok()) return pool.erro();
     pools_[endereco] = std::move(pool).valor();

@@ -1,5 +1,6 @@
 #include "host/dados/sentencas.hpp"
 
+#include "host/dados/conexao.hpp"
 #include "host/dados/valores.hpp"
 
 namespace lumeno::dados {
@@ -34,8 +35,9 @@ Status percorrer(sqlite3* db, const std::string& sql, const json* valores, bool 
         const char* cauda = nullptr;
         // -1: read up to the string's own terminator. With a byte count that stops short
         // of it SQLite copies the whole rest of the text for every statement.
+        comecar_sentenca();
         if (sqlite3_prepare_v2(db, p, -1, &s, &cauda) != SQLITE_OK) {
-            Erro e{sqlite3_errmsg(db)};
+            Erro e{texto_do_erro(db)};
             sqlite3_finalize(s);
             return e;
         }
@@ -62,7 +64,7 @@ Status percorrer(sqlite3* db, const std::string& sql, const json* valores, bool 
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) ao_linha(s);
         if (rc != SQLITE_DONE) {
-            Erro e{sqlite3_errmsg(db)};
+            Erro e{texto_do_erro(db)};
             sqlite3_finalize(s);
             return e;
         }

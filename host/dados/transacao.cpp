@@ -24,12 +24,10 @@ json para_json(const ResultadoExecucao& r) {
 // While a batch's statements are prepared: BEGIN, COMMIT, ROLLBACK, END and savepoints
 // are refused (they would commit part of the batch or leave it open), and the host's
 // own rule on files holds.
-int autorizar_no_lote(void* recusou, int acao, const char* a, const char* b, const char* c, const char* d) {
-    if (acao == SQLITE_TRANSACTION || acao == SQLITE_SAVEPOINT) {
-        *static_cast<bool*>(recusou) = true;
-        return SQLITE_DENY;
-    }
-    return autorizar_sem_arquivos(nullptr, acao, a, b, c, d);
+int autorizar_no_lote(void*, int acao, const char* a, const char* b, const char* c, const char* d) {
+    if (acao == SQLITE_TRANSACTION || acao == SQLITE_SAVEPOINT)
+        return recusar("o lote não pode abrir nem encerrar transações");
+    return autorizar(nullptr, acao, a, b, c, d);
 }
 
 std::string prefixo_do_comando(std::size_t i) { return "comando " + std::to_string(i + 1) + " do lote: "; }
@@ -52,7 +50,7 @@ Status conferir_lote(const json& comandos) {
 
 }  // namespace
 
-Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos, bool restrita) {
+Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos) {
     auto endereco = endereco_do_banco(servicos);
     if (!endereco.ok()) return endereco.erro();
     auto arquivo = arquivo_do_endereco(endereco.valor());
@@ -62,7 +60,7 @@ Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos, 
     op.maximo = 1;
     op.espera_por_conexao = ajustes.espera_por_conexao;
     op.conexao.espera_ocupado = ajustes.espera_ocupado;
-    op.conexao.restrita = restrita;
+    op.conexao.limite_por_sentenca = ajustes.limite_por_sentenca;
     // No create: the boot's database open has made the file; a missing one means the
     // address is not the database the application uses.
     op.conexao.criar = false;
@@ -106,14 +104,14 @@ Resultado<json> Transacoes::iniciar(Servicos& servicos) {
     return erro("a página foi recarregada enquanto a transação abria");
 }
 
-Resultado<std::shared_ptr<PoolSqlite>> Transacoes::atual(TransacaoAberta& slot) {
+Resultado<std::shared_ptr<PoolSqlite>> Transacoes::transacao_atual(TransacaoAberta& slot) {
     std::lock_guard<std::mutex> l(slot.mutex_);
     if (slot.estado_ != TransacaoAberta::Estado::Aberto) return erro(kNaoHa);
     return slot.pool_;
 }
 
 Resultado<json> Transacoes::executar(Servicos& servicos, const std::string& sql, const json& params) {
-    auto pool = atual(servicos.obter<TransacaoAberta>());
+    auto pool = transacao_atual(servicos.obter<TransacaoAberta>());
     if (!pool.ok()) return pool.erro();
     auto r = pool.valor()->usar<ResultadoExecucao>(
         [&](sqlite3* db) { return executar_sentencas(db, sql, params); });
@@ -122,12 +120,12 @@ Resultado<json> Transacoes::executar(Servicos& servicos, const std::string& sql,
 }
 
 Resultado<json> Transacoes::consultar(Servicos& servicos, const std::string& sql, const json& params) {
-    auto pool = atual(servicos.obter<TransacaoAberta>());
+    auto pool = transacao_atual(servicos.obter<TransacaoAberta>());
     if (!pool.ok()) return pool.erro();
     return pool.valor()->usar<json>([&](sqlite3* db) { return consultar_linhas(db, sql, params); });
 }
 
-Resultado<json> Transacoes::finalizar(Servicos& servicos, const char* sentenca) {
+Resultado<json> Transacoes::finalizar_transacao(Servicos& servicos, const char* sentenca) {
     auto& slot = servicos.obter<TransacaoAberta>();
     std::shared_ptr<PoolSqlite> pool;
     {
@@ -181,20 +179,19 @@ Resultado<json> Transacoes::lote(Servicos& servicos, const json& comandos) {
     // meanwhile does not stop it: it ends stored whole or not at all either way.
     auto r = pool->usar<json>([&](sqlite3* db) -> Resultado<json> {
         if (auto st = executar_script(db, "BEGIN IMMEDIATE"); !st) return st.erro();
-        bool recusou = false;
-        sqlite3_set_authorizer(db, autorizar_no_lote, &recusou);
+        sqlite3_set_authorizer(db, autorizar_no_lote, nullptr);
         json respostas = json::array();
         Status falha = sucesso();
         for (std::size_t i = 0; i < comandos.size(); ++i) {
             auto e = executar_sentencas(db, comandos[i]["sql"].get_ref<const std::string&>(), comandos[i]["params"]);
             if (!e.ok()) {
-                falha = erro(prefixo_do_comando(i) +
-                             (recusou ? std::string("o lote não pode abrir nem encerrar transações") : e.texto_erro()));
+                falha = erro(prefixo_do_comando(i) + e.texto_erro() +
+                             (sqlite3_errcode(db) == SQLITE_INTERRUPT ? "; nada do lote foi gravado" : ""));
                 break;
             }
             respostas.push_back(para_json(e.valor()));
         }
-        sqlite3_set_authorizer(db, autorizar_sem_arquivos, nullptr);
+        sqlite3_set_authorizer(db, autorizar, nullptr);
         if (!falha) {
             (void)executar_script(db, "ROLLBACK");
             return falha.erro();

@@ -41,15 +41,15 @@ private:
 
 // One pool of a single connection on the database address: the transaction's, and
 // each SQL batch's.
-Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos, bool restrita = false);
+Resultado<std::shared_ptr<PoolSqlite>> abrir_pool_transacao(Servicos& servicos);
 
 class Transacoes {
 public:
     static Resultado<json> iniciar(Servicos& servicos);
     static Resultado<json> executar(Servicos& servicos, const std::string& sql, const json& params);
     static Resultado<json> consultar(Servicos& servicos, const std::string& sql, const json& params);
-    static Resultado<json> confirmar(Servicos& servicos) { return finalizar(servicos, "COMMIT"); }
-    static Resultado<json> desfazer(Servicos& servicos) { return finalizar(servicos, "ROLLBACK"); }
+    static Resultado<json> confirmar(Servicos& servicos) { return finalizar_transacao(servicos, "COMMIT"); }
+    static Resultado<json> desfazer(Servicos& servicos) { return finalizar_transacao(servicos, "ROLLBACK"); }
     // Statements with their values ([{sql, params}, …]) run in order in one transaction
     // of their own, in a single call: all of them are stored, or none. Answers each
     // statement's {rowsAffected, lastInsertId}. Refused while the slot is taken, like a
@@ -61,8 +61,8 @@ public:
     static void perder_pagina(Servicos& servicos);
 
 private:
-    static Resultado<std::shared_ptr<PoolSqlite>> atual(TransacaoAberta& slot);
-    static Resultado<json> finalizar(Servicos& servicos, const char* sentenca);
+    static Resultado<std::shared_ptr<PoolSqlite>> transacao_atual(TransacaoAberta& slot);
+    static Resultado<json> finalizar_transacao(Servicos& servicos, const char* sentenca);
 };
 
 }  // namespace lumeno::dados

@@ -92,7 +92,7 @@ TEST_F(LoteNaTransacao, NaoAnexaArquivos) {
     const std::string intruso = (pasta / "intruso.db").string();
     auto r = lote(json::array({cmd("INSERT INTO t(v) VALUES('a')"), cmd("ATTACH '" + intruso + "' AS x")}));
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.texto_erro(), "comando 2 do lote: not authorized");
+    EXPECT_EQ(r.texto_erro(), "comando 2 do lote: o SQL não pode anexar outro banco (ATTACH)");
     EXPECT_FALSE(std::filesystem::exists(intruso));
     EXPECT_EQ(valores(), "");
 }

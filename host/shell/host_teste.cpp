@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +106,44 @@ void responder_http(int fd, int status, const std::string& corpo) {
     }
 }
 
+// The value of a header (its name in lower case), when the request has it.
+std::optional<std::string> cabecalho(const std::string& cab, const std::string& nome) {
+    std::string minus = cab;
+    for (auto& ch : minus) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    auto p = minus.find("\r\n" + nome + ":");
+    if (p == std::string::npos) return std::nullopt;
+    p += nome.size() + 3;
+    auto fim = cab.find("\r\n", p);
+    std::string v = cab.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+    v.erase(0, v.find_first_not_of(' '));
+    return v;
+}
+
+// encodeURIComponent undone.
+std::string desescapar(const std::string& t) {
+    std::string r;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '%' && i + 2 < t.size() && std::isxdigit(static_cast<unsigned char>(t[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(t[i + 2]))) {
+            r.push_back(char(std::stoi(t.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            r.push_back(t[i]);
+        }
+    }
+    return r;
+}
+
+Resposta chamar(Despachante& despachante, Executor& executor, const json& cmd, Carga carga) {
+    auto promessa = std::make_shared<std::promise<Resposta>>();
+    auto futuro = promessa->get_future();
+    std::string nome = cmd.get<std::string>();
+    executor.no_laco([&despachante, nome, carga = std::move(carga), promessa]() mutable {
+        despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
+    });
+    return futuro.get();
+}
+
 void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTeste& emissor) {
     std::string buf;
     for (;;) {
@@ -129,9 +169,30 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
             ::close(fd);
             return;
         }
+        std::string linha = cab.substr(0, cab.find("\r\n"));
+        // A call whose byte argument is the request's body, as the program's channel sends
+        // a Uint8Array: the rest of the call in a header.
+        if (linha.rfind("POST /invocar", 0) == 0) {
+            if (auto chamada = cabecalho(cab, "x-lumeno-chamada")) {
+                Carga carga;
+                json pedido = json::parse(desescapar(*chamada), nullptr, false);
+                const auto* inicio = reinterpret_cast<const std::uint8_t*>(buf.data()) + fim_cab + 4;
+                carga.corpo.assign(inicio, inicio + tamanho);
+                buf.erase(0, fim_cab + 4 + tamanho);
+                buf.shrink_to_fit();
+                if (!pedido.is_object() || !pedido.contains("cmd") || !pedido["cmd"].is_string() ||
+                    !pedido.contains("corpo") || !pedido["corpo"].is_string()) {
+                    responder_http(fd, 400, json({{"ok", false}, {"valor", "pedido inválido"}}).dump());
+                    continue;
+                }
+                carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
+                carga.chave_do_corpo = pedido["corpo"].get<std::string>();
+                responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
+                continue;
+            }
+        }
         std::string corpo = buf.substr(fim_cab + 4, tamanho);
         buf.erase(0, fim_cab + 4 + tamanho);
-        std::string linha = cab.substr(0, cab.find("\r\n"));
         if (linha.rfind("OPTIONS ", 0) == 0) {
             responder_http(fd, 200, "");
         } else if (linha.rfind("GET /eventos", 0) == 0) {
@@ -148,14 +209,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
             Carga carga;
             carga.bytes_crus = pedido.value("bytes", false);
             carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
-            auto promessa = std::make_shared<std::promise<Resposta>>();
-            auto futuro = promessa->get_future();
-            std::string nome = pedido["cmd"].get<std::string>();
-            executor.no_laco([&despachante, nome, carga = std::move(carga), promessa]() mutable {
-                despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
-            });
-            Resposta r = futuro.get();
-            responder_http(fd, 200, escrever_envelope(r));
+            responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
         } else {
             responder_http(fd, 404, "{}");
         }

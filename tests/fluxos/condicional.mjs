@@ -110,7 +110,13 @@ caso('um orçamento do histórico do cliente vira DAV com os preços do orçamen
   await vendaDoJoao()
   const abertas = (await consultar("SELECT hibrido_id FROM vendas WHERE status = 'andamento'")).map((v) => v.hibrido_id)
   await amb.teclas('F8')
+  // F8 asks whose history, offering the sale's customer: Enter in the empty field takes him
+  await ate(() => existe('[data-testid=escolher-cliente-historico] [data-sugestao-historico="2"]'), PRAZO, 'a escolha sugere o João')
+  await ate(() => amb.script(`return !!document.activeElement?.closest('[data-testid=escolher-cliente-historico]') && document.activeElement.hasAttribute('data-busca-cliente')`), PRAZO, 'o campo da escolha focado')
+  await capturar('condicional-historico-escolha-{tela}.png')
+  await amb.teclas('Enter')
   await ate(() => existe('[data-aba="orcamento"]'), PRAZO, 'histórico do cliente')
+  igual(await amb.script(`return document.querySelector('[data-historico-nome]')?.innerText`), 'JOAO PEREIRA LIMA', 'o histórico do João')
   await clicar('[data-aba="orcamento"]')
   const converter = '[data-grade-aba="orcamento"] .ag-row[row-id="5113"] [data-acao="converter"], [data-grade-aba="orcamento"] .ag-row[row-index="0"] [data-acao="converter"]'
   await ate(() => existe(converter), PRAZO, 'orçamento 5113 com o botão de converter')

@@ -131,6 +131,32 @@ caso('F6 abre o extrato do vale-presente: o cartão lido mostra o saldo e os mov
   await emCasa()
 })
 
+caso('F8 abre o extrato de cashback: a cliente escolhida mostra o saldo, os movimentos do mais novo ao mais antigo e o PDF no visualizador', async () => {
+  await amb.teclas('F8')
+  await ate(() => existe('[data-dialogo=cashback] [data-estado-extrato=aguardando]'), 10000, 'extrato de cashback')
+  await ate(() => amb.script('return document.activeElement?.hasAttribute("data-busca-cliente") ?? false'), 5000, 'cliente focado')
+  for (const c of 'beatriz') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-dialogo=cashback] [data-resultado-cliente="11"]'), 10000, 'a Beatriz encontrada')
+  await amb.script(`document.querySelector('[data-dialogo=cashback] [data-resultado-cliente="11"]').focus(); return 1`)
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-dialogo=cashback] [data-estado-extrato=movimentos]'), 15000, 'movimentos da cliente')
+  const linhas = await amb.script(`return [...document.querySelectorAll('[data-dialogo=cashback] [data-movimento]')].map((l) => [...l.cells].map((c) => c.innerText.trim()))`)
+  igual(linhas.map((l) => l[1]), ['Usado na venda 000131', 'Crédito da venda 000119', 'Crédito da venda 000118', 'Crédito da venda 000101'], 'movimentos do mais novo')
+  igual(linhas[0][0], '05/03/2026', 'data do movimento')
+  igual(await amb.script('return document.querySelector("[data-dialogo=cashback] [data-campo-extrato=saldo]").innerText.replace(/\\s/g, " ")'), 'R$ 18,40', 'saldo')
+  await clicar('[data-dialogo=cashback] [data-acao=pdf]')
+  await ate(() => existe('[data-visualizador-pdf] [data-pdf-estado="pronto"]'), 15000, 'extrato no visualizador')
+  await ate(() => amb.script(`return document.querySelectorAll('[data-visualizador-pdf] canvas').length > 0`), 15000, 'páginas desenhadas')
+  if (!(await html()).includes('Extrato de cashback — BEATRIZ RAMOS')) throw new Error('título do visualizador')
+  await amb.capturar('inicio-cashback-{tela}.png')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-visualizador-pdf]')), 5000, 'visualizador fechado')
+  await amb.teclas('Escape')
+  await ate(async () => !(await existe('[data-dialogo=cashback]')), 5000, 'extrato fechado')
+  await emCasa()
+})
+
 caso('a fila de envio mostra a linha recusada antes das que esperam e "Tentar agora" envia todas', async () => {
   await ate(async () => (await consultar('SELECT COUNT(*) AS n FROM sincronizacao'))[0].n === 0, 15000, 'fila vazia antes')
   // The back office refuses every upload for now: the next sign-in's record fails on its

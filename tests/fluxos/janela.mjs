@@ -19,12 +19,13 @@ const dialogos = () => amb.script(`return document.querySelectorAll('[role=alert
 caso('o programa abre no login, na janela de login', async () => {
   await ate(async () => (await caminho()) === '/login' && (await amb.pedir('GET', `/session/${amb.idSessao}/title`)) === 'Entrar — Zelvor Orbe', 20000, 'tela de login')
   // 1366×768 without frame: the width stays at the target, the height leaves the 16-pixel margin.
+  // The page makes the window resizable to size it and fixed right after, so the size is
+  // reached a moment before the window is fixed: the login mode is both at once.
   await ate(async () => {
-    const t = await janela('inner_size')
-    if (JSON.stringify(t) !== '{"height":752,"width":1280}') throw new Error(JSON.stringify(t))
+    const t = { ...(await janela('inner_size')), redimensionavel: await janela('is_resizable') }
+    if (JSON.stringify(t) !== '{"height":752,"width":1280,"redimensionavel":false}') throw new Error(JSON.stringify(t))
     return true
-  }, 10000, 'tamanho do login')
-  igual(await janela('is_resizable'), false, 'redimensionável')
+  }, 10000, 'janela de login: tamanho e fixa')
 })
 
 caso('a janela de login volta do maximizado', async () => {

@@ -1,90 +1,11 @@
-// Starts the test-only host (the program's own command table over loopback HTTP) for
-// one test file, with a fresh base folder, and installs it as the page's channel, so
-// `invocar` reaches the real C++ commands exactly as inside the program.
-import { spawn, type ChildProcess } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+// The test host for test files: what hostAvulso.ts starts, stopped at the end of each
+// file, and `usarHostDeTeste` for a file that wants one host before its cases.
 import { afterAll, beforeAll } from 'vitest'
+import { iniciarHostDeTeste, ligarCanal, pararHostsVivos, type HostDeTeste } from './hostAvulso'
 
-export interface HostDeTeste {
-  base: string
-  url: string
-  /** Calls a command and answers {ok, valor} without throwing. */
-  bruto(cmd: string, args?: unknown, bytes?: boolean): Promise<{ ok: boolean; valor: unknown }>
-}
+export { binarioDoHost, iniciarHostDeTeste, ligarCanal, type HostDeTeste } from './hostAvulso'
 
-// A host outliving its test file keeps the file's stderr open, and with it the test run's
-// pipe: the run would end but never exit. Whatever a file left running goes with it.
-const vivos = new Set<ChildProcess>()
-afterAll(async () => {
-  await Promise.all(
-    [...vivos].map(async (f) => {
-      const saiu = new Promise<void>((ok) => f.once('exit', () => ok()))
-      f.kill('SIGKILL')
-      await saiu
-    }),
-  )
-})
-
-export function binarioDoHost(): string {
-  return process.env.LUMENO_HOST_TESTE ?? resolve(__dirname, '../../build/host/shell/lumeno-host-teste')
-}
-
-export async function iniciarHostDeTeste(
-  opcoes: { base?: string } = {},
-): Promise<HostDeTeste & { pid: number; parar(): Promise<void> }> {
-  const base = opcoes.base ?? mkdtempSync(join(tmpdir(), 'lumeno-base-'))
-  const filho: ChildProcess = spawn(binarioDoHost(), ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'] })
-  vivos.add(filho)
-  filho.once('exit', () => vivos.delete(filho))
-  const porta = await new Promise<number>((ok, falha) => {
-    let saida = ''
-    filho.once('error', falha)
-    filho.once('exit', (c) => falha(new Error('host de teste saiu com ' + c)))
-    filho.stdout!.on('data', (d: Buffer) => {
-      saida += d.toString()
-      const m = /PORTA (\d+)/.exec(saida)
-      if (m) ok(Number(m[1]))
-    })
-  })
-  const url = `http://127.0.0.1:${porta}`
-  const bruto = async (cmd: string, args: unknown = {}, bytes = false) => {
-    const r = await fetch(url + '/invocar', {
-      method: 'POST',
-      headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ cmd, args, bytes }),
-    })
-    return (await r.json()) as { ok: boolean; valor: unknown }
-  }
-  return {
-    base,
-    url,
-    bruto,
-    pid: filho.pid ?? 0,
-    // The folder goes only once the host is gone: a host still finishing a log write
-    // while it is removed would leave it non-empty and fail the file's clean-up.
-    async parar() {
-      if (filho.exitCode === null && filho.signalCode === null) {
-        const saiu = new Promise<void>((ok) => filho.once('exit', () => ok()))
-        filho.kill('SIGKILL')
-        await saiu
-      }
-      if (!opcoes.base) rmSync(base, { recursive: true, force: true })
-    },
-  }
-}
-
-/** Points the web code's channel (`globalThis.__lumeno`) at a test host. */
-export function ligarCanal(h: Pick<HostDeTeste, 'bruto'>): void {
-  ;(globalThis as Record<string, unknown>).__lumeno = {
-    async invoke(nome: string, args?: unknown) {
-      const r = await h.bruto(nome, args ?? {})
-      if (!r.ok) throw r.valor
-      return r.valor
-    },
-  }
-}
+afterAll(pararHostsVivos)
 
 /** Installs `globalThis.__lumeno` against a fresh test host for the current file. */
 export function usarHostDeTeste(): HostDeTeste {

@@ -13,9 +13,8 @@ import { logger } from '../shell/logger'
 import { campanhasDoProduto, lerCampanha, type CampanhaDoProduto, type CampanhasLidas } from './campanhas'
 import { comparar, lerValor } from './contas'
 import type { ProdutoDaBusca, PrecoTabela } from './modeloVenda'
-import { chaveSaldo, sqlDoSaldo } from '../cadastros/produtos/produtoHelper'
+import { chaveSaldo, produtoHelper, sqlDoSaldo } from '../cadastros/produtos/produtoHelper'
 import { lerBooleano } from '../shell/textos'
-import { consultaProdutoService } from '../cadastros/produtos/consultaProdutoService'
 
 export interface ItemDaCampanha {
   produto_id: number
@@ -378,7 +377,7 @@ export async function anexarCampanhas<P extends ProdutoComPreco>(
     const lidos = armazem !== null && produtos.every((p) => p.saldoNoArmazem?.armazemId === armazem)
     if (lidos) {
       for (const p of produtos) if (p.saldoNoArmazem!.saldo !== null) saldos.set(chaveSaldo(armazem, p.produto_id, p.grade_id ?? null), p.saldoNoArmazem!.saldo)
-    } else if (armazem !== null) saldos = await consultaProdutoService.saldosLocais([{ armazemId: armazem, produtoIds: ids }])
+    } else if (armazem !== null) saldos = await produtoHelper.saldosLocais([{ armazemId: armazem, produtoIds: ids }])
   }
   return produtos.map((p) => {
     if (!p.preco || typeof p.preco !== 'object') return p

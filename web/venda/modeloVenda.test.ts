@@ -11,6 +11,7 @@ import {
   modelosParaAbrir,
   montarCabecalho,
   montarLinha,
+  depoisDoPasso,
   passosDeAbertura,
   rotulo,
   textoDaCampanha,
@@ -116,6 +117,33 @@ describe('document kind, models and steps', () => {
     expect(modelosParaAbrir('pdv', true)).toEqual([3])
     expect(passosDeAbertura({ pedirCliente: true, pedirVendedor: false, perguntarCpf: true })).toEqual(['cliente', 'cpf'])
     expect(passosDeAbertura({ pedirCliente: false, pedirVendedor: false, perguntarCpf: false })).toEqual([])
+  })
+})
+
+describe('the opening wizard', () => {
+  // Each step answered in turn, as the cashier does: the steps seen, and where the last
+  // answer leads. A wizard of one step (the installation's customer-only default) used to
+  // move past its only step and never start.
+  it.each([
+    [false, false, false, []],
+    [true, false, false, ['cliente']],
+    [false, true, false, ['vendedor']],
+    [false, false, true, ['cpf']],
+    [true, true, false, ['cliente', 'vendedor']],
+    [true, false, true, ['cliente', 'cpf']],
+    [false, true, true, ['vendedor', 'cpf']],
+    [true, true, true, ['cliente', 'vendedor', 'cpf']],
+  ])('customer %s, seller %s, CPF %s → %j, then the sale starts', (pedirCliente, pedirVendedor, perguntarCpf, esperados) => {
+    const passos = passosDeAbertura({ pedirCliente, pedirVendedor, perguntarCpf })
+    expect(passos).toEqual(esperados)
+    if (passos.length === 0) return
+    const vistos: string[] = []
+    let i: number | 'iniciar' = 0
+    while (i !== 'iniciar' && vistos.length <= passos.length) {
+      vistos.push(passos[i])
+      i = depoisDoPasso(passos, i)
+    }
+    expect([vistos, i]).toEqual([esperados, 'iniciar'])
   })
 })
 

@@ -302,6 +302,14 @@ export function passosDeAbertura(f: { pedirCliente: boolean; pedirVendedor: bool
   return passos
 }
 
+/**
+ * Where answering step `i` of the opening wizard leads: the next step's index, or the
+ * start of the sale when it was the last one (a wizard of one step starts on its answer).
+ */
+export function depoisDoPasso(passos: readonly PassoDeAbertura[], i: number): number | 'iniciar' {
+  return i >= passos.length - 1 ? 'iniciar' : i + 1
+}
+
 export function rotulo(p: { documento: unknown; abreviacaoModelo?: string | null; abreviacaoConversao?: string | null; nomeCliente?: string | null }): string {
   const doc = String(numeroDoDocumento(p.documento)).padStart(8, '0')
   const modelos = [p.abreviacaoModelo, p.abreviacaoConversao].map((s) => (s ?? '').trim()).filter((s) => s !== '')

@@ -39,9 +39,10 @@ const VALES_PRESENTE = [
 // Cashback of the customers who take part (programa_cashback in the seeded people).
 const CASHBACK = {
   11: { disponivel: '18.40', futuro: '6.00', extrato: [
-    { datacriacao: '2026-02-11T12:00:00', operacao: 'credito', documento: '000101', valor: '12.40', liberacao: '2026-02-11' },
-    { datacriacao: '2026-03-01T12:00:00', operacao: 'credito', documento: '000118', valor: '6.00', liberacao: '2026-04-01' },
-    { datacriacao: '2026-03-02T12:00:00', operacao: 'credito', documento: '000119', valor: '6.00', liberacao: '2026-03-02' },
+    { datacriacao: '2026-02-11T12:00:00', operacao: 'credito', descricao: 'Crédito da venda 000101', documento: '000101', valor: '12.40', saldo: '12.40', liberacao: '2026-02-11' },
+    { datacriacao: '2026-03-01T12:00:00', operacao: 'credito', descricao: 'Crédito da venda 000118', documento: '000118', valor: '6.00', saldo: '18.40', liberacao: '2026-04-01' },
+    { datacriacao: '2026-03-02T12:00:00', operacao: 'credito', descricao: 'Crédito da venda 000119', documento: '000119', valor: '6.00', saldo: '24.40', liberacao: '2026-03-02' },
+    { datacriacao: '2026-03-05T12:00:00', operacao: 'debito', descricao: '  Usado na venda 000131 ', documento: '000131', valor: '-6.00', saldo: '18.40', liberacao: '2026-03-05' },
   ] },
 }
 

@@ -4,6 +4,7 @@ import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useTraducao } from '../../shell/i18n'
 import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
 import { FormularioPessoa } from './formulario/FormularioPessoa'
+import { HistoricoCliente } from './historico/HistoricoCliente'
 
 export function idDaRota(id: string | undefined): number | null {
   if (!id || id === 'novo' || !/^\d+$/.test(id)) return null
@@ -29,7 +30,7 @@ function CorpoDaTela({ pessoaId, historico, voltar }: { pessoaId: number | null;
   useSaidaDaTela(voltar)
   return (
     <div className="h-full min-h-0">
-      <FormularioPessoa key={pessoaId ?? 'novo'} editPersonId={pessoaId} abrirHistorico={historico} onBack={voltar} onCreated={voltar} />
+      <FormularioPessoa key={pessoaId ?? 'novo'} editPersonId={pessoaId} abrirHistorico={historico} Historico={HistoricoCliente} onBack={voltar} onCreated={voltar} />
     </div>
   )
 }

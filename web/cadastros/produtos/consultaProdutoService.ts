@@ -9,13 +9,8 @@ import { sessao } from '../../seguranca/sessao'
 import { usuarioHelper } from '../../seguranca/usuarioHelper'
 import { t } from '../../shell/i18n'
 import { checkoutService } from '../../venda/busca/checkoutService'
-import { chaveSaldo, produtoHelper, type FiltrosBuscaLocal } from './produtoHelper'
+import { produtoHelper, type FiltrosBuscaLocal, type PedidoDeSaldos } from './produtoHelper'
 import { tabelaDaConsulta, textoDeHtml, type TabelaDaConsulta } from './regrasDaConsulta'
-
-export interface PedidoDeSaldos {
-  armazemId: number | null | undefined
-  produtoIds: readonly number[]
-}
 
 export interface GradeConsulta {
   id: number
@@ -142,15 +137,5 @@ export const consultaProdutoService = {
 
   listasDeBuscaLocal: () => produtoHelper.listasDeBusca(),
 
-  /** Balance by "<storage>:<product>:<variation or 0>"; variants without a balance are absent. */
-  async saldosLocais(pedidos: readonly PedidoDeSaldos[]): Promise<Map<string, string>> {
-    const mapa = new Map<string, string>()
-    for (const p of pedidos) {
-      if (p.armazemId === null || p.armazemId === undefined) continue
-      for (const s of await produtoHelper.saldos(p.armazemId, [...new Set(p.produtoIds)])) {
-        if (s.saldo !== null) mapa.set(chaveSaldo(p.armazemId, s.produto_id, s.grade_id), s.saldo)
-      }
-    }
-    return mapa
-  },
+  saldosLocais: (pedidos: readonly PedidoDeSaldos[]) => produtoHelper.saldosLocais(pedidos),
 }

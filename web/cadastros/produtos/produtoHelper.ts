@@ -34,6 +34,11 @@ export const chaveSaldo = (armazem: number | null | undefined, produto: number, 
 const idOuNulo = (v: unknown): number | null => (v === null || v === undefined || v === '' ? null : Number(v))
 
 /** Filters of the local product search; storage and price table are required. */
+export interface PedidoDeSaldos {
+  armazemId: number | null | undefined
+  produtoIds: readonly number[]
+}
+
 export interface FiltrosBuscaLocal {
   armazenamento_id: number | string | null | undefined
   tabela_preco_id: number | string | null | undefined
@@ -226,5 +231,17 @@ export const produtoHelper = {
       }
       throw erro
     }
+  },
+
+  /** Balance by "<storage>:<product>:<variation or 0>"; variants without a balance are absent. */
+  async saldosLocais(pedidos: readonly PedidoDeSaldos[]): Promise<Map<string, string>> {
+    const mapa = new Map<string, string>()
+    for (const p of pedidos) {
+      if (p.armazemId === null || p.armazemId === undefined) continue
+      for (const s of await produtoHelper.saldos(p.armazemId, [...new Set(p.produtoIds)])) {
+        if (s.saldo !== null) mapa.set(chaveSaldo(p.armazemId, s.produto_id, s.grade_id), s.saldo)
+      }
+    }
+    return mapa
   },
 }

@@ -85,7 +85,7 @@ export function useConsultaPreco(rota: { produto?: number; grade?: number }) {
         if (geracao.current !== minha) return
         setEstoques((m) => ({ ...m, [chave]: lista }))
       })
-  }, [])
+  }, [saldoRef])
 
   const consultarCom = useCallback(
     (carregar: () => Promise<ConsultaProduto>, codigo: string, aoAchar?: (p: ConsultaProduto) => void) => {

@@ -94,7 +94,16 @@ describe('downloads com o host e o simulador', () => {
         return (await original()) as never
       })
     }
+    const canal = (globalThis as unknown as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
+    const invocar = canal.invoke.bind(canal)
+    const lotes: unknown[] = []
+    vi.spyOn(canal, 'invoke').mockImplementation(async (nome, args) => {
+      if (nome === 'execute_sql_gz') lotes.push((args as { gz: unknown }).gz)
+      return invocar(nome, args)
+    })
     await download.sincronizar()
+    // The batch reaches the channel as the bytes it came in, never as a list of numbers.
+    expect(lotes.map((gz) => gz instanceof Uint8Array)).toEqual([true])
 
     const esperado = tabelasDeDados().reduce((n, t) => n + (sim.dados.linhas[t]?.length ?? 0), 0)
     expect(diarioSync.snapshot()).toEqual([

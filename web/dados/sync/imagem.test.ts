@@ -99,7 +99,23 @@ describe('imagens com o host e o simulador', () => {
     expect(confirmacoes()).toBe(1)
   })
 
-  it('renomeia sem baixar, conta a remoção de arquivo ausente e remove o presente', async () => {
+  // Which folders the sync listed, one product id per img_listar call.
+  async function comListagens<T>(fazer: () => Promise<T>): Promise<{ r: T; listados: number[] }> {
+    const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+    const original = canal.invoke
+    const listados: number[] = []
+    canal.invoke = (nome, args) => {
+      if (nome === 'img_listar') listados.push((args as { produtoId: number }).produtoId)
+      return original.call(canal, nome, args)
+    }
+    try {
+      return { r: await fazer(), listados }
+    } finally {
+      canal.invoke = original
+    }
+  }
+
+  it('renomeia sem baixar, conta a remoção de arquivo ausente e remove o presente, listando só as pastas que existem', async () => {
     await salvar(7001, '002_camisa.jpg', png)
     await salvar(7002, '001_velha.png', png)
     sim.dados.imagens.push(
@@ -107,11 +123,14 @@ describe('imagens com o host e o simulador', () => {
       { produto_id: 7002, filename: 'velha.png', sequencia: 1, img_ativa: false, arquivo_id: 2 },
       { produto_id: 7003, filename: 'nunca.png', sequencia: 1, img_ativa: false, arquivo_id: 3 },
     )
-    const r = await imagem.sincronizar()
+    const { r, listados } = await comListagens(() => imagem.sincronizar())
     expect(r).toMatchObject({ tipo: 'aplicado', removidas: 2, falhas: 0 })
     expect(arquivos(7001)).toEqual(['001_camisa.jpg'])
     expect(arquivos(7002)).toEqual([])
     expect(sim.diario.de('/arquivos/img/7001/camisa.jpg')).toHaveLength(0)
+    // 7003 has no folder: nothing to list.
+    expect(listados).toEqual(expect.arrayContaining([7001, 7002]))
+    expect(listados).not.toContain(7003)
   })
 
   it('uma entrada inválida num lote de 100 deixa o lote sem confirmação; ele volta inteiro', async () => {

@@ -2,13 +2,14 @@
 // image changes since the last acknowledged batch; every decision is taken against the
 // folders as they are before any file moves, the work runs twelve at a time, and the
 // batch is acknowledged only when nothing failed, so a failed one comes again whole.
+import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
 import { invocar } from '../../shell/host'
 import { logger } from '../../shell/logger'
 import { caminhoPdv } from '../caminhos'
 import { clienteHttp } from '../clienteHttp'
 import { pdvHelper } from '../pdv'
 import { mensagemDeErro } from '../respostaApi'
-import { ehSemTabela, obterBanco, textoDoErro } from '../sql'
+import { textoDoErro } from '../sql'
 
 export interface EntradaImagem {
   produto_id?: unknown
@@ -96,6 +97,16 @@ async function listar(produtoId: number): Promise<string[]> {
   }
 }
 
+/** The products that have a folder; null when the host could not say. */
+async function produtosComPasta(): Promise<Set<number> | null> {
+  try {
+    const r = await invocar<unknown>('img_produtos_com_pasta')
+    return Array.isArray(r) ? new Set(r.map(Number)) : null
+  } catch {
+    return null
+  }
+}
+
 function lerLote(corpo: unknown): { protocolo: string | null; entradas: EntradaImagem[] } {
   if (!corpo || typeof corpo !== 'object') throw new Error('download-img: lote ilegível')
   const o = corpo as { protocolo?: unknown; resultado?: { produtos_imagem?: unknown } }
@@ -133,9 +144,13 @@ async function sincronizar(aoProgresso?: (p: ProgressoImagens) => void): Promise
   let removidas = 0
   const tarefas: { produtoId: number; tarefa: TarefaImagem }[] = []
   let feitas = 0
-  // The folders are read twelve at a time; the decisions are still taken in batch order.
+  // A product without a folder has nothing to list: one answer spares a call per product
+  // (the first batch of a shop has thousands). Only when the host cannot say is every
+  // product listed. The folders are read twelve at a time; the decisions are still taken
+  // in batch order.
   const listagens = new Map<number, string[]>()
-  const validos = [...porProduto.keys()].filter((k): k is number => typeof k === 'number' && k > 0)
+  const comPasta = await produtosComPasta()
+  const validos = [...porProduto.keys()].filter((k): k is number => typeof k === 'number' && k > 0 && (comPasta?.has(k) ?? true))
   await emParalelo(validos, paralelismoImagens, async (id) => {
     listagens.set(id, await listar(id))
   })
@@ -196,20 +211,8 @@ async function sincronizar(aoProgresso?: (p: ProgressoImagens) => void): Promise
   return { tipo: 'aplicado', baixadas, removidas, falhas }
 }
 
-/** Every product id of the local table; null while the table does not exist. */
-export async function idsDosProdutos(): Promise<number[] | null> {
-  const db = await obterBanco()
-  try {
-    const linhas = await db.select<{ id: unknown }>('SELECT id FROM produtos')
-    return linhas.map((l) => Number(l.id)).filter((n) => Number.isFinite(n))
-  } catch (e) {
-    if (ehSemTabela(e)) return null
-    throw e
-  }
-}
-
 async function podarOrfas(): Promise<number> {
-  const ids = await idsDosProdutos()
+  const ids = await produtoHelper.todosOsIds()
   let pastas: number[] = []
   try {
     const r = await invocar<unknown>('img_produtos_com_pasta')

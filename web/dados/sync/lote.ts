@@ -10,6 +10,7 @@ export function registrosDoLote(resposta: Response): number {
 }
 
 export async function aplicarLote(resposta: Response): Promise<void> {
-  const gz = new Uint8Array(await resposta.arrayBuffer())
-  await invocar('execute_sql_gz', { gz: Array.from(gz) })
+  // The bytes go as they are: the channel sends a Uint8Array as the request's body, where
+  // a list of numbers would take a dozen bytes of memory for each byte of the batch.
+  await invocar('execute_sql_gz', { gz: new Uint8Array(await resposta.arrayBuffer()) })
 }

@@ -52,6 +52,37 @@ export const casos = {
     })
   },
 
+  async 'a sangria whose receipt fails is saved once: the form closes, only the receipt is reported, a second Ctrl+Enter records nothing'({ pagina, abrir }) {
+    await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
+      await pronta(pagina, abrir, consulta)
+      await pagina.getByTestId('sangria-nova').click()
+      const dialogo = pagina.getByTestId('dialogo-novo-movimento')
+      await dialogo.waitFor({ timeout: PRAZO })
+      await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
+      await pagina.keyboard.type('distribuidora')
+      await pagina.keyboard.press('Enter')
+      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor({ timeout: PRAZO })
+      await pagina.keyboard.press('ArrowDown')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'movimento-valor')
+      await pagina.keyboard.type('40')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => focado(pagina), 'movimento-obs')
+      await pagina.keyboard.type('para o cofre')
+      sim.controles.injetar({ metodo: 'GET', caminho: /\/sangria\/\d+$/, status: 500, corpo: { error: true, msg: 'Falha simulada no servidor.' } })
+      await pagina.keyboard.press('Control+Enter')
+      await ate(() => sim.dados.financeiroCaixa.listar(caixaId, 'sangria').length === 1)
+      await dialogo.waitFor({ state: 'detached', timeout: PRAZO })
+      await ate(async () => {
+        const t = await toasts(pagina)
+        return t.some((x) => x.includes('Sangria realizada com sucesso.')) && t.some((x) => x.includes('O movimento foi registrado, mas o comprovante não pôde ser gerado.'))
+      })
+      await pagina.keyboard.press('Control+Enter')
+      await espera(500)
+      mesmo(sim.dados.financeiroCaixa.listar(caixaId, 'sangria').length, 1)
+    })
+  },
+
   async 'the list: Enter opens a card’s detail, New adds one and the list reloads'({ pagina, abrir }) {
     await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
       const r = sim.dados.financeiroCaixa.registrar(sim.dados.caixas.obter(caixaId), 'suprimento', { pessoa_id: 1, valor: 20, obs: 'troco do dia' }, 1)

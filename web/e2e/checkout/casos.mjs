@@ -5,8 +5,8 @@ import { deepStrictEqual as igual } from 'node:assert/strict'
 import { ate, ateIgual } from '../espera.mjs'
 import { comHost } from '../hostDeTeste.mjs'
 
-async function abrirTela(pagina, abrir) {
-  await abrir()
+async function abrirTela(pagina, abrir, consulta) {
+  await abrir(consulta)
   try {
     await ate(() => pagina.evaluate(() => window.__pronto), 90000)
   } catch {
@@ -20,6 +20,19 @@ const abas = (pagina) =>
   pagina.evaluate(() => [...document.querySelectorAll('[role=tab]')].map((t) => (t.getAttribute('aria-selected') === 'true' ? '*' : '') + t.getAttribute('data-testid')))
 const linhas = (pagina) => pagina.evaluate(() => [...document.querySelectorAll('[data-testid=linha-item]')].map((l) => l.innerText.replace(/\s+/g, ' ').trim()))
 const painelAberto = (pagina) => pagina.locator('[data-testid=painel-fechamento]').count()
+
+const abaAtiva = (pagina) => pagina.locator('[data-testid^=aba-][aria-selected=true]').innerText()
+
+/** A customer searched in the person field of `dialogo` and taken from its matches by the keys. */
+async function escolherCliente(pagina, dialogo, busca, id) {
+  await ate(() => dialogo.locator('[data-busca-cliente]').evaluate((e) => e === document.activeElement))
+  await pagina.keyboard.type(busca)
+  await pagina.keyboard.press('Enter')
+  await dialogo.locator(`[data-resultado-cliente="${id}"]`).waitFor()
+  await pagina.keyboard.press('ArrowDown')
+  await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-resultado-cliente')), id)
+  await pagina.keyboard.press('Enter')
+}
 
 /** A code typed outside any field, as a scanner does, and Enter; waits for its line. */
 async function bipar(pagina, codigo, descricao) {
@@ -79,6 +92,55 @@ export const casos = {
           return l.length === 1 && l[0].includes(descricao)
         })
       }
+    })
+  },
+
+  async 'a terminal that asks only for the customer starts the sale once the customer is chosen'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir, '?abertura=cliente')
+      await pagina.keyboard.press('F5')
+      const dialogo = pagina.locator('[data-testid=dialogo-nova-operacao]')
+      await dialogo.waitFor()
+      await ateIgual(() => dialogo.getByTestId('operacao-proximo').innerText(), 'Iniciar venda')
+      await escolherCliente(pagina, dialogo, 'joao', '2')
+      await ate(async () => (await dialogo.count()) === 0)
+      await ate(async () => {
+        const a = await abas(pagina)
+        return a.length === 2 && a[1].startsWith('*')
+      })
+      await ate(async () => /JOAO/.test(await abaAtiva(pagina)))
+      await bipar(pagina, '2000000000300', 'Sabonete')
+    })
+  },
+
+  async 'F8 offers the sale’s customer, Enter shows its history; changing the customer there goes back to the choice and leaves the sale’s customer alone'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      await pagina.keyboard.press('F1')
+      const troca = pagina.locator('[role=dialog]')
+      await troca.locator('[data-busca-cliente]').waitFor()
+      await escolherCliente(pagina, troca, 'joao', '2')
+      await ate(async () => /JOAO/.test(await abaAtiva(pagina)))
+      await ate(async () => (await troca.count()) === 0)
+      await pagina.keyboard.press('F8')
+      const escolha = pagina.getByTestId('escolher-cliente-historico')
+      await ateIgual(
+        () => escolha.locator('[data-sugestao-historico]').innerText(),
+        'Pressione Enter para ver o histórico de JOAO PEREIRA LIMA, ou digite o cliente que deseja analisar.',
+      )
+      await ate(() => escolha.locator('[data-busca-cliente]').evaluate((e) => e === document.activeElement))
+      await pagina.keyboard.press('Enter')
+      const nome = pagina.locator('[data-historico-nome]')
+      await ateIgual(() => nome.innerText(), 'JOAO PEREIRA LIMA')
+      igual(await escolha.count(), 0)
+      await pagina.keyboard.press('F1')
+      await ate(() => escolha.locator('[data-busca-cliente]').evaluate((e) => e === document.activeElement))
+      igual(await nome.count(), 0)
+      await escolherCliente(pagina, escolha, 'beatriz', '11')
+      await ateIgual(() => nome.innerText(), 'BEATRIZ RAMOS')
+      await pagina.keyboard.press('Escape')
+      await ate(async () => (await nome.count()) === 0)
+      igual(/JOAO/.test(await abaAtiva(pagina)), true)
     })
   },
 }

@@ -2,7 +2,8 @@
 // real command table: the case bridges the page's channel to a test host
 // (`window.__hostInvocar`); the page loads the seeded shop with three products of its own,
 // opens the cash register, signs the demo operator in and leaves one sale open, which the
-// screen reopens as its first tab.
+// screen reopens as its first tab. `?abertura=cliente` makes the terminal ask for the
+// customer when a sale opens.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
 import './estilos.css'
@@ -29,7 +30,10 @@ iniciarTraducoes()
 
 async function semear(): Promise<void> {
   await semearTabelas(semente())
-  await (await obterBanco()).execute("UPDATE pdv SET active_checkout = 1, layout = 'pdv'")
+  // `?abertura=cliente`: the opening questions the installation wizard leaves on a new
+  // terminal (the customer alone).
+  const soCliente = new URLSearchParams(location.search).get('abertura') === 'cliente' ? 1 : 0
+  await (await obterBanco()).execute("UPDATE pdv SET active_checkout = 1, layout = 'pdv', solicitar_cadastro = $1, requisitar_vendedor = 0, requisitar_cpf_nota = 0", [soCliente])
   await semearProdutosDaPagina()
   await caixaAbertoSoAqui('caixa-navegador')
   entrarComoDemo(1, false, { noPrograma: true })

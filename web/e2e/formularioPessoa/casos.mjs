@@ -130,6 +130,23 @@ export const casos = {
     igual(await pagina.getByRole('heading', { name: 'Telefones' }).textContent(), 'Telefones *')
   },
 
+  async 'a company typed with its capital as "1.500,00" is saved with the capital as a decimal text'({ pagina, abrir }) {
+    await abrirPessoa(pagina, abrir)
+    await pagina.locator('[data-aba="empresas"]').click()
+    await pagina.getByRole('button', { name: 'Adicionar empresa' }).click()
+    const cartao = pagina.locator('[data-campo="capitalSocial"]').last()
+    await cartao.waitFor()
+    await pagina.getByText('Razão Social *').last().locator('..').locator('input').fill('MERCADO AZUL')
+    await cartao.click()
+    await pagina.keyboard.type('1.500,00')
+    await pagina.keyboard.press('Tab')
+    mesmo(await cartao.inputValue(), '1.500,00')
+    await pagina.keyboard.press('F6')
+    await ate(async () => (await salvos(pagina)).length === 1)
+    const [[, , corpo]] = await salvos(pagina)
+    igual(corpo.empresas.map((e) => [e.razao, e.capital_social]), [['MERCADO AZUL', '1500']])
+  },
+
   async 'quick registration from a CNPJ: phone, name, sex, Sim leads to the filled document; the result is a jurídica'({ pagina, abrir, eventos }) {
     await abrir('?c=rapido&termo=11.222.333/0001-81')
     await pagina.locator('[data-cadastro-rapido]').waitFor()

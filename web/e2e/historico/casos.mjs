@@ -181,20 +181,28 @@ export const casos = {
     })
   },
 
-  async 'settled titles offer A4 and the thermal receipt; the thermal choice reads that settlement'({ pagina, abrir }) {
+  async 'settled titles, consignments and returns offer the thermal receipt; the thermal choice reads that record'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, 'pessoa=2')
-      await grade(pagina, 'vendas').locator('.ag-row').first().waitFor()
-      await aba(pagina, 'liquidadas')
-      await ateIgual(async () => (await linhas(pagina, 'liquidadas')).map((l) => l.documento), ['000502', '000401', '000390'])
-      mesmo((await rodape(pagina, 'liquidadas')).includes('3 registros'), true)
-      await celula(pagina, 'liquidadas', 0, 'acoes').getByRole('button', { name: 'Imprimir' }).click()
-      igual(await pagina.getByRole('menuitem').allTextContents(), ['A4', 'Cupom (Imprimir)'])
-      await pagina.getByRole('menuitem', { name: 'Cupom (Imprimir)' }).click()
-      await ateIgual(() => sim.diario.de('/finance/bill/credit/7001/paid', 'GET').length, 1)
-      mesmo(sim.diario.de('/finance/bill/credit/7001/paid', 'GET')[0].cabecalhos.versao, 'v2')
-      // no printer on this page's terminal: the print service says so
-      await toast(pagina, 'Nenhuma')
+      const casos = [
+        { pessoa: 2, chave: 'liquidadas', menu: ['A4', 'Cupom (Imprimir)'], pedido: '/finance/bill/credit/7001/paid' },
+        { pessoa: 2, chave: 'condicional', menu: ['A4', 'Cupom (PDF)', 'Cupom (Imprimir)'], pedido: '/sales/conditional/701/pdf' },
+        { pessoa: 9, chave: 'devolucao', menu: ['A4', 'Cupom (PDF)', 'Cupom (Imprimir)'], pedido: '/sales/devolution/7', preset: 'none' },
+      ]
+      for (const c of casos) {
+        await abrirCom(abrir, sim, `pessoa=${c.pessoa}`)
+        await grade(pagina, 'vendas').waitFor()
+        await aba(pagina, c.chave)
+        if (c.preset) await periodo(pagina, c.preset)
+        await grade(pagina, c.chave).locator('.ag-row[row-index="0"]').first().waitFor()
+        const antes = sim.diario.de(c.pedido, 'GET').length
+        await celula(pagina, c.chave, 0, 'acoes').getByRole('button', { name: 'Imprimir' }).click()
+        igual(await pagina.getByRole('menuitem').allTextContents(), c.menu, c.chave)
+        await pagina.getByRole('menuitem', { name: 'Cupom (Imprimir)' }).click()
+        await ateIgual(() => sim.diario.de(c.pedido, 'GET').length, antes + 1)
+        if (c.chave === 'liquidadas') mesmo(sim.diario.de(c.pedido, 'GET')[0].cabecalhos.versao, 'v2')
+        // no printer on this page's terminal: the print service says so
+        await toast(pagina, 'Nenhuma')
+      }
     })
   },
 
@@ -326,6 +334,21 @@ export const casos = {
       await t.locator('[data-etiqueta="situacao"]', { hasText: 'Liquidado' }).waitFor()
       // settled: no countdown, the settlement day instead
       verdade((await t.locator('[data-cartao="vencimento"] [data-sub]').textContent()).startsWith('quitado em'))
+    })
+  },
+
+  async 'the origin of a title from a sale opens the sale view; without the sale id "Ver venda" is disabled'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, 'titulo=9004')
+      const d = pagina.locator('[data-dialogo="titulo"]')
+      await d.locator('[data-secao="origem"]').waitFor()
+      verdade(await d.locator('[data-secao="origem"] [data-ver-venda=""] button').isDisabled())
+      await d.locator('[data-secao="origem"] [data-ver-venda=""]').focus()
+      await pagina.getByRole('tooltip').filter({ hasText: 'Sem vínculo com o documento de origem' }).waitFor()
+      await abrirCom(abrir, sim, 'titulo=9001')
+      await d.locator('[data-secao="origem"] [data-ver-venda="5102"]').click()
+      await pagina.locator('[data-dialogo="visualizar-venda"] [data-estado-venda="pronto"]').waitFor()
+      verdade((await pagina.getByTestId('titulo-visualizar-venda').textContent()).endsWith('#5102'))
     })
   },
 

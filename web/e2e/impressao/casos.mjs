@@ -104,6 +104,22 @@ export const casos = {
     await pagina.waitForSelector('[data-modo-folha=umaPorFolha]', { timeout: 30000 })
   },
 
+  async 'DAV dialog: keys in the open printer list belong to it; Enter picks the printer, then Enter prints on it'({ pagina, abrir, eventos }) {
+    await abrir('?c=filas')
+    await dialogo(pagina).waitFor()
+    await pagina.locator('[data-campo=impressoraA4]').focus()
+    await pagina.keyboard.press('Space')
+    await pagina.getByRole('listbox').waitFor()
+    for (const k of ['ArrowDown', '1', 'ArrowLeft', '2']) await pagina.keyboard.press(k)
+    await pagina.getByRole('option', { name: 'Escritório A4' }).focus()
+    await pagina.keyboard.press('Enter')
+    await pagina.getByRole('listbox').waitFor({ state: 'detached' })
+    mesmo(await formatoMarcado(pagina), 'a4')
+    await ateIgual(eventos, [['impressora', 'Escritório A4']])
+    await pagina.keyboard.press('Enter')
+    await ateIgual(eventos, [['impressora', 'Escritório A4'], ['imprimir', 'Escritório A4']])
+  },
+
   async 'A4 preview: pdf.js draws the pages in the app; Esc closes only the preview, every choice kept'({ pagina, abrir, eventos }) {
     await abrir('?c=dav&formato=a4&acao=visualizar&itens=70')
     await dialogo(pagina).waitFor()

@@ -1,7 +1,7 @@
 // The printing screens for the browser tests: `?c=<cena>` picks one; what the pieces
 // report goes to `window.__eventos`. Outside the program there is no host: printer lists
 // are empty and settings are kept in memory, as the real services do there.
-import { StrictMode, useCallback, useEffect, useRef } from 'react'
+import { StrictMode, useCallback, useEffect, useRef, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import { config } from '../../shell/config'
@@ -10,6 +10,7 @@ import { Toaster } from '../../shell/ui'
 import { PainelConfiguracao } from '../../impressao/configuracao/PainelConfiguracao'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
 import { useImpressaoDav } from '../../impressao/a4/useImpressaoDav'
+import { DialogoImpressaoDav, type FormatoDav } from '../../impressao/a4/DialogoImpressaoDav'
 import { useDavA4 } from '../../impressao/a4/useDavA4'
 import type { VendaCupom } from '../../impressao/cupons/venda'
 import type { DocumentoImpressao } from '../../impressao/documento'
@@ -68,6 +69,33 @@ function CenaDav() {
   return <main className="p-6">{dialogo}</main>
 }
 
+// The dialog alone over two A4 queues (outside the program the real lists are empty).
+function CenaFilas() {
+  const [formato, setFormato] = useState<FormatoDav>('a4')
+  const [impressora, setImpressora] = useState('Balcão A4')
+  return (
+    <main className="p-6">
+      <DialogoImpressaoDav
+        aberto
+        formato={formato}
+        aoMudarFormato={(f) => (registrar(['formato', f]), setFormato(f))}
+        filas={['Balcão A4', 'Escritório A4']}
+        impressora={impressora}
+        aoMudarImpressora={(v) => (registrar(['impressora', v]), setImpressora(v))}
+        segundaVia={false}
+        aoMudarSegundaVia={() => {}}
+        visualizar={false}
+        aoMudarVisualizar={() => {}}
+        modo="duasNaFolha"
+        ocupado={false}
+        podeConfirmar
+        aoConfirmar={() => registrar(['imprimir', impressora])}
+        aoFechar={() => registrar('fechar')}
+      />
+    </main>
+  )
+}
+
 function CenaFormatos() {
   const opcoes = params.get('opcoes')?.split(',') as FormatoImpressao[] | undefined
   return (
@@ -86,7 +114,7 @@ function CenaConfiguracao() {
 }
 
 iniciarTraducoes()
-const cenas: Record<string, () => React.JSX.Element> = { dav: CenaDav, formatos: CenaFormatos, configuracao: CenaConfiguracao }
+const cenas: Record<string, () => React.JSX.Element> = { dav: CenaDav, filas: CenaFilas, formatos: CenaFormatos, configuracao: CenaConfiguracao }
 const Cena = cenas[cena] ?? (() => <main>cena desconhecida</main>)
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -147,6 +147,21 @@ export const casos = {
     await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'editor'), [['editor', '3'], ['editor', 'new']])
   },
 
+  async 'F5 reaches a list that sits in a dialog, and not one under an open menu'({ pagina, abrir, eventos }) {
+    await abrir('?emDialogo=1')
+    await ate(async () => (await textosDaColuna(pagina, 'descricao')).length === 2)
+    await pagina.locator('input[data-filtro="descricao"]').click()
+    await pagina.keyboard.press('F5')
+    await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'editor'), [['editor', 'new']])
+    await pagina.locator('[data-acao="opcoes"]').click()
+    await pagina.getByRole('menu').waitFor()
+    await pagina.keyboard.press('F5')
+    await pagina.keyboard.press('Escape')
+    await pagina.getByRole('menu').waitFor({ state: 'detached' })
+    await pagina.keyboard.press('F5')
+    await ateIgual(async () => (await eventos()).filter((e) => e[0] === 'editor'), [['editor', 'new'], ['editor', 'new']])
+  },
+
   async "the grid's own texts follow the interface language (pt-BR and es)"({ pagina, abrir }) {
     const filtroDaDescricao = async () => {
       await ate(async () => (await textosDaColuna(pagina, 'descricao')).length === 2)

@@ -8,7 +8,7 @@ import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { ListarCrudDefault, type ColunaLista, type EntradaAuditoria, type FiltroLista, type ServicoLista } from '../../shell/listas'
-import { Button, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button, Dialog, DialogContent, DialogTitle, Toaster, TooltipProvider } from '../../shell/ui'
 
 type Produto = { id: number; descricao: string; referencia: string; preco: string; ativo: boolean }
 
@@ -25,6 +25,7 @@ window.__eventos = []
 
 const params = new URLSearchParams(location.search)
 const manual = params.has('manual')
+const emDialogo = params.has('emDialogo')
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
 i18next.addResource('pt-BR', 'translation', 'produtosDeTeste.title', 'Produtos')
@@ -118,26 +119,39 @@ function Pagina() {
         </Button>
       </div>
       <div className="min-h-0 flex-1">
-        {aberta && (
-          <ListarCrudDefault<Produto>
-            titleKey="produtosDeTeste"
-            allColumns={colunas}
-            filters={filtros}
-            dados={servico}
-            gridName="produtosTeste"
-            buildBody={corpo}
-            showDateFilters
-            renderEditor={({ editId, onClose }) => {
-              window.__eventos.push(['editor', editId])
-              onClose()
-              return null
-            }}
-          />
-        )}
+        {aberta &&
+          (emDialogo ? (
+            <Dialog open>
+              <DialogContent aria-describedby={undefined} className="h-[600px] max-w-5xl">
+                <DialogTitle>Escolher</DialogTitle>
+                {lista}
+              </DialogContent>
+            </Dialog>
+          ) : (
+            lista
+          ))}
       </div>
     </main>
   )
 }
+
+// the same list on the page or inside a dialog (`?emDialogo=1`), as a picker holds it
+const lista = (
+  <ListarCrudDefault<Produto>
+    titleKey="produtosDeTeste"
+    allColumns={colunas}
+    filters={filtros}
+    dados={servico}
+    gridName="produtosTeste"
+    buildBody={corpo}
+    showDateFilters
+    renderEditor={({ editId, onClose }) => {
+      window.__eventos.push(['editor', editId])
+      onClose()
+      return null
+    }}
+  />
+)
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

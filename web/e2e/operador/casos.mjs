@@ -88,6 +88,26 @@ export const casos = {
     })
   },
 
+  async 'notifications: a filter changed while the previous list is still loading is the one shown'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      datar(sim)
+      await abrirEm(pagina, abrir, sim, '/notificacoes')
+      await ateIgual(() => detalhe(pagina).getAttribute('data-id'), '1')
+      const antes = corposDaLista(sim).length
+      // the unread-only list answers late; the product filter is chosen before it arrives
+      sim.controles.injetar({ caminho: '/workspace/notificacao/list', atrasoMs: 1500 })
+      await pagina.getByTestId('somente-nao-lidas').click()
+      await ate(() => corposDaLista(sim).length > antes)
+      await pagina.getByTestId('filtro-produto').click()
+      await pagina.getByRole('option', { name: 'Zelvor Contábil' }).click()
+      await ate(() => corposDaLista(sim).some((c) => c.apenas_nao_lidas === true && c.grupo === 'GRP2'))
+      await ateIgual(() => idsDaLista(pagina), ['5'])
+      // the late unread-only answer has come and gone: the newest filter's list stays
+      await new Promise((ok) => setTimeout(ok, 2000))
+      igual(await idsDaLista(pagina), ['5'])
+    })
+  },
+
   async "notifications: another product's and another company's notices say so instead of the button; the customer button opens the record; the generic block"({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
       datar(sim)
@@ -326,7 +346,9 @@ Object.assign(casos, {
       await pagina.getByTestId('dados-pessoais').getByRole('button', { name: 'Remover' }).click()
       await pagina.getByTestId('perfil-idioma').click()
       await pagina.locator('[data-idioma=en]').click()
-      await ateIgual(() => pagina.getByTestId('perfil-idioma').textContent(), '🇺🇸 English')
+      // the flag is a drawing the web view paints, not an emoji it shows as two letters
+      await ateIgual(() => pagina.getByTestId('perfil-idioma').textContent(), 'English')
+      igual(await pagina.getByTestId('perfil-idioma').locator('[data-bandeira]').getAttribute('data-bandeira'), 'us')
       await pagina.getByTestId('salvar-perfil').click()
       await temToast(pagina, 'Perfil salvo')
       await ate(() => perfisEnviados(sim).length === 2)

@@ -28,11 +28,27 @@ export const casos = {
       mesmo((await pagina.getByTestId('selo-video').textContent()).trim(), 'Não concluído')
       await ate(async () => (await noPlayer(pagina, () => window.__player.estado().atual)) === 5)
       await noPlayer(pagina, () => window.__player.tocar())
-      // played past second 7 by the player's own clock, whatever the machine's load
-      await ate(async () => (await noPlayer(pagina, () => window.__player.estado().atual)) >= 7.3)
-      await noPlayer(pagina, () => window.__player.pausar())
+      // Paused from inside the player once its own clock passes second 7. The dialog counts
+      // the whole seconds of the last time the player reported before the pause, and a busy
+      // machine can let the clock run a frame or a report further: what was reported lies
+      // between second 7 and where the player stopped.
+      const parado = await noPlayer(
+        pagina,
+        () =>
+          new Promise((pronto) => {
+            const olhar = () => {
+              if (window.__player.estado().atual < 7.3) return requestAnimationFrame(olhar)
+              window.__player.pausar()
+              pronto(window.__player.estado().atual)
+            }
+            olhar()
+          }),
+      )
       await ate(async () => (await eventos()).length === 1)
-      igual((await eventos())[0], { inicio: 5, fim: 7, tempo_video: 60 })
+      const [primeiro] = await eventos()
+      const { fim, ...resto } = primeiro
+      igual(resto, { inicio: 5, tempo_video: 60 })
+      verdade(fim >= 7 && fim <= Math.floor(parado), `fim ${fim}, parado em ${parado}`)
       // back to an earlier second: nothing reported backwards
       await noPlayer(pagina, () => window.__player.buscar(2))
       await espera(300)
@@ -40,7 +56,8 @@ export const casos = {
       // forward past the conclusion point: reported, then concluded, then nothing more
       await noPlayer(pagina, () => window.__player.buscar(45))
       await ate(async () => (await eventos()).length === 2)
-      igual((await eventos())[1], { inicio: 7, fim: 45, tempo_video: 60 })
+      // forwards from where the first report ended
+      igual((await eventos())[1], { inicio: fim, fim: 45, tempo_video: 60 })
       await pagina.getByTestId('selo-video').getByText('Concluído').waitFor()
       await noPlayer(pagina, () => window.__player.buscar(55))
       await pagina.keyboard.press('Escape')

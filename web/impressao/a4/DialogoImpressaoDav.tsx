@@ -37,12 +37,20 @@ function deEntrada(alvo: EventTarget | null): boolean {
   return el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement || el instanceof HTMLSelectElement || el.isContentEditable
 }
 
+function deCamadaPropria(e: KeyboardEvent<HTMLElement>): boolean {
+  const alvo = e.target as HTMLElement
+  if (!e.currentTarget.contains(alvo)) return true
+  return alvo.closest?.('[role="listbox"], [data-radix-popper-content-wrapper]') != null || alvo.getAttribute('aria-expanded') === 'true'
+}
+
 export function DialogoImpressaoDav(p: DialogoImpressaoDavProps) {
   const { t } = useTraducao()
   // Taken before the option buttons see them: a radio button swallows Enter and moves on
-  // arrows by itself.
+  // arrows by itself. The printer list opens in a portal whose keys still bubble through
+  // here: those belong to the list (Enter picks a printer, arrows move in it), never to
+  // the dialog, or Enter on another printer would print on the old one.
   const aoTeclar = (e: KeyboardEvent<HTMLDivElement>) => {
-    if (e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || deEntrada(e.target)) return
+    if (e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || deEntrada(e.target) || deCamadaPropria(e)) return
     if (e.key === '1' || e.key === 'ArrowLeft') p.aoMudarFormato('cupom')
     else if (e.key === '2' || e.key === 'ArrowRight') p.aoMudarFormato('a4')
     else if (e.key === 'Enter') {

@@ -7,6 +7,7 @@ import { config } from '../../shell/config'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'
 import { Button } from '../../shell/ui/basicos'
+import { toast } from '../../shell/ui/Toaster'
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '../../shell/ui/primitivos'
 import { logo as logoDaEmpresa } from '../../dados/sync/logo'
 import { pdvStore } from '../../dados/pdv'
@@ -19,7 +20,7 @@ import { avisarResultadoImpressao } from '../servico/avisos'
 import { useFormatoImpressao } from '../servico/formatadores'
 import { impressao, nomeDoOperador } from '../servico/impressao'
 import { VisualizadorPdf } from '../servico/VisualizadorPdf'
-import { gerarDavA4, type ModoFolhaDav } from './davA4'
+import type { ModoFolhaDav } from './davA4'
 import { fontesRoboto } from './fontes'
 import { logoParaPdf } from './logo'
 
@@ -36,7 +37,8 @@ export function useDavA4(): GerarDavA4 {
   return useCallback(
     async (venda: VendaCupom, segundaVia: boolean) => {
       const loja = lojaDaVenda(venda, lojaLocal)
-      const [fontes, logo] = await Promise.all([fontesRoboto(), logoDaEmpresa.ler().then(logoParaPdf)])
+      // pdf-lib and fontkit load with the first document, not with the screens that offer one
+      const [{ gerarDavA4 }, fontes, logo] = await Promise.all([import('./davA4'), fontesRoboto(), logoDaEmpresa.ler().then(logoParaPdf)])
       return gerarDavA4({ venda, logo, loja, formato, carimbo: carimboDoTerminal() }, fontes, { segundaVia })
     },
     [formato, lojaLocal],
@@ -76,7 +78,15 @@ export function AcoesPreviaA4({ filas, impressora, aoEscolher, ocupado, aoImprim
   )
 }
 
-export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a4' | 'termica'): Promise<void>; dialogo: ReactElement | null } {
+export interface ReimpressaoDavA4 {
+  /** Prints or previews; a document that cannot be built is shown as a toast, never thrown. */
+  imprimir(venda: VendaCupom, formato: 'a4' | 'termica'): Promise<void>
+  /** True while the A4 document is built (the first one also loads its fonts). */
+  gerando: boolean
+  dialogo: ReactElement | null
+}
+
+export function useReimpressaoDavA4(): ReimpressaoDavA4 {
   const { t } = useTraducao()
   const { imprimirVenda } = useImprimirVenda()
   const gerar = useDavA4()
@@ -84,6 +94,7 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
   const [filas, setFilas] = useState<string[]>([])
   const [impressora, setImpressora] = useState('')
   const [ocupado, setOcupado] = useState(false)
+  const [gerando, setGerando] = useState(false)
 
   const imprimir = useCallback(
     async (venda: VendaCupom, formato: 'a4' | 'termica') => {
@@ -91,14 +102,22 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
         await imprimirVenda(venda)
         return
       }
-      const settings = config.getSettings()
-      const { pdf } = await gerar(venda, settings.davSegundaVia)
-      setImpressora(settings.impressoraA4)
-      void impressao.disponiveis().then((l) => setFilas(l.filas))
-      const url = URL.createObjectURL(new Blob([pdf as BlobPart], { type: 'application/pdf' }))
-      setPrevia({ url, pdf, numero: textoOuNulo(venda.documento) ?? '' })
+      setGerando(true)
+      try {
+        const settings = config.getSettings()
+        const { pdf } = await gerar(venda, settings.davSegundaVia)
+        setImpressora(settings.impressoraA4)
+        void impressao.disponiveis().then((l) => setFilas(l.filas))
+        const url = URL.createObjectURL(new Blob([pdf as BlobPart], { type: 'application/pdf' }))
+        setPrevia({ url, pdf, numero: textoOuNulo(venda.documento) ?? '' })
+      } catch (e) {
+        void logger.general('dav.a4.reimpressao', textoDoErro(e))
+        toast.error(textoDoErro(e, t('davImpressao.erroGerar')))
+      } finally {
+        setGerando(false)
+      }
     },
-    [gerar, imprimirVenda],
+    [gerar, imprimirVenda, t],
   )
 
   const imprimirPrevia = async () => {
@@ -108,7 +127,8 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
       avisarResultadoImpressao(await impressao.imprimirPdf(previa.pdf, impressora), t)
       setPrevia(null)
     } catch (e) {
-      void logger.general('dav.a4.listagem', textoDoErro(e))
+      void logger.general('dav.a4.reimpressao', textoDoErro(e))
+      toast.error(textoDoErro(e, t('davImpressao.erroImprimir')))
     } finally {
       setOcupado(false)
     }
@@ -122,5 +142,5 @@ export function useReimpressaoDavA4(): { imprimir(venda: VendaCupom, formato: 'a
       acoes={<AcoesPreviaA4 filas={filas} impressora={impressora} aoEscolher={setImpressora} ocupado={ocupado} aoImprimir={() => void imprimirPrevia()} />}
     />
   ) : null
-  return { imprimir, dialogo }
+  return { imprimir, gerando, dialogo }
 }

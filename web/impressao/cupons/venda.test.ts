@@ -26,6 +26,12 @@ const cupom = (v: VendaCupom) =>
   textos(cupomDaVenda(v, lojaDeTeste, formato, 48, pagamentosDaVenda(v, formato.moeda), parcelasDaVenda(v, formato.moeda)))
 
 describe('cupomDaVenda', () => {
+  it('an item whose description came as a number prints it as text', () => {
+    const v = vendaCompleta()
+    v.itens = [{ ...v.itens![1], descricao: 7891 as unknown as string }]
+    expect(cupom(v).some((l) => l.startsWith('9 | 7891 |'))).toBe(true)
+  })
+
   it('prints a whole DAV in the order of the receipt', () => {
     const linhas = cupom(vendaCompleta())
     const depois = (a: string, b: string) => expect(linhas.findIndex((l) => l.includes(a))).toBeLessThan(linhas.findIndex((l) => l.includes(b)))

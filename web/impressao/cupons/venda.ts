@@ -421,7 +421,7 @@ export function cupomDaVenda(
   blocos.push(bloco.faixa('ITENS'))
   for (const item of Array.isArray(venda.itens) ? venda.itens : []) {
     const dados = lerDadosItem(item.dados)
-    const descricao = nomeComExtras(descricaoComReferencia((item.descricao ?? '').trim(), dados), item.grade_tam_desc, item.grade_cor_desc)
+    const descricao = nomeComExtras(descricaoComReferencia(String(item.descricao ?? '').trim(), dados), item.grade_tam_desc, item.grade_cor_desc)
     blocos.push(bloco.item(textoOuNulo(item.produto_id) ?? '', descricao, detalheItemVenda(item, formato), formato.moeda(item.vl_produtos ?? 0)))
     const promocao = campanhaDaLinha(dados)
     if (promocao) blocos.push(bloco.texto(textoPromocao(promocao)))

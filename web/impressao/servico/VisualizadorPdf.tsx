@@ -144,7 +144,7 @@ export function VisualizadorPdf({ url, titulo, aoFechar, acoes }: VisualizadorPd
     }
     window.addEventListener('keydown', aoTeclar, true)
     return () => window.removeEventListener('keydown', aoTeclar, true)
-  }, [])
+  }, [aoFecharRef])
 
   const camada = { [marcaCamadaAcima]: '' }
   return (

@@ -4,10 +4,10 @@
 // groups are laid over the base tables at start-up. A group named twice, by two files
 // or by a file and a base table, is a fault and stops the start at once.
 
-import { juntarIdioma } from './juntar'
+import { juntarIdioma, type GrupoDeTextos } from './juntar'
 import type { TabelaDeTextos } from './pt-BR'
 
-export type GrupoDeTextos = { 'pt-BR': TabelaDeTextos; es: TabelaDeTextos; en: TabelaDeTextos }
+export type { GrupoDeTextos }
 
 // The build lists the group files; a plain Node run of a module (the benchmarks) has no
 // such listing and gets the base tables alone.

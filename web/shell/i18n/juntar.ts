@@ -1,8 +1,10 @@
 // One language's table: its base table with every group file's part laid over it. A
 // group named twice, by two files or by a file and the base table, is a fault and stops
 // the start at once.
-import type { GrupoDeTextos } from './grupos'
 import type { TabelaDeTextos } from './pt-BR'
+
+/** What a file under `grupos/` exports as its default: one table per language. */
+export type GrupoDeTextos = { 'pt-BR': TabelaDeTextos; es: TabelaDeTextos; en: TabelaDeTextos }
 
 export function juntarIdioma(
   idioma: keyof GrupoDeTextos,

@@ -65,10 +65,11 @@ export interface CampoTextoAssistidoProps {
   onBusyChange?: (ocupado: boolean) => void
 }
 
-function formatoDeGravacao(): string {
+/** The recording format the web view offers, webm first; null when it offers neither. */
+export function formatoDeGravacao(): string | null {
   const MR = (globalThis as { MediaRecorder?: typeof MediaRecorder }).MediaRecorder
-  if (MR?.isTypeSupported?.('audio/webm')) return 'audio/webm'
-  return 'audio/mp4'
+  for (const tipo of ['audio/webm', 'audio/mp4']) if (MR?.isTypeSupported?.(tipo)) return tipo
+  return null
 }
 
 export function CampoTextoAssistido({
@@ -132,7 +133,16 @@ export function CampoTextoAssistido({
       return
     }
     const tipo = formatoDeGravacao()
-    const r = new MediaRecorder(fluxo, { mimeType: tipo, audioBitsPerSecond: 32000 })
+    let r: MediaRecorder
+    try {
+      if (!tipo) throw new Error('sem formato de gravação')
+      r = new MediaRecorder(fluxo, { mimeType: tipo, audioBitsPerSecond: 32000 })
+    } catch {
+      // the microphone is let go, or its light stays on with nothing recording
+      fluxo.getTracks().forEach((f) => f.stop())
+      toast.error(t('assistido.semAudio'))
+      return
+    }
     const partes: Blob[] = []
     r.ondataavailable = (e) => {
       if (e.data.size > 0) partes.push(e.data)

@@ -8,7 +8,7 @@ import { format } from 'date-fns'
 import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject, type ReactNode } from 'react'
 import { preferenciasGrid, type PreferenciaGrid } from '../../dados/preferenciasGrid'
 import { useTraducao } from '../i18n'
-import { DateRangeFilter, intervaloDoPreset, overlayAberto, toast, type PresetPeriodo } from '../ui'
+import { DateRangeFilter, intervaloDoPreset, overlayAberto, overlayAcimaDe, toast, type PresetPeriodo } from '../ui'
 import { DialogoAuditoria } from './DialogoAuditoria'
 import { DialogoConfigGrade, type ColunaConfig } from './DialogoConfigGrade'
 import { DialogoMotivo } from './DialogoMotivo'
@@ -238,11 +238,14 @@ export function ListarCrudDefault<T extends Linha = Linha>(p: ListarCrudDefaultP
   const [avancado, setAvancado] = useState(false)
   const novoRef = useRef(novo)
   novoRef.current = novo
+  const raizRef = useRef<HTMLDivElement>(null)
   useEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key === 'F5' && !e.ctrlKey && !e.altKey) {
         e.preventDefault()
-        if (!overlayAberto()) novoRef.current()
+        // a list may itself sit in a dialog: only a layer above the grid takes F5 from it
+        const raiz = raizRef.current
+        if (raiz && !overlayAcimaDe(raiz)) novoRef.current()
       }
     }
     window.addEventListener('keydown', aoTeclar)
@@ -421,7 +424,7 @@ export function ListarCrudDefault<T extends Linha = Linha>(p: ListarCrudDefaultP
   const apiExterna = p.gridApiRef
 
   return (
-    <div className="flex h-full min-h-0 flex-col" onKeyDown={aoTeclarNaLista}>
+    <div ref={raizRef} className="flex h-full min-h-0 flex-col" onKeyDown={aoTeclarNaLista}>
       <LayoutLista
         title={titulo}
         rowCount={linhas.length}

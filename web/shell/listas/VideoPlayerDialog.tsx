@@ -151,9 +151,10 @@ export function VideoPlayerDialog({ videoId, onClose, servico = videoService }: 
       clearTimeout(limite)
       pararIntervalo()
       window.removeEventListener('beforeunload', aoSair)
+      // eslint-disable-next-line react-hooks/exhaustive-deps -- the latest reporter, on purpose: it sends the progress as it stands when the player closes
       reportarRef.current()
     }
-  }, [tocavel])
+  }, [tocavel, reportarRef])
 
   const selo = concluido
     ? video?.status_conclusao === 'concluido_ressalva'

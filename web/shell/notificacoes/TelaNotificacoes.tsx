@@ -222,9 +222,14 @@ export function TelaNotificacoes() {
     }
   }, [])
 
+  // A filter changed while a page loads starts its own load at once; only the newest
+  // load's answer is shown. The next page waits for whatever is in flight.
+  const geracao = useRef(0)
   const carregar = useCallback(
     async (mais: boolean) => {
-      if (emCurso.current) return
+      if (mais && emCurso.current) return
+      const n = ++geracao.current
+      const atual = () => n === geracao.current
       emCurso.current = true
       setCarregando(true)
       const p = mais ? estado.current.pagina + 1 : 1
@@ -237,16 +242,19 @@ export function TelaNotificacoes() {
           limite: POR_PAGINA,
           pagina: p,
         })
+        if (!atual()) return
         setItens((antes) => (mais ? [...antes, ...r.itens] : r.itens))
         setPagina(p)
         setFim(r.fim)
         setTotal(r.total)
         if (!mais) void notificacaoStore.recarregar().catch(() => {})
       } catch (e) {
-        toast.error(textoDoErro(e, t('common.error')))
+        if (atual()) toast.error(textoDoErro(e, t('common.error')))
       } finally {
-        emCurso.current = false
-        setCarregando(false)
+        if (atual()) {
+          emCurso.current = false
+          setCarregando(false)
+        }
       }
     },
     [soNaoLidas, grupo, periodo, t],

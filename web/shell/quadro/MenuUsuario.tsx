@@ -8,7 +8,7 @@ import { useAuth } from '../../seguranca/useAuth'
 import { useTraducao } from '../i18n'
 import { janela } from '../janela'
 import { abrirPastaLogs } from '../logger'
-import { abrirConsoleSql } from '../rotas/raiz'
+import { abrirConsoleSql } from '../console/abrirConsoleSql'
 import {
   Avatar,
   ConfirmDialog,

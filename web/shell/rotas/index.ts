@@ -1,3 +1,3 @@
 export { criarRoteador, queryClientAtual, rotaRaiz, arvoreDeRotas, type Roteador } from './roteador'
-export { abrirConsoleSql, eventoAbrirConsoleSql, provedoresDaRaiz } from './raiz'
+export { provedoresDaRaiz } from './raiz'
 export { buscaConsultarPreco, buscaNotificacoes, buscaPessoa, inteiroPositivo } from './busca'

@@ -6,6 +6,7 @@ import { Suspense, useCallback, useEffect, useRef, useState, type ComponentType,
 import { useTraducao } from '../i18n'
 import { janela } from '../janela'
 import { teclaDoConsoleSql } from '../teclas'
+import { eventoAbrirConsoleSql } from '../console/abrirConsoleSql'
 import { ConfirmDialog, Toaster, TooltipProvider } from '../ui'
 import { consoleSql as ConsoleSql } from './telas'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
@@ -13,13 +14,6 @@ import { ReferenciaProvider } from '../../venda/checkout/ReferenciaProvider'
 
 export interface ContextoDoRoteador {
   queryClient: QueryClient
-}
-
-/** The window event that opens the SQL console (the user menu dispatches it). */
-export const eventoAbrirConsoleSql = 'zelvor:abrir-console-sql'
-
-export function abrirConsoleSql(): void {
-  window.dispatchEvent(new Event(eventoAbrirConsoleSql))
 }
 
 /**

@@ -4,6 +4,7 @@
 import { lazyRouteComponent, type RouteComponent } from '@tanstack/react-router'
 import { lazy, type ComponentType } from 'react'
 import { AppScreen } from '../quadro/AppScreen'
+import { definirPrecargaInicio } from '../quadro/precargaInicio'
 import { TelaProvisoria } from './paginas'
 import { ExigeSessao } from './sessaoProvisoria'
 
@@ -38,10 +39,8 @@ function provisoria(nome: string): RouteComponent {
 
 const telaInicio = carregar(() => import('../quadro/TelaInicio'), 'TelaInicio')
 
-/** Fetches the home screen's script ahead of its visit: the login screen asks once its form is ready. */
-export function precarregarInicio(): void {
-  void Promise.resolve(telaInicio.preload?.()).catch(() => {})
-}
+// the login screen asks for this once its form is ready
+definirPrecargaInicio(() => void Promise.resolve(telaInicio.preload?.()).catch(() => {}))
 
 export const telas = {
   inicio: comSessao(telaInicio),

@@ -16,7 +16,11 @@ export function useWebcam(ativo: boolean) {
   const [cameras, setCameras] = useState<{ id: string; nome: string }[]>([])
   const [emUso, setEmUso] = useState<string | null>(null)
 
+  // Each start and stop moves the generation on: a camera that answers after its dialog
+  // closed (or after another camera was asked) is stopped at once, never left lit.
+  const geracao = useRef(0)
   const parar = useCallback(() => {
+    geracao.current++
     fluxo.current?.getTracks().forEach((f) => f.stop())
     fluxo.current = null
     setPronto(false)
@@ -25,6 +29,8 @@ export function useWebcam(ativo: boolean) {
   const iniciar = useCallback(
     async (id: string | null) => {
       parar()
+      const n = geracao.current
+      const vigente = () => n === geracao.current
       setErro(null)
       const midia = navigator.mediaDevices
       if (!midia?.getUserMedia) {
@@ -37,17 +43,21 @@ export function useWebcam(ativo: boolean) {
       try {
         s = await pedir(id)
       } catch (e) {
-        if (id && tentarQualquerCamera(e)) {
+        if (vigente() && id && tentarQualquerCamera(e)) {
           try {
             s = await pedir(null)
           } catch (e2) {
-            setErro(codigoErroCamera(e2))
+            if (vigente()) setErro(codigoErroCamera(e2))
             return
           }
         } else {
-          setErro(codigoErroCamera(e))
+          if (vigente()) setErro(codigoErroCamera(e))
           return
         }
+      }
+      if (!vigente()) {
+        s.getTracks().forEach((f) => f.stop())
+        return
       }
       fluxo.current = s
       if (video.current) {
@@ -55,6 +65,7 @@ export function useWebcam(ativo: boolean) {
         await video.current.play().catch(() => {})
       }
       const lista = await midia.enumerateDevices().catch(() => [])
+      if (!vigente()) return
       setCameras(nomesDasCameras(lista, (n) => t('webcam.cameraSemNome', { numero: n })))
       setEmUso(s.getVideoTracks()[0]?.getSettings().deviceId ?? id)
       setPronto(true)

@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 // A dialog held while closed: the screen around it renders without it, and it takes the
-// screen's current props as it opens and as it closes.
-import { act, cleanup, render } from '@testing-library/react'
+// screen's current props as it opens and as it closes; the close button's hidden label
+// follows the interface language.
+import { act, cleanup, render, screen } from '@testing-library/react'
+import i18next from 'i18next'
 import { useState } from 'react'
 import { afterEach, describe, expect, it } from 'vitest'
-import { SoQuandoAberto } from './Dialog'
+import { iniciarTraducoes } from '../i18n'
+import { Dialog, DialogContent, DialogTitle, SoQuandoAberto } from './Dialog'
 
 let desenhos: [boolean, number][] = []
 function Filho({ aberto, valor }: { aberto: boolean; valor: number }) {
@@ -40,5 +43,24 @@ describe('SoQuandoAberto', () => {
     desenhos = []
     for (const p of passos) act(() => mudar(p))
     expect(desenhos).toEqual(esperado)
+  })
+})
+
+describe('DialogContent', () => {
+  it.each([
+    ['pt-BR', 'Fechar'],
+    ['es', 'Cerrar'],
+    ['en', 'Close'],
+  ])('%s: the close button reads as "%s" for screen readers', async (idioma, rotulo) => {
+    iniciarTraducoes()
+    await i18next.changeLanguage(idioma)
+    render(
+      <Dialog open>
+        <DialogContent aria-describedby={undefined}>
+          <DialogTitle>Título</DialogTitle>
+        </DialogContent>
+      </Dialog>,
+    )
+    expect(screen.getByRole('button', { name: rotulo })).toBeTruthy()
   })
 })

@@ -9,6 +9,7 @@ import { memo, type ComponentProps, type HTMLAttributes, type ReactNode } from '
 import { variantesBotao } from './basicos'
 import { camadaAcimaPresente, marcaFocoInicial } from './foco'
 import { juntarClasses } from './juntarClasses'
+import { useTraducao } from '../i18n'
 
 type AoAbrir = (e: Event) => void
 
@@ -60,6 +61,16 @@ export interface DialogContentProps extends ComponentProps<typeof DialogPrimitiv
   semFechar?: boolean
 }
 
+function BotaoFechar() {
+  const { t } = useTraducao()
+  return (
+    <DialogPrimitivo.Close className="absolute right-4 top-4 rounded-sm opacity-70 hover:opacity-100 focus:outline-none focus:ring-2 focus:ring-ring">
+      <X className="size-4" />
+      <span className="sr-only">{t('common.close')}</span>
+    </DialogPrimitivo.Close>
+  )
+}
+
 export function DialogContent({ className, children, semFechar = false, onOpenAutoFocus, onEscapeKeyDown, onPointerDownOutside, onInteractOutside, ...props }: DialogContentProps) {
   return (
     <DialogPrimitivo.Portal>
@@ -73,12 +84,7 @@ export function DialogContent({ className, children, semFechar = false, onOpenAu
         {...props}
       >
         {children}
-        {!semFechar && (
-          <DialogPrimitivo.Close className="absolute right-4 top-4 rounded-sm opacity-70 hover:opacity-100 focus:outline-none focus:ring-2 focus:ring-ring">
-            <X className="size-4" />
-            <span className="sr-only">Fechar</span>
-          </DialogPrimitivo.Close>
-        )}
+        {!semFechar && <BotaoFechar />}
       </DialogPrimitivo.Content>
     </DialogPrimitivo.Portal>
   )

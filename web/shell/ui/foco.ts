@@ -119,14 +119,19 @@ export function enterClica(e: EventoDeTecla, seletor: string): boolean {
 const seletorOverlay =
   '[role="menu"], [role="dialog"], [role="alertdialog"], [role="listbox"], [data-radix-popper-content-wrapper]'
 
+// A tooltip floats in a popper like a popover, but it takes no keys and opens by itself when
+// its trigger gets the focus: counted as a layer, it would swallow F6, Esc and the F-keys of
+// whatever screen or dialog holds the focused switch or button.
+const eDica = (el: HTMLElement) => el.matches('[data-radix-popper-content-wrapper]') && el.querySelector('[role="tooltip"]') !== null
+
 function overlaysAbertos(): HTMLElement[] {
   if (typeof document === 'undefined') return []
   return Array.from(document.querySelectorAll<HTMLElement>(seletorOverlay)).filter(
-    (el) => el.getAttribute('data-state') !== 'closed' && !el.hidden,
+    (el) => el.getAttribute('data-state') !== 'closed' && !el.hidden && !eDica(el),
   )
 }
 
-/** Whether any menu, dialog, list box or floating content is open anywhere. */
+/** Whether any menu, dialog, list box or popover is open anywhere (tooltips are no layer). */
 export function overlayAberto(): boolean {
   return overlaysAbertos().length > 0
 }

@@ -37,5 +37,5 @@ export function useTeclaConcluir(acao: () => void, opcoes: OpcoesTeclaConcluir =
     }
     window.addEventListener('keydown', aoTeclar)
     return () => window.removeEventListener('keydown', aoTeclar)
-  }, [ativo, comEscopo])
+  }, [ativo, comEscopo, acaoRef, escopoRef])
 }

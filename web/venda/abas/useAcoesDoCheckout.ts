@@ -88,8 +88,25 @@ export interface AcoesDoCheckout {
   novaDevolucao: { aberto: boolean; fechar(): void }
   /** The new-consignment dialog; a created consignment opens its detail. */
   novaCondicional: { aberto: boolean; fechar(): void; criada(id: number): void }
-  /** The customer history of the active sale's customer. */
-  historicoCliente: { aberto: boolean; fechar(): void }
+  /**
+   * The customer history: first the choice of the customer (`aberto`), suggesting the
+   * active sale's (`sugerido`); then the history of the chosen one (`de`), from which
+   * `trocar` goes back to the choice.
+   */
+  historicoCliente: {
+    aberto: boolean
+    fechar(): void
+    escolher(cliente: ClienteDoHistorico): void
+    de: ClienteDoHistorico | null
+    fecharHistorico(): void
+    sugerido: ClienteDoHistorico | null
+    trocar(): void
+  }
+}
+
+export interface ClienteDoHistorico {
+  id: number
+  nome: string
 }
 
 export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
@@ -99,7 +116,9 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
   const [custoDe, setCustoDe] = useState<number | null>(null)
   const [historico, setHistorico] = useState<AberturaDoHistorico | null>(null)
   const [devolvendo, setDevolvendo] = useState(false)
-  const [historicoCliente, setHistoricoCliente] = useState(false)
+  const [escolhendoCliente, setEscolhendoCliente] = useState(false)
+  const [historicoDe, setHistoricoDe] = useState<ClienteDoHistorico | null>(null)
+  const [clienteSugerido, setClienteSugerido] = useState<ClienteDoHistorico | null>(null)
   const [novaCondicional, setNovaCondicional] = useState(false)
   const ref = useRef(o)
   ref.current = o
@@ -169,8 +188,13 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
             .catch(() => null)
             .then((cliente) => setHistorico({ cliente, produto }))
         }
-        case 'historico':
-          return setHistoricoCliente(true)
+        case 'historico': {
+          // the consumidor final has no history worth suggesting
+          const atual = venda ? cabecalho.cliente.atual : null
+          setClienteSugerido(atual && atual.id !== consumidorFinal ? { id: atual.id, nome: atual.nome || atual.fantasia || `#${atual.id}` } : null)
+          setHistoricoDe(null)
+          return setEscolhendoCliente(true)
+        }
         case 'abrirCaixa':
           return menu.pedirAbrirCaixa()
         case 'fecharCaixa':
@@ -276,7 +300,21 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
     },
     custoOperacao: { vendaId: custoDe, fechar: () => setCustoDe(null) },
     historicoItem: { aberto: historico, fechar: () => setHistorico(null) },
-    historicoCliente: { aberto: historicoCliente, fechar: () => setHistoricoCliente(false) },
+    historicoCliente: {
+      aberto: escolhendoCliente,
+      fechar: () => setEscolhendoCliente(false),
+      escolher(cliente) {
+        setEscolhendoCliente(false)
+        setHistoricoDe(cliente)
+      },
+      de: historicoDe,
+      fecharHistorico: () => setHistoricoDe(null),
+      sugerido: clienteSugerido,
+      trocar() {
+        setHistoricoDe(null)
+        setEscolhendoCliente(true)
+      },
+    },
     confirmarSaida: {
       aberto: saindo,
       responder(sim) {

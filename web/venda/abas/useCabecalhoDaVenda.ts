@@ -159,7 +159,7 @@ export function useCabecalhoDaVenda(
     if (!lista || lista.length === 0) return
     const escolhido = lista.find((e) => e.principal) ?? lista[0]
     void gravar(venda, () => vendaService.alterarEnderecos(venda.hibridoId, { cliente_endereco_id: escolhido.id }))
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the sale's identity and address start this, not every new copy of the sale
   }, [venda?.hibridoId, venda?.cabecalho.cliente_endereco_id, clienteId, enderecos])
 
   const atual = clienteId === consumidorFinal ? null : (resumos[clienteId] ?? null)

@@ -162,7 +162,7 @@ export const GradeDoBalcao = forwardRef<ControleDaGrade, PropsGradeDoBalcao>(fun
 
   useEffect(() => {
     focarCursor()
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the focus follows a move the grid counts in `mudou`, not every new cursor or row count
   }, [mudou])
 
   const selecionarRef = useRef(p.aoSelecionarLinha)

@@ -209,7 +209,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
     const { ativa: numero, vendasRef: abas } = atuais.current
     const lista = abas.current
     return lista.find((v) => v.numero === numero) ?? lista[0] ?? null
-  }, [])
+  }, [atuais])
 
   /**
    * Inserts the product into the tab the scan was made for; answers whether a line entered.
@@ -286,7 +286,7 @@ export function useBipagem({ ativa, vendasRef, atualizar }: OpcoesDaBipagem): Bi
       if (minha === insercoes.current) setDestaque({ item: inserida, imagem: tardia })
     }
     return true
-  }, [])
+  }, [atuais])
 
   /** `edicaoDoEnter`: for a scan of the line, the line's edit count once its Enter emptied it. */
   const escanear = useCallback(

@@ -3,6 +3,7 @@
 // the store that the screens observe.
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import { esquecerBancoAberto, obterBanco } from '../../dados/sql'
+import { encerrarSessao } from '../../seguranca/abrirSessao'
 import { sessao } from '../../seguranca/sessao'
 import { definirFonteDaSessao } from '../../seguranca/erpAuth'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
@@ -318,6 +319,17 @@ describe('on the seeded shop', () => {
       await new Promise((r) => setTimeout(r, 50))
       expect(leituras).toHaveBeenCalledTimes(2)
       expect(caixaStore.estado().situacao).toBeNull()
+    })
+
+    it('the end of a session forgets the register and its change signal', async () => {
+      const leituras = vi.spyOn(caixaService, 'situacao')
+      caixaStore.garantirCarga()
+      await vi.waitFor(() => expect(caixaStore.estado().situacao).toEqual({ estado: 'fechado', aberto: null }))
+      encerrarSessao()
+      expect(caixaStore.estado()).toEqual({ situacao: null, carregando: false })
+      avisarMudancaCaixa()
+      await new Promise((r) => setTimeout(r, 50))
+      expect(leituras).toHaveBeenCalledTimes(1)
     })
 
     it('drops a read that a newer one overtook', async () => {

@@ -4,6 +4,7 @@
 import { useEffect, useSyncExternalStore } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { sync } from '../../dados/sync'
+import { definirPassosDaSessao } from '../../seguranca/abrirSessao'
 import { logger } from '../../shell/logger'
 import { Observaveis } from '../../shell/observaveis'
 import { caixaService } from './caixaService'
@@ -67,6 +68,9 @@ export const caixaStore = {
     publicar({ situacao: null, carregando: false })
   },
 }
+
+// The next operator starts from a fresh read, not from this one's register and signals.
+definirPassosDaSessao({ limparCaixa: () => caixaStore.limpar() })
 
 export function useSituacaoCaixa(ativo: boolean): SituacaoCaixa | null {
   const atual = useSyncExternalStore(caixaStore.observar, caixaStore.estado, caixaStore.estado)

@@ -22,7 +22,7 @@ import {
 } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
 import { useCurrency } from '../../shell/useCurrency'
-import type { AbasDeVenda, AcoesDoCheckout, CabecalhoDaVenda } from '../abas'
+import type { AbasDeVenda, AcoesDoCheckout, CabecalhoDaVenda, ClienteDaVenda } from '../abas'
 import { EscolhaDeItem, type ItemParaEscolha } from '../busca/EscolhaDeItem'
 import { PesquisaProduto } from '../busca/PesquisaProduto'
 import { PainelDoCaixa } from '../caixa/PainelDoCaixa'
@@ -31,11 +31,12 @@ import { motivoMinimo } from '../ciclo'
 import { comparar } from '../contas'
 import type { ItensDaVenda } from '../itens/useItensDaVenda'
 import { CampoVendedor } from '../../cadastros/pessoas/selecao'
-import { consumidorFinal, descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, type AbaVenda, type LinhaVenda } from '../modeloVenda'
+import { descricaoComReferencia, documentoDoCliente, documentoParaExibir, lerCpfNota, modeloOrcamento, passosDeAbertura, depoisDoPasso, type AbaVenda, type LinhaVenda } from '../modeloVenda'
 import { DialogoCustoDaOperacao, DialogoHistoricoDoItem } from '../custo'
 import { DialogoNovaDevolucao } from '../devolucao/DialogoNovaDevolucao'
 import { NovaCondicional } from '../condicional/NovaCondicional'
 import { CampoDoClienteDaVenda } from './CampoDoClienteDaVenda'
+import { EscolherCliente } from './EscolherCliente'
 import { DialogosDaImportacao, type ImportacoesDaVenda } from '../importacao/DialogosDaImportacao'
 
 /** What the dialogs need of the scanner line: the search and the variation choice. */
@@ -184,18 +185,25 @@ function EscolhaDeModelo({ modelos, escolher }: { modelos: number[] | null; esco
   )
 }
 
+interface Respostas {
+  cliente: ClienteDaVenda | null
+  vendedor: string | null
+  cpfSim: boolean | null
+  cpf: string
+}
+
 /** "Nova operação": customer, seller and CPF questions, as the terminal asks them. */
 function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: CabecalhoDaVenda }) {
   const { t } = useTraducao()
   const exig = abas.exigencias ?? { pedirCliente: false, pedirVendedor: false, perguntarCpf: false }
   const passos = passosDeAbertura(exig)
   const [i, setI] = useState(0)
-  const [cliente, setCliente] = useState<{ id: number; nome: string | null; fantasia: string | null; cpf_cnpj: string | null } | null>(null)
+  const [cliente, setCliente] = useState<ClienteDaVenda | null>(null)
   const [vendedor, setVendedor] = useState<string | null>(null)
   const [cpfSim, setCpfSim] = useState<boolean | null>(null)
   const [cpf, setCpf] = useState('')
   const [iniciando, setIniciando] = useState(false)
-  const proximo = useRef<HTMLButtonElement>(null)
+  const iniciandoRef = useRef(false)
   const aberto = abas.novaOperacao.aberto
   useEffect(() => {
     if (!aberto) return
@@ -208,30 +216,38 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
   }, [aberto])
   const passo = passos[i]
   const ultimo = i === passos.length - 1
-  const cpfInvalido = cpfSim === true && lerCpfNota(cpf, cabecalho.cpf.paraguai).tipo === 'invalido'
+  const invalido = (r: Respostas) => r.cpfSim === true && lerCpfNota(r.cpf, cabecalho.cpf.paraguai).tipo === 'invalido'
+  const atuais: Respostas = { cliente, vendedor, cpfSim, cpf }
+  const cpfInvalido = invalido(atuais)
   const podeSeguir =
     passo === 'cliente' ? !!cliente : passo === 'vendedor' ? !exig.pedirVendedor || !!vendedor : passo === 'cpf' ? cpfSim !== null && !cpfInvalido : true
-  const iniciar = async () => {
-    if (iniciando) return
+  // A choice made on the last step starts the sale in the same event, before its state
+  // is drawn: the answers come in whole rather than from this render.
+  const iniciar = async (r: Respostas) => {
+    if (iniciandoRef.current) return
+    if ((exig.pedirCliente && !r.cliente) || (exig.pedirVendedor && !r.vendedor) || invalido(r)) return
+    iniciandoRef.current = true
     setIniciando(true)
     try {
       await abas.novaOperacao.iniciar({
-        cliente: cliente ? { id: cliente.id, cpf_cnpj: cliente.cpf_cnpj } : null,
-        vendedorId: vendedor ? Number(vendedor) : null,
-        cpfNota: cpfSim ? cpf : null,
+        cliente: r.cliente ? { id: r.cliente.id, cpf_cnpj: r.cliente.cpf_cnpj } : null,
+        vendedorId: r.vendedor ? Number(r.vendedor) : null,
+        cpfNota: r.cpfSim ? r.cpf : null,
       })
     } catch (erro) {
       const { toast } = await import('../../shell/ui')
       const { textoDoErro } = await import('../../dados/sql')
       toast.error(textoDoErro(erro, t('checkout.abertura.erro')))
     } finally {
+      iniciandoRef.current = false
       setIniciando(false)
     }
   }
-  const seguir = () => {
-    if (!podeSeguir) return
-    if (ultimo) void iniciar()
-    else setI(i + 1)
+  /** Moves on from the current step with its answer: to the next step, or the sale's start. */
+  const seguir = (resposta: Partial<Respostas> = {}) => {
+    const depois = depoisDoPasso(passos, i)
+    if (depois === 'iniciar') void iniciar({ ...atuais, ...resposta })
+    else setI(depois)
   }
   return (
     <Dialog open={aberto} onOpenChange={(v) => !v && abas.novaOperacao.fechar()}>
@@ -253,7 +269,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
               autoFocus
               aoMudar={(c) => {
                 setCliente(c)
-                if (c) setI((k) => k + 1)
+                if (c) seguir({ cliente: c })
               }}
             />
           </div>
@@ -268,9 +284,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
               autoFocus
               onChange={(v) => {
                 setVendedor(v || null)
-                if (!v) return
-                if (ultimo) requestAnimationFrame(() => proximo.current?.focus())
-                else setI((k) => k + 1)
+                if (v) seguir({ vendedor: v })
               }}
             />
           </div>
@@ -281,7 +295,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
               if (cpfSim === null && /^[nN]$/.test(e.key)) {
                 e.preventDefault()
                 setCpfSim(false)
-                if (ultimo) void iniciar()
+                seguir({ cpfSim: false })
               } else if (cpfSim === null && /^[sSyY]$/.test(e.key)) {
                 e.preventDefault()
                 setCpfSim(true)
@@ -301,7 +315,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
                 {...{ [marcaFocoInicial]: '' }}
                 onClick={() => {
                   setCpfSim(false)
-                  if (ultimo) void iniciar()
+                  seguir({ cpfSim: false })
                 }}
               >
                 {t('common.no')} <Kbd>N</Kbd>
@@ -327,7 +341,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
                   onKeyDown={(e) => {
                     if (e.key === 'Enter' && !cpfInvalido) {
                       e.preventDefault()
-                      void iniciar()
+                      seguir()
                     }
                   }}
                 />
@@ -340,7 +354,7 @@ function NovaOperacao({ abas, cabecalho }: { abas: AbasDeVenda; cabecalho: Cabec
           <Button variant="outline" onClick={() => (i === 0 ? abas.novaOperacao.fechar() : setI(i - 1))}>
             {i === 0 ? t('common.cancel') : t('venda.operacao.voltar')}
           </Button>
-          <Button ref={proximo} disabled={!podeSeguir || iniciando} onClick={seguir} data-testid="operacao-proximo">
+          <Button disabled={!podeSeguir || iniciando} onClick={() => seguir()} data-testid="operacao-proximo">
             {iniciando ? t('venda.operacao.iniciando') : ultimo ? t('venda.operacao.iniciar') : t('venda.operacao.proximo')}
           </Button>
         </DialogFooter>
@@ -586,24 +600,26 @@ export function DialogosDoCheckout({ venda, abas, cabecalho, bipagem, itens, aco
       <SoQuandoAberto aberto={acoes.novaCondicional.aberto}>
         <NovaCondicional open={acoes.novaCondicional.aberto} onClose={acoes.novaCondicional.fechar} onCreated={acoes.novaCondicional.criada} />
       </SoQuandoAberto>
-      {acoes.historicoCliente.aberto ? (
+      <SoQuandoAberto aberto={acoes.historicoCliente.aberto}>
+        <EscolherCliente
+          aberto={acoes.historicoCliente.aberto}
+          sugerido={acoes.historicoCliente.sugerido}
+          aoEscolher={acoes.historicoCliente.escolher}
+          aoFechar={acoes.historicoCliente.fechar}
+          aoDevolverFoco={aoDevolverFoco}
+        />
+      </SoQuandoAberto>
+      {acoes.historicoCliente.de ? (
         <HistoricoCliente
-          pessoaId={venda?.cabecalho.cliente_id ?? consumidorFinal}
-          pessoaNome={cabecalho.cliente.atual?.nome ?? t('venda.cliente.consumidor')}
-          onClose={acoes.historicoCliente.fechar}
+          pessoaId={acoes.historicoCliente.de.id}
+          pessoaNome={acoes.historicoCliente.de.nome}
+          onClose={acoes.historicoCliente.fecharHistorico}
           onConverterOrcamento={importacoes ? (id, documento) => void importacoes.conversao.pedir(id, documento) : undefined}
           convertendoOrcamento={importacoes?.conversao.carregando ?? false}
-          onTrocar={
-            venda
-              ? () => {
-                  acoes.historicoCliente.fechar()
-                  cabecalho.cliente.pedirTroca(venda)
-                }
-              : undefined
-          }
+          onTrocar={acoes.historicoCliente.trocar}
         />
       ) : null}
-      {importacoes ? <DialogosDaImportacao importacoes={importacoes} aoConverter={acoes.historicoCliente.fechar} aoDevolverFoco={aoDevolverFoco} /> : null}
+      {importacoes ? <DialogosDaImportacao importacoes={importacoes} aoConverter={acoes.historicoCliente.fecharHistorico} aoDevolverFoco={aoDevolverFoco} /> : null}
       {fechamento}
       <PainelDoCaixa menu={menu} />
     </>

@@ -312,8 +312,8 @@ export function VisualizarVendaDialog({ open, vendaId, onClose }: VisualizarVend
           <DialogFooter className="gap-2 border-t px-6 py-3">
             <EscolhaFormatoImpressao
               opcoes={davOuOrcamento ? ['a4', 'termica'] : ['a4']}
-              desabilitado={!venda || gerando}
-              rotulo={gerando ? t('vendaConsulta.gerando') : undefined}
+              desabilitado={!venda || gerando || reimpressao.gerando}
+              rotulo={gerando || reimpressao.gerando ? t('vendaConsulta.gerando') : undefined}
               aoEscolher={(f) => void imprimir(f)}
             />
             <Button variant="secondary" onClick={onClose} data-foco-inicial="">

@@ -58,7 +58,7 @@ export function useQuitacao(caixaId: number | null, aoConcluir: () => void) {
   const total = useMemo(() => totalDosPendentes(linhas), [linhas])
   const saldo = useMemo(() => saldoDosPagamentos(total, pagamentos), [total, pagamentos])
   const travado = linhas.some((l) => l.docfiscal === true)
-  const nfce = { ...nfceEscolha, travado }
+  const nfce = useMemo(() => ({ ...nfceEscolha, travado }), [nfceEscolha, travado])
 
   const itens = useMemo(() => {
     const lista = [...FORMAS]

@@ -1,5 +1,6 @@
 // After a settlement whose receipt was not printed by itself: print it on the thermal
-// printer, fetch the server's PDF, or leave it. It answers once.
+// printer, fetch the server's PDF, or leave it. It answers once, unless the print it was
+// answered with failed: the settlement is done, so the cashier may try again or leave.
 import { useRef } from 'react'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
 import { useTraducao } from '../../shell/i18n'
@@ -7,7 +8,8 @@ import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogH
 
 export interface PropsDialogoBaixaConcluida {
   aberto: boolean
-  aoImprimir: (formato: FormatoImpressao) => void
+  /** Resolves false when the receipt could not be had: the dialog takes an answer again. */
+  aoImprimir: (formato: FormatoImpressao) => Promise<boolean> | void
   aoFechar: () => void
 }
 
@@ -15,10 +17,12 @@ export function DialogoBaixaConcluida({ aberto, aoImprimir, aoFechar }: PropsDia
   const { t } = useTraducao()
   const respondido = useRef(false)
   if (!aberto) respondido.current = false
-  const uma = (fn: () => void) => {
+  const uma = (fn: () => Promise<boolean> | void) => {
     if (respondido.current) return
     respondido.current = true
-    fn()
+    void Promise.resolve(fn()).then((feito) => {
+      if (feito === false) respondido.current = false
+    })
   }
   return (
     <Dialog open={aberto} onOpenChange={(v) => !v && uma(aoFechar)}>

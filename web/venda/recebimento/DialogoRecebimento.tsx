@@ -146,20 +146,22 @@ export function DialogoRecebimento({ caixaId, aoFechar, aoPdf }: PropsDialogoRec
     }
   }
 
-  const imprimirBaixa = async (id: number, formato: FormatoImpressao) => {
+  const imprimirBaixa = async (id: number, formato: FormatoImpressao): Promise<boolean> => {
     if (formato === 'termica') {
       setBaixaId(null)
       aoFechar()
       await pagamento.imprimirPorId(id, 'C')
-      return
+      return true
     }
     try {
       const url = await contaFinanceiraService.comprovanteBaixaPdf(id, 'C', formato)
       setBaixaId(null)
       aoFechar()
       aoPdf(url, t('recebimento.tituloPdf'))
+      return true
     } catch {
       toast.error(t('recebimento.erroComprovante'))
+      return false
     }
   }
 
@@ -349,7 +351,7 @@ export function DialogoRecebimento({ caixaId, aoFechar, aoPdf }: PropsDialogoRec
           setBaixaId(null)
           aoFechar()
         }}
-        aoImprimir={(f) => baixaId !== null && void imprimirBaixa(baixaId, f)}
+        aoImprimir={(f) => (baixaId !== null ? imprimirBaixa(baixaId, f) : undefined)}
       />
       {impressaoAoConcluir.dialogo}
     </>

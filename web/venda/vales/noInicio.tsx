@@ -1,17 +1,19 @@
-// The home screen's gift-card tile (F6) opens the statement dialog. The dialog (with its
-// statement, period filter and printing) is fetched on its first opening: the program's
-// first script carries this registration only, not the dialog.
-import { lazy, Suspense } from 'react'
+// The home screen's gift-card (F6) and cashback (F8) tiles open their statement dialogs. Each
+// dialog is fetched on its first opening: the program's first script carries these
+// registrations only, not the dialogs.
+import { lazy, Suspense, type ComponentType } from 'react'
 import { definirDialogoDoInicio, type PropsDialogoDoInicio } from '../../shell/quadro/dialogosDoInicio'
 
-const Dialogo = lazy(() => import('./DialogoValePresente').then((m) => ({ default: m.DialogoValePresente })))
-
-function DialogoValePresenteSobDemanda(props: PropsDialogoDoInicio) {
-  return (
-    <Suspense fallback={null}>
-      <Dialogo {...props} />
-    </Suspense>
-  )
+function sobDemanda(carregar: () => Promise<ComponentType<PropsDialogoDoInicio>>) {
+  const Dialogo = lazy(() => carregar().then((c) => ({ default: c })))
+  return function DialogoSobDemanda(props: PropsDialogoDoInicio) {
+    return (
+      <Suspense fallback={null}>
+        <Dialogo {...props} />
+      </Suspense>
+    )
+  }
 }
 
-definirDialogoDoInicio('valePresente', DialogoValePresenteSobDemanda)
+definirDialogoDoInicio('valePresente', sobDemanda(() => import('./DialogoValePresente').then((m) => m.DialogoValePresente)))
+definirDialogoDoInicio('cashback', sobDemanda(() => import('./DialogoCashback').then((m) => m.DialogoCashback)))

@@ -65,8 +65,7 @@ function CorpoDoExpediente() {
     return () => {
       vivo = false
     }
-    // read once per opening
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- read once per opening
   }, [])
 
   const alterado = comAlteracoes(editada, salva)

@@ -86,7 +86,7 @@ export function SeletorEmpresa(props: SeletorEmpresaProps) {
     if (escolha === null) return
     if (props.modo === 'multiplo') props.onChange(escolha as number[])
     else props.onChange(escolha as number)
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the props as they stand when the list or the company arrives: a new handler does not choose again
   }, [opcoes, atual])
 
   const lista: Opcao[] = (opcoes ?? []).map((o) => ({ value: String(o.id), label: o.descricao }))

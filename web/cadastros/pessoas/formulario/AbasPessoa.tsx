@@ -7,9 +7,11 @@ import { mascararDocumentoDigitado, mascararTelefoneDigitado, somenteDigitos } f
 import { useTraducao } from '../../../shell/i18n'
 import { useCurrency } from '../../../shell/useCurrency'
 import { formatarData } from '../../../shell/datas'
+import { textoOuNulo } from '../../../shell/textos'
 import {
   Button,
   CampoData,
+  CurrencyInputTotal,
   Input,
   juntarClasses,
   Label,
@@ -437,7 +439,7 @@ export function AbasPessoa(p: PropsAbas) {
               </div>
             </Campo>
             <Campo rotulo="Capital Social">
-              <Input value={String(l.capital_social ?? '')} inputMode="decimal" onChange={(e) => mudarLinha('empresas', i, { capital_social: e.target.value.replace(/[^0-9.,]/g, '').replace(',', '.') })} />
+              <CurrencyInputTotal data-campo="capitalSocial" value={textoOuNulo(l.capital_social)} onChange={(v) => mudarLinha('empresas', i, { capital_social: v === null ? '' : String(v) })} />
             </Campo>
             <Campo rotulo="Data Abertura">
               <CampoData value={String(l.data_abertura ?? '')} onChange={(v) => mudarLinha('empresas', i, { data_abertura: v })} />

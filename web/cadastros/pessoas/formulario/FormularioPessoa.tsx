@@ -3,11 +3,10 @@
 // nothing is open above the form. The back office owns the record; nothing is written
 // to the local database.
 import { History, Loader2, NotebookPen, Search, UserRound, X } from 'lucide-react'
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
+import { lazy, Suspense, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { HistoricoCliente } from '../historico/HistoricoCliente'
 import { useCurrency } from '../../../shell/useCurrency'
 import { DialogoAuditoria } from '../../../shell/listas'
 import {
@@ -66,13 +65,17 @@ import { dominiosParaguai, opcoesDoDominio, type DominioParaguai } from '../para
 import { pessoasService, type TipoOpcao } from '../pessoasService'
 import { textoInscricao } from '../regrasPessoa'
 import { AbasPessoa, arquivoNovoVazio, arquivoPendente, type ArquivoNovo, type IdAba } from './AbasPessoa'
-import { PerfilClientePainel } from '../perfil/PerfilClientePainel'
+
+// The customer profile's charts load when the profile is first opened, not with the form.
+const PerfilClientePainel = lazy(() => import('../perfil/PerfilClientePainel').then((m) => ({ default: m.PerfilClientePainel })))
 
 export interface FormularioPessoaProps {
   onBack: () => void
   onCreated: (nome: string, id?: number | string) => void
   editPersonId?: number | null
   abrirHistorico?: boolean
+  /** The customer history, given by the person screen: a form opened from a picker inside a sale has none. */
+  Historico?: ComponentType<{ pessoaId: number; pessoaNome: string; onClose: () => void }>
   fromOpportunity?: boolean
   valoresIniciais?: Partial<DadosFormularioPessoa>
   tiposPermitidos?: TipoRelacao[]
@@ -97,7 +100,7 @@ function Campo({ rotulo, children, className, htmlFor }: { rotulo: string; child
 
 const marcado = (m: boolean) => (m ? 'border-destructive ring-1 ring-destructive' : '')
 
-export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
+export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrirHistorico = false, Historico, valoresIniciais, tiposPermitidos = ['cliente'], titulo }: FormularioPessoaProps) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   const regrasPais = useRegrasPais()
@@ -122,6 +125,9 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
   const [auditoria, setAuditoria] = useState(false)
   const [historico, setHistorico] = useState(false)
   const [perfilAberto, setPerfilAberto] = useState(false)
+  // kept mounted once opened, so that closing it still plays its way out
+  const [perfilJaAberto, setPerfilJaAberto] = useState(false)
+  if (perfilAberto && !perfilJaAberto) setPerfilJaAberto(true)
   const [remocao, setRemocao] = useState<{ tipo: string; confirmar: () => void } | null>(null)
   const [novoArquivo, setNovoArquivo] = useState<ArquivoNovo>(arquivoNovoVazio)
   const tipoDoDocumentoFeito = useRef(false)
@@ -140,7 +146,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the lists and the country's domains are read once, when the form opens
   }, [])
 
   useEffect(() => {
@@ -169,7 +175,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     return () => {
       vivo = false
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- one read per person, with the handlers and flags the form was opened with
   }, [id])
 
   // the document country by default, once the country list has arrived
@@ -178,7 +184,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     const codigo = id !== null ? codigoPaisDoFormulario(dados, paises) : codigoPaisPorTipo(dados.tipo_pessoa, regrasPais.pais)
     const paisId = idDoPais(paises, codigo)
     if (paisId !== null) setDados((d) => ({ ...d, pais_id: paisId }))
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the other fields as they stand when the list arrives: editing them does not choose the country again
   }, [carregando, paises, dados.pais_id])
 
   // the type from the document, once per loaded person
@@ -186,7 +192,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
     if (carregando || id === null || tipoDoDocumentoFeito.current) return
     tipoDoDocumentoFeito.current = true
     aplicarTipoDoDocumento()
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per loaded person, with the document as it was loaded
   }, [carregando])
 
   useEffect(() => {
@@ -324,9 +330,11 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
             <Button type="button" variant="outline" size="sm" title="Perfil do cliente" onClick={() => setPerfilAberto(true)} data-botao-perfil="">
               <UserRound className="size-4" /> Perfil
             </Button>
-            <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
-              <History className="size-4" /> Histórico
-            </Button>
+            {Historico && (
+              <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
+                <History className="size-4" /> Histórico
+              </Button>
+            )}
             <Button type="button" variant={notasAbertas ? 'default' : 'outline'} size="sm" onClick={() => setNotasAbertas((a) => !a)} data-botao-notas="">
               <NotebookPen className="size-4" /> Notas
               {notas.length > 0 && <Badge variant="secondary">{notas.length}</Badge>}
@@ -578,8 +586,12 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           carregar={async () => (await pessoasService.auditoria(id)) as never[]}
         />
       )}
-      <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
-      {historico && id !== null ? <HistoricoCliente pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
+      {perfilJaAberto && (
+        <Suspense fallback={null}>
+          <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
+        </Suspense>
+      )}
+      {historico && id !== null && Historico ? <Historico pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
     </div>
   )
 }

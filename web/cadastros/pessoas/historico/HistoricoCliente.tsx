@@ -36,9 +36,9 @@ import {
   type IntervaloDatas,
 } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
-import { condicionalService, VisualizarCondicionalDialog } from '../../../venda/condicional'
+import { condicionalService, useCupomCondicional, VisualizarCondicionalDialog } from '../../../venda/condicional'
 import { VisualizarVendaDialog, vendaConsultaService } from '../../../venda/consulta'
-import { DialogoDetalheDevolucao, devolucaoService } from '../../../venda/devolucao'
+import { DialogoDetalheDevolucao, devolucaoService, useImpressaoDevolucao } from '../../../venda/devolucao'
 import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
 import { DialogoValeCredito, useImpressaoDoVale, valeCreditoService, type ValeCredito } from '../../../venda/vales'
 import { PainelTelaCheia } from '../perfil/PainelTelaCheia'
@@ -133,9 +133,12 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
   const reimpressao = useReimpressaoDavA4()
   const pagamento = useImpressaoPagamento()
   const vales = useImpressaoDoVale()
+  const { imprimirPorId: imprimirCondicionalPorId } = useCupomCondicional()
+  const { imprimirPorId: imprimirDevolucaoPorId } = useImpressaoDevolucao()
 
   // ——— documents: one at a time, shown in the history's own viewer
 
+  const abaRef = useAtual(aba)
   const produzir = useCallback(
     async (gerar: () => Promise<string>, falha: string) => {
       setOcupado(true)
@@ -149,9 +152,8 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         if (vivo.current) setOcupado(false)
       }
     },
-    [pessoaNome, t],
+    [pessoaNome, t, abaRef],
   )
-  const abaRef = useAtual(aba)
 
   const imprimirVenda = useCallback(
     async (id: number, formato: FormatoImpressao) => {
@@ -176,6 +178,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         case 'orcamento':
           return void imprimirVenda(id, formato)
         case 'condicional':
+          if (formato === 'termica') return void imprimirCondicionalPorId(id)
           return void produzir(() => condicionalService.pdf(id, formato), FALHA_PDF)
         case 'aberto':
           return void produzir(() => contaFinanceiraService.extratoPdf(id), FALHA_DOCUMENTO)
@@ -183,13 +186,14 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
           if (formato === 'termica') return void pagamento.imprimirPorId(Number(linha.baixa_id), 'C')
           return void produzir(() => contaFinanceiraService.comprovanteBaixaPdf(Number(linha.baixa_id), 'C', formato), FALHA_DOCUMENTO)
         case 'devolucao':
+          if (formato === 'termica') return void imprimirDevolucaoPorId(id)
           return void produzir(() => devolucaoService.pdf(id, formato), FALHA_DOCUMENTO)
         case 'vale_credito':
           if (formato === 'termica') return void vales.imprimirVale(linha as unknown as ValeCredito)
           return void produzir(() => valeCreditoService.pdf(id, formato), FALHA_DOCUMENTO)
       }
     },
-    [imprimirVenda, produzir, pagamento, vales],
+    [imprimirVenda, produzir, pagamento, vales, imprimirCondicionalPorId, imprimirDevolucaoPorId],
   )
 
   // The detail a row opens; the consignments, whose view lives elsewhere, open nothing.
@@ -214,8 +218,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
         larguraAcoes: (c) => (c === 'orcamento' && converte ? 128 : 96),
         acoes: (c, linha) => <AcoesDaLinha aba={c} linha={linha} estado={estado} />,
       }),
-    // the headers are read in the active language
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the headers are read in the active language
     [moeda, converte, i18n.language],
   )
   const colunas: Record<ChaveAba, ColunasPersistidas<Linha>> = {
@@ -468,7 +471,7 @@ function Historico({ pessoaId, pessoaNome, onClose, onTrocar, onConverterOrcamen
       <VisualizarVendaDialog open={aberto?.tipo === 'venda'} vendaId={aberto?.tipo === 'venda' ? aberto.id : null} onClose={() => setAberto(null)} />
       <DialogoDetalheDevolucao id={aberto?.tipo === 'devolucao' ? aberto.id : null} aoFechar={() => setAberto(null)} />
       <TituloDetalheModal open={aberto?.tipo === 'titulo'} onOpenChange={(a) => !a && setAberto(null)} financeId={aberto?.tipo === 'titulo' ? aberto.id : null} defaultPersonName={pessoaNome} />
-      <BaixaDetalheModal open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
+      <BaixaDetalheModal TituloDetalhe={TituloDetalheModal} open={aberto?.tipo === 'baixa'} onOpenChange={(a) => !a && setAberto(null)} baixaId={aberto?.tipo === 'baixa' ? aberto.id : null} tipo="C" />
       <DialogoValeCredito valeId={aberto?.tipo === 'vale' ? aberto.id : null} aoFechar={() => setAberto(null)} />
       <VisualizarCondicionalDialog open={aberto?.tipo === 'condicional'} condicionalId={aberto?.tipo === 'condicional' ? aberto.id : null} onClose={() => setAberto(null)} />
       {pdf ? <VisualizadorPdf url={pdf.url} titulo={pdf.titulo} aoFechar={() => setPdf(null)} /> : null}

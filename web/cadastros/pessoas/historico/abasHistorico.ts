@@ -221,10 +221,10 @@ export const situacoesVale: Record<string, { rotulo: string; tom: 'warning' | 's
 export const formatosDaAba: Record<ChaveAba, readonly FormatoImpressao[]> = {
   vendas: ['a4', 'termica'],
   orcamento: ['a4', 'termica'],
-  condicional: ['a4', 'cupom'],
+  condicional: ['a4', 'cupom', 'termica'],
   aberto: ['a4'],
   liquidadas: ['a4', 'termica'],
-  devolucao: ['a4', 'cupom'],
+  devolucao: ['a4', 'cupom', 'termica'],
   vale_credito: ['a4', 'cupom', 'termica'],
 }
 

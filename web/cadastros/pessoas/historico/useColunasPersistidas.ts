@@ -63,7 +63,7 @@ export function useColunasPersistidas<T>(gridName: string, definicoes: readonly 
       mudou.current = false
       void preferenciasGrid.salvar(gridName, preferenciaParaSalvar(defs.current, estado.current, escolhidas.current))
     },
-    [gridName],
+    [gridName, defs],
   )
 
   // The grid starts from the saved layout. New definitions (the headers in another language)

@@ -75,7 +75,7 @@ function ConteudoDoSeletor({ onClose, onSelect, visaoInicial = 'lista', hideCrea
 
   // F5 on the grid starts a registration (the list's own F5 stands down while a dialog is open).
   useEffect(() => {
-    if (visao !== 'lista' || !novo) return
+    if (visao !== 'lista' || hideCreate) return
     const aoTeclar = (e: KeyboardEvent) => {
       const el = conteudo.current
       if (e.key !== 'F5' || e.ctrlKey || e.altKey || !el || overlayAcimaDe(el)) return
@@ -84,7 +84,7 @@ function ConteudoDoSeletor({ onClose, onSelect, visaoInicial = 'lista', hideCrea
     }
     window.addEventListener('keydown', aoTeclar)
     return () => window.removeEventListener('keydown', aoTeclar)
-  }, [visao, novo])
+  }, [visao, hideCreate])
 
   const aoEsc = (e: KeyboardEvent) => {
     if (visao === 'lista') {

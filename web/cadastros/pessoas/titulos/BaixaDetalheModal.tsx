@@ -3,7 +3,7 @@
 // Read-only; its receipt prints on the thermal printer or comes as the server's PDF, and a
 // settled title opens its own details unless it is the title this settlement came from.
 import { Loader2 } from 'lucide-react'
-import { useCallback, useEffect, useRef, useState } from 'react'
+import { useCallback, useEffect, useRef, useState, type ComponentType } from 'react'
 import { textoDoErro } from '../../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
 import { VisualizadorPdf } from '../../../impressao/servico/VisualizadorPdf'
@@ -15,9 +15,8 @@ import { useCurrency } from '../../../shell/useCurrency'
 import { somar } from '../../../venda/contas'
 import { contaFinanceiraService, useImpressaoPagamento, type BaixaPaga } from '../../../venda/financeiro'
 import { capitalizado } from '../historico/abasHistorico'
-import { Abas, Campo, Cartao, Etiqueta, Rodape } from './pecas'
+import { Abas, Campo, Cartao, Etiqueta, ListaAnexos, Rodape } from './pecas'
 import { abreTitulo, enderecoDaPessoa, listaDe, outroDia, positivo, totaisDaBaixa, type PessoaDaBaixa, type TituloLiquidado } from './regrasTitulo'
-import { ListaAnexos, TituloDetalheModal } from './TituloDetalheModal'
 
 type Objeto = Record<string, unknown>
 
@@ -27,6 +26,8 @@ export interface BaixaDetalheModalProps {
   baixaId: number | string | null | undefined
   tipo?: 'C' | 'D'
   financeiroIdOrigem?: number | null
+  /** A settled title's own details, given by whoever opens this (those details open settlements in turn). */
+  TituloDetalhe: ComponentType<{ open: boolean; onOpenChange: (aberto: boolean) => void; financeId: number; defaultPersonName: string }>
 }
 
 type Aba = 'dados' | 'titulos' | 'formas' | 'anexos'
@@ -34,7 +35,7 @@ type Aba = 'dados' | 'titulos' | 'formas' | 'anexos'
 const tx = (v: unknown): string => (v === null || v === undefined ? '' : String(v).trim())
 const dataOuTraco = (v: unknown) => formatarData(v as string) || '-'
 
-export function BaixaDetalheModal({ open, onOpenChange, baixaId, tipo = 'C', financeiroIdOrigem = null }: BaixaDetalheModalProps) {
+export function BaixaDetalheModal({ open, onOpenChange, baixaId, tipo = 'C', financeiroIdOrigem = null, TituloDetalhe }: BaixaDetalheModalProps) {
   const { t } = useTraducao()
   const { formatCurrency } = useCurrency()
   const moeda = (v: unknown) => formatCurrency((v ?? 0) as string)
@@ -302,7 +303,7 @@ export function BaixaDetalheModal({ open, onOpenChange, baixaId, tipo = 'C', fin
           )}
         </DialogContent>
       </Dialog>
-      {tituloAberto !== null ? <TituloDetalheModal open onOpenChange={(a) => !a && setTituloAberto(null)} financeId={tituloAberto} defaultPersonName={tx(cliente?.nome)} /> : null}
+      {tituloAberto !== null ? <TituloDetalhe open onOpenChange={(a) => !a && setTituloAberto(null)} financeId={tituloAberto} defaultPersonName={tx(cliente?.nome)} /> : null}
       {pdf ? <VisualizadorPdf url={pdf} titulo={t('billPayable.comprovanteBaixa')} aoFechar={() => setPdf(null)} /> : null}
     </>
   )

@@ -9,13 +9,14 @@ import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impress
 import { VisualizadorPdf } from '../../../impressao/servico/VisualizadorPdf'
 import { formatarData, formatarDataHora, hojeIso } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, juntarClasses, toast } from '../../../shell/ui'
+import { Button, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, juntarClasses, toast, Tooltip, TooltipContent, TooltipTrigger } from '../../../shell/ui'
+import { VisualizarVendaDialog } from '../../../venda/consulta'
 import { useCurrency } from '../../../shell/useCurrency'
 import { somar } from '../../../venda/contas'
 import { contaFinanceiraService, useImpressaoPagamento } from '../../../venda/financeiro'
 import { abrirUrl } from './abrirUrl'
 import { BaixaDetalheModal } from './BaixaDetalheModal'
-import { Abas, Campo, Cartao, Etiqueta, Rodape, type TomEtiqueta } from './pecas'
+import { Abas, Campo, Cartao, Etiqueta, ListaAnexos, Rodape, type TomEtiqueta } from './pecas'
 import {
   contagemDoVencimento,
   listaDe,
@@ -57,6 +58,7 @@ export function TituloDetalheModal({ open, onOpenChange, financeId, defaultPerso
   const [pdf, setPdf] = useState<string | null>(null)
   const [verEstornadas, setVerEstornadas] = useState(false)
   const [baixaAberta, setBaixaAberta] = useState<number | null>(null)
+  const [vendaAberta, setVendaAberta] = useState<number | null>(null)
   const pedido = useRef(0)
   const pagamento = useImpressaoPagamento()
 
@@ -230,7 +232,7 @@ export function TituloDetalheModal({ open, onOpenChange, financeId, defaultPerso
               </div>
 
               <div className="min-h-0 flex-1 overflow-y-auto pr-1" data-titulo-aba={aba}>
-                {aba === 'dados' ? <AbaDados detalhes={detalhes} extrato={extrato} tipo={tipo} nome={nome} moeda={moeda} /> : null}
+                {aba === 'dados' ? <AbaDados detalhes={detalhes} extrato={extrato} tipo={tipo} nome={nome} moeda={moeda} aoVerVenda={setVendaAberta} /> : null}
                 {aba === 'baixas' ? (
                   <TabelaBaixas pagamentos={pagamentos} moeda={moeda} gerando={gerando} aoAbrir={(id) => setBaixaAberta(id)} aoImprimir={imprimirBaixa} />
                 ) : null}
@@ -258,7 +260,9 @@ export function TituloDetalheModal({ open, onOpenChange, financeId, defaultPerso
           )}
         </DialogContent>
       </Dialog>
+      <VisualizarVendaDialog open={vendaAberta !== null} vendaId={vendaAberta} onClose={() => setVendaAberta(null)} />
       <BaixaDetalheModal
+        TituloDetalhe={TituloDetalheModal}
         open={baixaAberta !== null}
         onOpenChange={(a) => !a && setBaixaAberta(null)}
         baixaId={baixaAberta}
@@ -270,7 +274,7 @@ export function TituloDetalheModal({ open, onOpenChange, financeId, defaultPerso
   )
 }
 
-function AbaDados({ detalhes, extrato, tipo, nome, moeda }: { detalhes: Objeto; extrato: Extrato | null; tipo: 'C' | 'D'; nome: string; moeda: (v: unknown) => string }) {
+function AbaDados({ detalhes, extrato, tipo, nome, moeda, aoVerVenda }: { detalhes: Objeto; extrato: Extrato | null; tipo: 'C' | 'D'; nome: string; moeda: (v: unknown) => string; aoVerVenda: (id: number) => void }) {
   const { t } = useTraducao()
   const plano = listaDe<Objeto>(detalhes.plano_contas)
   const correcao = extrato?.titulo?.correcao
@@ -325,6 +329,25 @@ function AbaDados({ detalhes, extrato, tipo, nome, moeda }: { detalhes: Objeto; 
           <div className="flex flex-wrap items-center gap-2 text-sm">
             <span>{tx(detalhes.origem) || '-'}</span>
             {origemId > 0 ? <span className="text-muted-foreground">#{origemId}</span> : null}
+            {tx(detalhes.origem).toLowerCase() === 'venda' ? (
+              origemId > 0 ? (
+                <Button size="sm" variant="outline" className="ml-auto" data-ver-venda={origemId} onClick={() => aoVerVenda(origemId)}>
+                  {t('billPayable.verVenda')}
+                </Button>
+              ) : (
+                <Tooltip>
+                  <TooltipTrigger asChild>
+                    {/* a disabled button gets no pointer: the span carries the tooltip */}
+                    <span className="ml-auto" tabIndex={0} data-ver-venda="">
+                      <Button size="sm" variant="outline" disabled>
+                        {t('billPayable.verVenda')}
+                      </Button>
+                    </span>
+                  </TooltipTrigger>
+                  <TooltipContent>{t('billPayable.semVinculoOrigem')}</TooltipContent>
+                </Tooltip>
+              )
+            ) : null}
           </div>
         </section>
         {boleto ? (
@@ -517,27 +540,6 @@ function AbaExtrato(p: {
         </p>
       </div>
     </div>
-  )
-}
-
-export function ListaAnexos({ anexos, vazio, descricao }: { anexos: Objeto[]; vazio: string; descricao: 'obs' | 'descricao' }) {
-  const { t } = useTraducao()
-  if (anexos.length === 0) return <p className="py-6 text-center text-sm text-muted-foreground">{vazio}</p>
-  return (
-    <ul className="grid gap-2">
-      {anexos.map((a, i) => (
-        <li key={tx(a.id) || i} className="flex flex-wrap items-center gap-3 rounded-lg border px-3 py-2 text-sm" data-anexo="">
-          <span className="font-medium">{tx(a.n_arquivo) || `#${tx(a.arquivo_id)}`}</span>
-          <span className="text-muted-foreground">{tx(a.n_tipo_arquivo) || (descricao === 'descricao' ? '—' : '')}</span>
-          <span>{tx(a[descricao])}</span>
-          <span className="text-muted-foreground">{carimbo(a.datacriacao)}</span>
-          <Button type="button" variant="outline" size="sm" className="ml-auto" onClick={() => void abrirUrl(tx(a.url))}>
-            <ExternalLink className="size-4" />
-            {t('billPayable.baixar')}
-          </Button>
-        </li>
-      ))}
-    </ul>
   )
 }
 

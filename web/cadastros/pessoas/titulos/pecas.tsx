@@ -1,8 +1,11 @@
 // The small pieces the title and settlement details share: cards, labelled fields,
 // badges, the tab row and the footer.
+import { ExternalLink } from 'lucide-react'
 import type { ReactNode } from 'react'
+import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
 import { Button, juntarClasses } from '../../../shell/ui'
+import { abrirUrl } from './abrirUrl'
 import { classesDoTom, type Tom } from '../historico/colunasHistorico'
 
 export type TomEtiqueta = Tom
@@ -67,5 +70,29 @@ export function Rodape({ cadastro, extra, acoes, aoFechar }: { cadastro: string;
         </Button>
       </span>
     </footer>
+  )
+}
+
+const tx = (v: unknown): string => (v === null || v === undefined ? '' : String(v).trim())
+const carimbo = (v: unknown) => formatarDataHora(v as string) || '-'
+
+export function ListaAnexos({ anexos, vazio, descricao }: { anexos: Record<string, unknown>[]; vazio: string; descricao: 'obs' | 'descricao' }) {
+  const { t } = useTraducao()
+  if (anexos.length === 0) return <p className="py-6 text-center text-sm text-muted-foreground">{vazio}</p>
+  return (
+    <ul className="grid gap-2">
+      {anexos.map((a, i) => (
+        <li key={tx(a.id) || i} className="flex flex-wrap items-center gap-3 rounded-lg border px-3 py-2 text-sm" data-anexo="">
+          <span className="font-medium">{tx(a.n_arquivo) || `#${tx(a.arquivo_id)}`}</span>
+          <span className="text-muted-foreground">{tx(a.n_tipo_arquivo) || (descricao === 'descricao' ? '—' : '')}</span>
+          <span>{tx(a[descricao])}</span>
+          <span className="text-muted-foreground">{carimbo(a.datacriacao)}</span>
+          <Button type="button" variant="outline" size="sm" className="ml-auto" onClick={() => void abrirUrl(tx(a.url))}>
+            <ExternalLink className="size-4" />
+            {t('billPayable.baixar')}
+          </Button>
+        </li>
+      ))}
+    </ul>
   )
 }

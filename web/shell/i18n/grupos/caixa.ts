@@ -25,6 +25,7 @@ export default {
         documentoSangria: 'a sangria',
         documentoSuprimento: 'o suprimento',
         erro: 'Erro',
+        erroCupom: 'O movimento foi registrado, mas o comprovante não pôde ser gerado.',
       },
       lista: {
         tituloSangria: 'Sangrias do caixa',
@@ -150,6 +151,7 @@ export default {
         documentoSangria: 'el retiro',
         documentoSuprimento: 'el ingreso',
         erro: 'Error',
+        erroCupom: 'El movimiento fue registrado, pero no se pudo generar el comprobante.',
       },
       lista: {
         tituloSangria: 'Retiros de la caja',
@@ -275,6 +277,7 @@ export default {
         documentoSangria: 'the withdrawal',
         documentoSuprimento: 'the supply',
         erro: 'Error',
+        erroCupom: 'The movement was recorded, but its receipt could not be generated.',
       },
       lista: {
         tituloSangria: 'Withdrawals of this register',

@@ -18,6 +18,8 @@ export default {
       imprimir: 'Imprimir',
       visualizarAntes: 'Visualizar antes de imprimir',
       tituloPrevia: 'DAV nº {{numero}}',
+      erroGerar: 'Não foi possível montar o DAV em A4.',
+      erroImprimir: 'Não foi possível imprimir o DAV.',
     },
   },
   es: {
@@ -36,6 +38,8 @@ export default {
       imprimir: 'Imprimir',
       visualizarAntes: 'Ver antes de imprimir',
       tituloPrevia: 'DAV nº {{numero}}',
+      erroGerar: 'No fue posible armar el DAV en A4.',
+      erroImprimir: 'No fue posible imprimir el DAV.',
     },
   },
   en: {
@@ -54,6 +58,8 @@ export default {
       imprimir: 'Print',
       visualizarAntes: 'Preview before printing',
       tituloPrevia: 'Document no. {{numero}}',
+      erroGerar: 'Could not build the A4 document.',
+      erroImprimir: 'Could not print the document.',
     },
   },
 } satisfies GrupoDeTextos

@@ -1,5 +1,5 @@
-// Credit vouchers and gift cards: the voucher detail, the gift-card statement, and the
-// refusals the payment panels show for a voucher.
+// Credit vouchers, gift cards and cashback: the voucher detail, the gift-card and cashback
+// statements, and the refusals the payment panels show for a voucher.
 import type { GrupoDeTextos } from '../grupos'
 
 export default {
@@ -46,6 +46,20 @@ export default {
         documento: 'Documento',
         valor: 'Valor',
         erroPdf: 'Não foi possível gerar o PDF',
+      },
+      cashback: {
+        titulo: 'Extrato de cashback',
+        descricao: 'Escolha o cliente para ver a movimentação',
+        cliente: 'Cliente',
+        erroConsultar: 'Não foi possível consultar o cashback',
+        saldo: 'Saldo',
+        pdf: 'PDF',
+        erroPdf: 'Não foi possível gerar o PDF',
+        quando: 'Quando',
+        movimento: 'Movimento',
+        valor: 'Valor',
+        aguardando: 'Escolha um cliente para ver o extrato.',
+        semMovimento: 'Este cliente não tem movimento de cashback.',
       },
       recusa: {
         utilizado: 'Este vale já foi utilizado.',
@@ -101,6 +115,20 @@ export default {
         valor: 'Valor',
         erroPdf: 'No fue posible generar el PDF',
       },
+      cashback: {
+        titulo: 'Extracto de cashback',
+        descricao: 'Elija el cliente para ver los movimientos',
+        cliente: 'Cliente',
+        erroConsultar: 'No fue posible consultar el cashback',
+        saldo: 'Saldo',
+        pdf: 'PDF',
+        erroPdf: 'No fue posible generar el PDF',
+        quando: 'Cuándo',
+        movimento: 'Movimiento',
+        valor: 'Valor',
+        aguardando: 'Elija un cliente para ver el extracto.',
+        semMovimento: 'Este cliente no tiene movimientos de cashback.',
+      },
       recusa: {
         utilizado: 'Este vale ya fue utilizado.',
         cancelado: 'Este vale fue cancelado.',
@@ -154,6 +182,20 @@ export default {
         documento: 'Document',
         valor: 'Value',
         erroPdf: 'The PDF could not be generated',
+      },
+      cashback: {
+        titulo: 'Cashback statement',
+        descricao: 'Choose the customer to see the movements',
+        cliente: 'Customer',
+        erroConsultar: 'Could not look up the cashback',
+        saldo: 'Balance',
+        pdf: 'PDF',
+        erroPdf: 'Could not generate the PDF',
+        quando: 'When',
+        movimento: 'Movement',
+        valor: 'Amount',
+        aguardando: 'Choose a customer to see the statement.',
+        semMovimento: 'This customer has no cashback movement.',
       },
       recusa: {
         utilizado: 'This voucher has already been used.',

@@ -116,6 +116,12 @@ export default {
         lancamentos: "Ver lançamentos",
         fecharJanela: "Fechar janela",
       },
+      historico: {
+        titulo: "Histórico do cliente",
+        texto: "Escolha o cliente para ver o histórico.",
+        pressione: "Pressione",
+        sugestao: "para ver o histórico de {{nome}}, ou digite o cliente que deseja analisar.",
+      },
       modelo: {
         titulo: "Nova venda",
         texto: "Em que documento a venda vai nascer?",
@@ -367,6 +373,12 @@ export default {
         lancamentos: "Ver movimientos",
         fecharJanela: "Cerrar ventana",
       },
+      historico: {
+        titulo: "Historial del cliente",
+        texto: "Elija el cliente para ver el historial.",
+        pressione: "Presione",
+        sugestao: "para ver el historial de {{nome}}, o escriba el cliente que desea analizar.",
+      },
       modelo: {
         titulo: "Nueva venta",
         texto: "¿En qué documento nacerá la venta?",
@@ -617,6 +629,12 @@ export default {
         nova: "New",
         lancamentos: "View entries",
         fecharJanela: "Close window",
+      },
+      historico: {
+        titulo: "Customer history",
+        texto: "Choose the customer whose history you want to see.",
+        pressione: "Press",
+        sugestao: "to see the history of {{nome}}, or type the customer you want to look at.",
       },
       modelo: {
         titulo: "New sale",

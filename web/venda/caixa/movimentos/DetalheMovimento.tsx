@@ -8,8 +8,8 @@ import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
 import { Badge, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, toast } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
-import { useImprimirMovimento } from './ListaMovimentos'
 import { movimentoCaixaService, type MovimentoCaixa, type TipoMovimento } from './movimentoCaixaService'
+import { sufixo, useImprimirMovimento } from './useImprimirMovimento'
 
 export interface PropsDetalheMovimento {
   aberto: boolean
@@ -19,8 +19,6 @@ export interface PropsDetalheMovimento {
   fechar: () => void
   aoPdf: (url: string, titulo: string) => void
 }
-
-const sufixo = (tipo: TipoMovimento) => (tipo === 'sangria' ? 'Sangria' : 'Suprimento')
 
 function Linha({ rotulo, children }: { rotulo: string; children: React.ReactNode }) {
   return (

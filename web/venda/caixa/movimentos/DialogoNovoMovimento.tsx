@@ -84,11 +84,12 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
           aoTerminar: fechar,
         })
       } else {
-        const { registro, cupomUrl } = await movimentoCaixaService.registrarComCupom(tipo, caixaId, checado.corpo)
+        const salvo = await movimentoCaixaService.registrarComCupom(tipo, caixaId, checado.corpo)
         sucesso()
-        aoSalvar?.(registro)
+        aoSalvar?.(salvo.registro)
         fechar()
-        aoPdf(cupomUrl, t('caixa.movimento.titulo' + sufixo(tipo)))
+        if (salvo.cupomUrl !== null) aoPdf(salvo.cupomUrl, t('caixa.movimento.titulo' + sufixo(tipo)))
+        else toast.error(t('caixa.movimento.erroCupom'))
       }
     } catch (erro) {
       toast.error(textoDoErro(erro, t('caixa.movimento.erro')))

@@ -4,7 +4,7 @@
 import { Loader2, Plus, RefreshCw } from 'lucide-react'
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { textoDoErro } from '../../../dados/sql'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { EscolhaFormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
 import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, juntarClasses, navegarSetas, toast } from '../../../shell/ui'
@@ -12,7 +12,7 @@ import { useCurrency } from '../../../shell/useCurrency'
 import { DetalheMovimento } from './DetalheMovimento'
 import { DialogoNovoMovimento } from './DialogoNovoMovimento'
 import { movimentoCaixaService, type MovimentoCaixa, type TipoMovimento } from './movimentoCaixaService'
-import { useImpressaoMovimentoCaixa } from './useImpressaoMovimentoCaixa'
+import { sufixo, useImprimirMovimento } from './useImprimirMovimento'
 
 export interface PropsListaMovimentos {
   aberto: boolean
@@ -20,25 +20,6 @@ export interface PropsListaMovimentos {
   caixaId: number
   fechar: () => void
   aoPdf: (url: string, titulo: string) => void
-}
-
-const sufixo = (tipo: TipoMovimento) => (tipo === 'sangria' ? 'Sangria' : 'Suprimento')
-
-/** The print menu of a movement: the local receipt, or the server's PDF in the format chosen. */
-export function useImprimirMovimento(tipo: TipoMovimento, caixaId: number, aoPdf: PropsListaMovimentos['aoPdf']) {
-  const { t } = useTraducao()
-  const { imprimirMovimento } = useImpressaoMovimentoCaixa()
-  return useCallback(
-    async (registro: MovimentoCaixa, formato: FormatoImpressao) => {
-      try {
-        if (formato === 'termica') await imprimirMovimento(tipo, registro, registro.datacriacao ?? null)
-        else aoPdf(await movimentoCaixaService.pdf(tipo, caixaId, registro.id, formato), t('caixa.movimento.titulo' + sufixo(tipo)))
-      } catch (erro) {
-        toast.error(textoDoErro(erro, t('caixa.movimento.erro')))
-      }
-    },
-    [tipo, caixaId, aoPdf, imprimirMovimento, t],
-  )
 }
 
 export function ListaMovimentos({ aberto, tipo, caixaId, fechar, aoPdf }: PropsListaMovimentos) {

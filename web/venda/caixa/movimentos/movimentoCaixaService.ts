@@ -67,11 +67,24 @@ export const movimentoCaixaService = {
     return movimentoCaixaService.pdf(tipo, caixaId, id, 'cupom')
   },
 
-  async registrarComCupom(tipo: TipoMovimento, caixaId: number, corpo: NovoMovimento): Promise<{ registro: MovimentoCaixa; cupomUrl: string }> {
+  /**
+   * Records the movement, then fetches its receipt. Once the server has recorded it the
+   * movement is done: a receipt that cannot be fetched comes back as `falhaDoCupom`, never
+   * as a failure of the whole, which would invite recording it a second time.
+   */
+  async registrarComCupom(tipo: TipoMovimento, caixaId: number, corpo: NovoMovimento): Promise<MovimentoComCupom> {
     const novo = await movimentoCaixaService.registrar(tipo, caixaId, corpo)
-    return { registro: novo, cupomUrl: await movimentoCaixaService.cupom(tipo, caixaId, novo.id) }
+    try {
+      return { registro: novo, cupomUrl: await movimentoCaixaService.cupom(tipo, caixaId, novo.id), falhaDoCupom: null }
+    } catch (erro) {
+      return { registro: novo, cupomUrl: null, falhaDoCupom: erro }
+    }
   },
 }
+
+export type MovimentoComCupom =
+  | { registro: MovimentoCaixa; cupomUrl: string; falhaDoCupom: null }
+  | { registro: MovimentoCaixa; cupomUrl: null; falhaDoCupom: unknown }
 
 export type ErroDoMovimento = 'semPessoa' | 'valorInvalido' | 'semObservacao'
 

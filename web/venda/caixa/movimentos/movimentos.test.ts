@@ -66,6 +66,15 @@ describe('on the back office', () => {
     expect(sim.dados.financeiroCaixa.listar(id, 'sangria')).toEqual([])
   })
 
+  it('a movement recorded whose receipt fails is answered as recorded, with the receipt failure apart', async () => {
+    const { id } = await caixaAbertoNosDois(sim)
+    sim.controles.injetar({ metodo: 'GET', caminho: /\/supply\/\d+$/, status: 500, corpo: { error: true, msg: 'Falha simulada no servidor.' } })
+    const salvo = await movimentoCaixaService.registrarComCupom('suprimento', id, { pessoa_id: 1, valor: 20, obs: 'troco' })
+    expect(salvo).toMatchObject({ registro: { caixa_id: id, valor: 20 }, cupomUrl: null })
+    expect(String(salvo.falhaDoCupom)).toContain('Falha simulada no servidor.')
+    expect(sim.dados.financeiroCaixa.listar(id, 'suprimento').map((m) => m.id)).toEqual([salvo.registro.id])
+  })
+
   it('a movement cancelled at the back office is listed as inactive', async () => {
     const { id } = await caixaAbertoNosDois(sim)
     const m = await movimentoCaixaService.registrar('sangria', id, { pessoa_id: 4, valor: 10, obs: 'x' })
