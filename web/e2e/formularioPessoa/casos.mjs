@@ -118,6 +118,18 @@ export const casos = {
     await toast(pagina, 'Pessoa atualizada com sucesso!')
   },
 
+  async '"Adicionar telefone" hands the focus to the new number; the phones, required, say so'({ pagina, abrir }) {
+    await abrirPessoa(pagina, abrir)
+    const antes = await pagina.locator('[data-telefone] [data-fone]').count()
+    await pagina.getByRole('button', { name: 'Adicionar telefone' }).focus()
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await pagina.locator('[data-telefone] [data-fone]').count()) === antes + 1)
+    await ate(() => pagina.evaluate(() => { const c = document.querySelectorAll('[data-telefone] [data-fone]'); return document.activeElement === c[c.length - 1] }))
+    await pagina.keyboard.type('11987654321')
+    igual(await pagina.locator('[data-telefone] [data-fone]').last().inputValue(), '(11) 98765-4321')
+    igual(await pagina.getByRole('heading', { name: 'Telefones' }).textContent(), 'Telefones *')
+  },
+
   async 'a company typed with its capital as "1.500,00" is saved with the capital as a decimal text'({ pagina, abrir }) {
     await abrirPessoa(pagina, abrir)
     await pagina.locator('[data-aba="empresas"]').click()

@@ -169,6 +169,8 @@ export const casos = {
     await abrir('?c=configuracao')
     await pagina.waitForSelector('[data-estado-lista=vazia]')
     mesmo((await pagina.locator('[data-campo=impressoraEscPos]').innerText()).trim(), 'Nenhuma')
+    // the printer box opens with the focus, so the keyboard starts where a new terminal does
+    mesmo(await pagina.evaluate(() => document.activeElement?.getAttribute('data-campo')), 'impressoraEscPos')
     await captura(pagina, 'configuracao')
   },
 }

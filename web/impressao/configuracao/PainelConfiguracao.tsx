@@ -86,6 +86,13 @@ export function PainelConfiguracao({ aoSair }: PainelConfiguracaoProps) {
   const emSalvamento = useRef(false)
   const aoEnter = useEnterComoTab()
 
+  // The printer is what a new terminal sets up first: its box opens with the focus.
+  const painel = useRef<HTMLDivElement>(null)
+  useEffect(() => {
+    const ativo = document.activeElement
+    if (!ativo || ativo === document.body) painel.current?.querySelector<HTMLElement>('[data-foco-inicial]')?.focus()
+  }, [])
+
   useEffect(() => {
     let vivo = true
     void impressao.disponiveis().then((l) => {
@@ -122,7 +129,7 @@ export function PainelConfiguracao({ aoSair }: PainelConfiguracaoProps) {
   const semLista = lista !== null && lista.filas.length === 0 && lista.portas.length === 0
 
   return (
-    <div className="flex h-full min-h-0 flex-col" data-tela="configuracao">
+    <div ref={painel} className="flex h-full min-h-0 flex-col" data-tela="configuracao">
       <div className="min-h-0 flex-1 overflow-y-auto p-4" onKeyDown={aoEnter}>
         <div className="mx-auto grid max-w-6xl gap-4 lg:grid-cols-2">
           <Secao titulo={t('config.operacao')}>

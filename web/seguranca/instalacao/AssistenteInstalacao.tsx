@@ -98,8 +98,10 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
   const indice = passosInstalacao.indexOf(passo)
   const ultimo = indice === passosInstalacao.length - 1
 
+  // A step without a field (the summary) gives the focus to its button, so Enter goes on there too.
+  const botaoProximo = useRef<HTMLButtonElement>(null)
   useEffect(() => {
-    primeiroCampo()?.focus()
+    ;(primeiroCampo() ?? botaoProximo.current)?.focus()
   }, [passo])
 
   async function preparar(empresa: number) {
@@ -121,13 +123,18 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
     await aoConcluir()
   }
 
+  // A second Enter while a step is still on its way (the sign-in, the registration) is
+  // dropped, as the disabled button drops a second click.
+  const emCurso = useRef(false)
   async function proximo() {
+    if (emCurso.current) return
     const erro = validarPassoInstalacao(passo, { usuario, senha, empresaId, nome, registro })
     if (erro) {
       setMensagem(t(erro))
       primeiroCampo()?.focus()
       return
     }
+    emCurso.current = true
     setOcupado(true)
     setMensagem(null)
     try {
@@ -155,6 +162,7 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
     } catch (e) {
       setMensagem(textoDoErro(e, t('instalacao.falhaCadastro')))
     } finally {
+      emCurso.current = false
       setOcupado(false)
     }
   }
@@ -169,6 +177,18 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
       e.preventDefault()
       void proximo()
     }
+  }
+
+  // On the choice steps Enter goes on from any field, as on the text steps; Space still
+  // toggles a switch and opens a list. An open list and the buttons keep their own Enter.
+  const enterAvanca = (e: React.KeyboardEvent) => {
+    if (e.key !== 'Enter' || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey || passo === 'credenciais') return
+    const alvo = e.target as HTMLElement
+    if (!corpo.current?.contains(alvo) || alvo.getAttribute('aria-expanded') === 'true' || alvo.tagName === 'TEXTAREA') return
+    if (alvo.tagName === 'BUTTON' && !alvo.matches('[role=combobox], [role=switch], [role=radio], [role=checkbox]')) return
+    e.preventDefault()
+    e.stopPropagation()
+    void proximo()
   }
 
   let conteudo: ReactNode = null
@@ -288,7 +308,9 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
             ))}
           </div>
         </header>
-        <div ref={corpo}>{conteudo}</div>
+        <div ref={corpo} onKeyDownCapture={enterAvanca}>
+          {conteudo}
+        </div>
         {mensagem && (
           <p role="alert" data-testid="mensagem-instalacao" className="rounded-md border border-destructive/40 bg-destructive/10 px-3 py-2 text-sm text-destructive">
             {mensagem}
@@ -298,7 +320,7 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
           <Button variant="outline" onClick={voltar} disabled={ocupado || indice === 0} data-testid="voltar">
             {t('instalacao.voltar')}
           </Button>
-          <Button onClick={() => void proximo()} disabled={ocupado} data-testid="proximo">
+          <Button ref={botaoProximo} onClick={() => void proximo()} disabled={ocupado} data-testid="proximo">
             {ocupado && <LoaderCircle className="size-4 animate-spin" />}
             {ultimo ? t('instalacao.concluir') : t('instalacao.proximo')}
           </Button>

@@ -1,5 +1,6 @@
 // The screen without an open sale: whether selling is allowed, how to start, and the
 // keys that work without a sale.
+import { useEffect, useRef } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Button, Kbd } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
@@ -20,6 +21,14 @@ export function TelaLivre({ caixa, layout, vendaLiberada, aoNovaVenda, aoExecuta
   const selo = caixa ? seloDoCaixa(caixa.estado) : null
   const operaCaixa = !!caixa && caixa.estado !== 'nao-opera'
   const atalhos = atalhosDaTelaVazia({ layout, operaCaixa })
+  // With the register closed the one way on is opening it: the button takes the focus once
+  // it can be used, so Enter opens the dialog (unless something else already holds the focus).
+  const abrirCaixa = useRef<HTMLButtonElement>(null)
+  const podeAbrir = !vendaLiberada && !!caixa
+  useEffect(() => {
+    const ativo = document.activeElement
+    if (podeAbrir && (!ativo || ativo === document.body)) abrirCaixa.current?.focus()
+  }, [podeAbrir])
   return (
     <div className="flex h-full flex-col items-center justify-center gap-6 overflow-y-auto p-6" data-testid="tela-livre">
       {vendaLiberada && selo ? (
@@ -37,7 +46,7 @@ export function TelaLivre({ caixa, layout, vendaLiberada, aoNovaVenda, aoExecuta
           {t('checkout.acoes.novaVenda')} <Kbd>F5</Kbd>
         </Button>
       ) : (
-        <Button size="lg" disabled={!caixa} onClick={() => aoExecutar('abrirCaixa')} data-testid="botao-abrir-caixa">
+        <Button ref={abrirCaixa} size="lg" disabled={!caixa} onClick={() => aoExecutar('abrirCaixa')} data-testid="botao-abrir-caixa">
           {t('checkout.acoes.abrirCaixa')}
         </Button>
       )}
@@ -50,10 +59,11 @@ export function TelaLivre({ caixa, layout, vendaLiberada, aoNovaVenda, aoExecuta
               tabIndex={-1}
               className={juntarClasses('flex items-center gap-2 rounded-md border bg-card px-3 py-2 text-left text-sm hover:bg-muted')}
               onClick={() => aoExecutar(a.acao)}
+              title={t(`checkout.acoes.${a.acao}`)}
               data-acao={a.acao}
             >
               <Kbd>{a.atalho}</Kbd>
-              <span className="truncate">{t(`checkout.acoes.${a.acao}`)}</span>
+              <span className="min-w-0 truncate">{t(`checkout.acoes.${a.acao}`)}</span>
             </button>
           ))}
         </div>

@@ -1,7 +1,7 @@
 // The tabs of the person form below the identification block. Every value lands in the
 // working copy and reaches the back office only with the save.
 import { ExternalLink, File as IconeArquivo, FileArchive, FileImage, FileSpreadsheet, FileText, GripVertical, Loader2, Plus, Trash2 } from 'lucide-react'
-import { useRef, useState, type ReactNode } from 'react'
+import { useEffect, useRef, useState, type ReactNode } from 'react'
 import { anexo } from '../../../dados/anexo'
 import { mascararDocumentoDigitado, mascararTelefoneDigitado, somenteDigitos } from '../../../shell/documentos'
 import { useTraducao } from '../../../shell/i18n'
@@ -179,6 +179,15 @@ export function AbasPessoa(p: PropsAbas) {
       <Trash2 className="size-4 text-destructive" />
     </Button>
   )
+  // The number of a phone just added takes the focus, so typing it follows the button.
+  const focarNovoTelefone = useRef(false)
+  const telefones = d.telefones.length
+  useEffect(() => {
+    if (!focarNovoTelefone.current) return
+    focarNovoTelefone.current = false
+    const campos = document.querySelectorAll<HTMLInputElement>('[data-telefone] input[data-fone]')
+    campos[campos.length - 1]?.focus()
+  }, [telefones])
   const ativasCom = (lista: Lista) => (d[lista] as Linha[]).map((l, i) => ({ l, i })).filter(({ l }) => ativa(l))
   const lista = (nome: string) => p.listas[nome] ?? []
   const criar = (tipoOpcao: TipoOpcao, nome: string) => (texto: string) => p.criarOpcao(tipoOpcao, nome, texto)
@@ -196,7 +205,9 @@ export function AbasPessoa(p: PropsAbas) {
 
       <TabsContent value="contato" className="grid grid-cols-1 gap-4 lg:grid-cols-2">
         <div className="flex flex-col gap-2">
-          <h3 className="font-medium">Telefones</h3>
+          <h3 className="font-medium">
+            Telefones<span className="text-destructive"> *</span>
+          </h3>
           {ativasCom('telefones').length === 0 && <Vazio texto={t('pessoas.nenhumTelefone')} />}
           {ativasCom('telefones').map(({ l, i }) => (
             <div key={i} className="flex items-center gap-2" data-telefone={i} title={p.opcoesDdi.find((o) => o.value === String(l.codigo_pais))?.description}>
@@ -215,7 +226,13 @@ export function AbasPessoa(p: PropsAbas) {
               <BotaoRemover onClick={() => remover('telefones', i, 'telefone')} />
             </div>
           ))}
-          <Adicionar rotulo="Adicionar telefone" onClick={() => acrescentar('telefones', { fone: '', codigo_pais: '55', contato: '' })} />
+          <Adicionar
+            rotulo="Adicionar telefone"
+            onClick={() => {
+              acrescentar('telefones', { fone: '', codigo_pais: '55', contato: '' })
+              focarNovoTelefone.current = true
+            }}
+          />
         </div>
         <div className="flex flex-col gap-2">
           <h3 className="font-medium">E-mails</h3>
