@@ -17,7 +17,8 @@ import { gzipSync } from 'node:zlib'
 const raiz = join(dirname(fileURLToPath(import.meta.url)), '../..')
 const { Ambiente, ate } = await import(join(raiz, 'tests/ambiente.mjs'))
 const rodadas = Number(process.argv[2] ?? 5)
-const LINHAS = 200000
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): a batch of 20,000 rows.
+const LINHAS = process.env.LUMENO_BENCH_CURTO === '1' ? 20000 : 200000
 
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)]
 const fmt = (ms) => ms.toFixed(2) + ' ms'

@@ -13,8 +13,10 @@ const exigir = createRequire(new URL('../../web/package.json', import.meta.url))
 const Decimal = exigir('decimal.js') as typeof import('decimal.js').default
 const D = Decimal.clone({ precision: 40, rounding: Decimal.ROUND_HALF_UP })
 
-const N = 20000
-const RODADAS = 15
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): small data and few rounds, figures not judged.
+const curto = process.env.LUMENO_BENCH_CURTO === '1'
+const N = curto ? 2000 : 20000
+const RODADAS = curto ? 3 : 15
 
 let semente = 2026
 function aleatorio(): number {
@@ -97,4 +99,4 @@ console.log(`decimais.ts: ${mN.toFixed(2)} ms   decimal.js: ${mR.toFixed(2)} ms`
 console.log(`razão decimal.js ÷ decimais.ts: ${razao.toFixed(2)} (meta: ≥ 1,00)`)
 console.log(`resultados diferentes de decimal.js: ${diferencas}`)
 if (diferencas > 0) process.exitCode = 2
-else if (razao < 1) process.exitCode = 1
+else if (razao < 1 && !curto) process.exitCode = 1

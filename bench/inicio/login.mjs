@@ -7,12 +7,15 @@
 // first answers enabled (polled through WebDriver every few ms). The reference is a bare
 // WebKitGTK window painting a static page (bench/janela_nua), spawn to exit, in the same
 // run and display; both start with the web view's storage and caches emptied.
-//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (not part of CI)
+//   LUMENO_BUILD=<build> bench/inicio/login.mjs [rodadas=5] [--detalhe]   (CI: once, bench/executar-curto)
 // --detalhe also prints, for the last start, when the page began loading and every request
 // the page made before the form answered (host commands and back-office calls alike), so
 // the time can be laid against the boot's steps. Each start also reports the processor
 // time the program and its web processes had used when the form answered: on a shared,
 // busy machine the wall times swing with the load, the work done much less.
+// Memory: the peak resident size of the largest process of the program's tree (the
+// program or one of its web processes) 3 s after the form answers, against the peak of
+// the bare window's largest process over its whole run, in the same run.
 import { spawn } from 'node:child_process'
 import { readdirSync, readFileSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
@@ -47,9 +50,8 @@ function processoDoPrograma(programa) {
   return null
 }
 
-// Processor time (user + system, ms) of a process and all its descendants, and the
-// threads that took 50 ms or more, for --detalhe.
-function processadorDaArvore(raiz) {
+// Each process of a tree: its pid, descendants included.
+function arvore(raiz) {
   const paiDe = new Map()
   for (const d of readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue
@@ -58,11 +60,17 @@ function processadorDaArvore(raiz) {
       paiDe.set(Number(d), Number(st.slice(st.lastIndexOf(')') + 2).split(' ')[1]))
     } catch {}
   }
-  const arvore = [raiz]
-  for (let i = 0; i < arvore.length; i++) for (const [p, pai] of paiDe) if (pai === arvore[i]) arvore.push(p)
+  const todos = [raiz]
+  for (let i = 0; i < todos.length; i++) for (const [p, pai] of paiDe) if (pai === todos[i]) todos.push(p)
+  return todos
+}
+
+// Processor time (user + system, ms) of a process and all its descendants, and the
+// threads that took 50 ms or more, for --detalhe.
+function processadorDaArvore(raiz) {
   let total = 0
   const linhas = []
-  for (const p of arvore) {
+  for (const p of arvore(raiz)) {
     try {
       const processo = readFileSync(`/proc/${p}/comm`, 'utf8').trim()
       for (const t of readdirSync(`/proc/${p}/task`)) {
@@ -85,12 +93,33 @@ function esfriar(amb) {
   } catch {}
 }
 
+// The largest peak resident size (VmHWM, MiB) among a tree's processes.
+function maiorPico(raiz) {
+  let maior = 0
+  for (const p of arvore(raiz)) {
+    try {
+      const kb = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${p}/status`, 'utf8'))?.[1] ?? 0)
+      maior = Math.max(maior, kb / 1024)
+    } catch {}
+  }
+  return maior
+}
+
 async function janelaNua(amb) {
   const t0 = process.hrtime.bigint()
   const filho = spawn(join(build, 'bench/janela_nua'), [], { env: amb.env, stdio: 'ignore' })
-  const codigo = await new Promise((ok) => filho.once('exit', ok))
+  let saiu = false
+  const fim = new Promise((ok) => filho.once('exit', (c) => ((saiu = true), ok(c))))
+  // the peaks only grow: the last reading before the exit is the run's peak, give or take
+  // the last few milliseconds
+  let memoria = 0
+  while (!saiu) {
+    memoria = Math.max(memoria, maiorPico(filho.pid))
+    await esperar(15)
+  }
+  const codigo = await fim
   if (codigo !== 0) throw new Error('janela_nua saiu com ' + codigo)
-  return Number(process.hrtime.bigint() - t0) / 1e6
+  return { ms: Number(process.hrtime.bigint() - t0) / 1e6, memoria }
 }
 
 // The page's own timeline: navigation start and each request, in ms after the process start.
@@ -137,10 +166,12 @@ try {
   await fechar()
 
   await janelaNua(amb) // the font cache, once
-  const r = { nua: [], lumeno: [], processador: [] }
+  const r = { nua: [], lumeno: [], processador: [], memoriaNua: [], memoria: [] }
   for (let i = 0; i < rodadas; i++) {
     esfriar(amb)
-    r.nua.push(await janelaNua(amb))
+    const nua = await janelaNua(amb)
+    r.nua.push(nua.ms)
+    r.memoriaNua.push(nua.memoria)
     esfriar(amb)
     await amb.sessao(programa)
     const pid = processoDoPrograma(programa)
@@ -160,12 +191,17 @@ try {
     r.processador.push(cpu.total)
     if (detalhe && i === rodadas - 1) console.log(`  processador por linha de execução (ms): ${cpu.linhas.join(', ')}`)
     if (detalhe && i === rodadas - 1) await detalhar(inicio, pronto, passos)
+    await esperar(Math.max(0, pronto + 3000 - Date.now()))
+    r.memoria.push(maiorPico(pid))
     await fechar()
   }
   const a = mediana(r.lumeno), b = mediana(r.nua)
   console.log(`início a frio até o login interativo (mediana de ${rodadas}): lumeno ${a.toFixed(0)} ms, janela nua ${b.toFixed(0)} ms, razão ${(a / b).toFixed(2)}`)
   console.log(`  sem a espera fixa de ${ESPERA_DO_PAINEL} ms após o boot: lumeno ${(a - ESPERA_DO_PAINEL).toFixed(0)} ms, razão ${((a - ESPERA_DO_PAINEL) / b).toFixed(2)}`)
   console.log(`  lumeno: ${r.lumeno.map((x) => x.toFixed(0)).join(', ')} ms; janela nua: ${r.nua.map((x) => x.toFixed(0)).join(', ')} ms`)
+  const m = mediana(r.memoria), mn = mediana(r.memoriaNua)
+  console.log(`memória do maior processo 3 s após o formulário (pico, mediana): lumeno ${m.toFixed(0)} MiB, janela nua ${mn.toFixed(0)} MiB, razão ${(m / mn).toFixed(2)}`)
+  console.log(`  lumeno: ${r.memoria.map((x) => x.toFixed(0)).join(', ')} MiB; janela nua: ${r.memoriaNua.map((x) => x.toFixed(0)).join(', ')} MiB`)
   console.log(`  processador do programa e dos seus processos até o formulário: mediana ${mediana(r.processador)} ms (${r.processador.join(', ')})`)
 } finally {
   await amb.encerrar()

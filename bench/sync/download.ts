@@ -31,6 +31,18 @@ async function principal(): Promise<void> {
   const host = await iniciarHostDeTeste()
   const pasta = mkdtempSync(join(tmpdir(), 'lumeno-bench-download-'))
   ligarCanal(host)
+  // Where the download's time goes, by native command.
+  const porComando = new Map<string, number>()
+  const canal = (globalThis as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
+  const invocar = canal.invoke.bind(canal)
+  canal.invoke = async (nome, args) => {
+    const t = performance.now()
+    try {
+      return await invocar(nome, args)
+    } finally {
+      porComando.set(nome, (porComando.get(nome) ?? 0) + performance.now() - t)
+    }
+  }
   ajustes.baseApi = sim.url
   try {
     await ddl.sincronizarEstrutura()
@@ -58,6 +70,7 @@ async function principal(): Promise<void> {
     const ociosoWeb = residenteKb('self')
     zerarPico(host.pid)
     zerarPico('self')
+    porComando.clear()
     const t0 = performance.now()
     await download.sincronizar()
     const tDownload = performance.now() - t0
@@ -78,6 +91,8 @@ async function principal(): Promise<void> {
     console.log(`  acima do ocioso: host ${mb(picoHost - ociosoHost)} (ocioso ${mb(ociosoHost)}), processo web ${mb(picoWeb - ociosoWeb)} (ocioso ${mb(ociosoWeb)})`)
     console.log(`referência zcat | sqlite3: ${seg.toFixed(2)} s, pico ${mb(picoRefKb)}; ${refN} produtos`)
     console.log(`razão tempo download / referência: ${(tDownload / 1000 / seg).toFixed(2)}`)
+    const maiores = [...porComando].sort((a, b) => b[1] - a[1]).slice(0, 4)
+    console.log(`  comandos nativos do download: ${maiores.map(([c, ms]) => `${c} ${(ms / 1000).toFixed(2)} s`).join(', ')}`)
   } finally {
     sim.parar()
     await host.parar()

@@ -44,6 +44,8 @@ function medir(linhas: LinhaVenda[]): number {
   reprecificarVenda(linhas, { clienteNoClube: false, atacarejo: null, semCashback: false })
   return performance.now() - t0
 }
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): few rounds, figures not judged.
+const RODADAS = process.env.LUMENO_BENCH_CURTO === '1' ? 3 : 15
 const mediana = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
 
 const com = venda(true)
@@ -53,12 +55,12 @@ const primeiroCom = medir(com)
 for (let i = 0; i < 3; i++) medir(sem), medir(com)
 const tSem: number[] = []
 const tCom: number[] = []
-for (let i = 0; i < 15; i++) {
+for (let i = 0; i < RODADAS; i++) {
   tSem.push(medir(sem))
   tCom.push(medir(com))
 }
 const [s, c] = [mediana(tSem), mediana(tCom)]
 const [sMin, cMin] = [Math.min(...tSem), Math.min(...tCom)]
-console.log(`re-pricing 950 lines, 50 campaigns: ${c.toFixed(0)} ms; without campaigns: ${s.toFixed(0)} ms; ratio ${(c / s).toFixed(1)} (medians of 15 after warm-up)`)
+console.log(`re-pricing 950 lines, 50 campaigns: ${c.toFixed(0)} ms; without campaigns: ${s.toFixed(0)} ms; ratio ${(c / s).toFixed(1)} (medians of ${RODADAS} after warm-up)`)
 console.log(`quickest runs: ${cMin.toFixed(0)} ms and ${sMin.toFixed(0)} ms; ratio ${(cMin / sMin).toFixed(1)}`)
 console.log(`first runs, before warm-up: ${primeiroCom.toFixed(0)} ms and ${primeiroSem.toFixed(0)} ms`)

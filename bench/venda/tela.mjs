@@ -7,7 +7,12 @@
 // next frame after it. The SQL of each scan is replayed afterwards in the sqlite3 shell on
 // a copy of the database taken before the first scan, to split the host's time into SQL
 // and channel.
-//   LUMENO_BUILD=<build> bench/venda/tela.mjs [scans=200]      (not part of CI)
+//   LUMENO_BUILD=<build> bench/venda/tela.mjs [scans=200]
+// --venda-longa [linhas=310]: one sale that grows to that many lines instead (no new tab,
+// every scan counted), and the p95 of Enter to row painted over its last 50 lines
+// (261–310) against lines 11–60, as a ratio: what a scan costs late in a long sale
+// against early in it. Fewer lines shrink both windows alike.
+// LUMENO_BENCH_CURTO=1 (bench/executar-curto): 5,000 products.
 // LUMENO_BENCH_PERFIL=1 also samples the page's JavaScript during the counted scans (the
 // web view's own sampling profiler) and prints, stage by stage, where the JS went.
 import { execFileSync, spawnSync } from 'node:child_process'
@@ -16,10 +21,17 @@ import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
 
-const BIPES = Number(process.argv[2] ?? 200)
-const AQUECIMENTO = 10
-const POR_VENDA = 20
-const PRODUTOS = 200_000
+const args = process.argv.slice(2)
+const longa = args.includes('--venda-longa')
+const numero = args.find((a) => /^\d+$/.test(a))
+const BIPES = Number(numero ?? (longa ? 310 : 200))
+// In the long sale the first lines are the warm-up, left out of both windows.
+const AQUECIMENTO = longa ? 0 : 10
+const POR_VENDA = longa ? Infinity : 20
+const PRODUTOS = process.env.LUMENO_BENCH_CURTO === '1' ? 5_000 : 200_000
+// The long sale's windows of lines (1-based): 11–60 and the last 50 for 310 lines.
+const JANELA = Math.max(1, Math.min(50, Math.floor((BIPES - 10) / 2)))
+const janelas = { inicio: [11, 10 + JANELA], fim: [BIPES - JANELA + 1, BIPES] }
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 
 const quantil = (xs, q) => {
@@ -300,7 +312,11 @@ try {
   const soma = (k) => linhasDe.reduce((a, l) => a + l[k], 0)
   const doEnter = soma('doEnter')
   const fmt = (x) => x.toFixed(1)
-  console.log(`${medidas.length} scans (after ${AQUECIMENTO} warm-up), ${PRODUTOS} products, a new tab every ${POR_VENDA} scans`)
+  console.log(
+    longa
+      ? `one sale of ${medidas.length} lines, ${PRODUTOS} products`
+      : `${medidas.length} scans (after ${AQUECIMENTO} warm-up), ${PRODUTOS} products, a new tab every ${POR_VENDA} scans`,
+  )
   console.log(`first key to row painted: p50 ${fmt(quantil(linhasDe.map((l) => l.total), 0.5))} ms, p95 ${fmt(quantil(linhasDe.map((l) => l.total), 0.95))} ms`)
   console.log(`Enter to row painted:     p50 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.5))} ms, p95 ${fmt(quantil(linhasDe.map((l) => l.doEnter), 0.95))} ms`)
   console.log(`keys of the burst (first key to Enter, as the page saw them): p50 ${fmt(quantil(linhasDe.map((l) => l.teclas), 0.5))} ms`)
@@ -323,6 +339,15 @@ try {
   const porPosicao = []
   for (const l of linhasDe) l.intervalos.forEach((v, i) => (porPosicao[i] ??= []).push(v))
   console.log(`JS before each call (mean ms; Enter to the first call, then each reply to the next call): ${porPosicao.map((xs) => fmt(xs.reduce((a, b) => a + b, 0) / xs.length)).join(', ')}`)
+  if (longa) {
+    // Line n is scan n - 1: nothing was left out before the first.
+    const janela = ([de, ate]) => linhasDe.slice(de - 1, ate).map((l) => l.doEnter)
+    const [cedo, tarde] = [janela(janelas.inicio), janela(janelas.fim)]
+    const nome = ([de, ate]) => `lines ${de}–${ate}`
+    console.log(`Enter to row painted, ${nome(janelas.inicio)}: p50 ${fmt(quantil(cedo, 0.5))} ms, p95 ${fmt(quantil(cedo, 0.95))} ms`)
+    console.log(`Enter to row painted, ${nome(janelas.fim)}: p50 ${fmt(quantil(tarde, 0.5))} ms, p95 ${fmt(quantil(tarde, 0.95))} ms`)
+    console.log(`ratio of the p95s (${nome(janelas.fim)} / ${nome(janelas.inicio)}): ${(quantil(tarde, 0.95) / quantil(cedo, 0.95)).toFixed(2)}`)
+  }
   console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_DISABLE_DMABUF_RENDERER=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
   if (amostras) imprimirPerfil(amostras, marcaDoPerfil, medidas)

@@ -19,9 +19,15 @@ unsigned threads_da_faixa(Faixa faixa) {
     return 1;
 }
 
+unsigned maximo_da_faixa(Faixa faixa) {
+    // Far above the twelve pictures and the logo the page fetches at once.
+    if (faixa == Faixa::Downloads) return std::max(64u, threads_da_faixa(faixa));
+    return threads_da_faixa(faixa);
+}
+
 FaixasDeTrabalho::FaixasDeTrabalho() {
     for (std::size_t i = 0; i < kQuantidadeDeFaixas; ++i)
-        filas_[i] = std::make_unique<FilaDeTarefas>(threads_da_faixa(Faixa(i)));
+        filas_[i] = std::make_unique<FilaDeTarefas>(threads_da_faixa(Faixa(i)), maximo_da_faixa(Faixa(i)));
 }
 
 void FaixasDeTrabalho::postar(Faixa faixa, std::function<void()> tarefa) {

@@ -25,8 +25,12 @@ enum class Faixa : std::size_t {
 };
 inline constexpr std::size_t kQuantidadeDeFaixas = std::size_t(Faixa::Geral) + 1;
 
-// Threads of each lane; the download lane gets max(4, cores).
+// Threads each lane starts with; the download lane gets max(4, cores).
 unsigned threads_da_faixa(Faixa faixa);
+// The most threads a lane grows to. A download holds its thread for as long as its server
+// keeps it waiting (up to the download's own limit), so that lane adds a thread for any
+// download that would otherwise queue behind stalled ones; the others stay fixed.
+unsigned maximo_da_faixa(Faixa faixa);
 
 class FaixasDeTrabalho {
 public:

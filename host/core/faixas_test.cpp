@@ -107,6 +107,44 @@ TEST_F(Faixas, DozeDownloadsParadosNaoAtrasamATransacao) {
               (std::vector<std::string>{"iniciar", "executar", "confirmar"}));
 }
 
+TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
+    // Eight servers that accept and then say nothing, asked first so that they take the
+    // lane's threads; then 192 pictures and the logo from a server that answers at once.
+    // Every good one must be answered before any stalled one reaches its limit.
+    std::vector<std::unique_ptr<imagens::teste::ServidorTeste>> mudos;
+    for (int i = 0; i < 8; ++i) {
+        mudos.push_back(std::make_unique<imagens::teste::ServidorTeste>());
+        mudos.back()->rota("/mudo", {{"", 60s}});
+    }
+    imagens::teste::ServidorTeste bom;
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR-corpo-do-teste";
+    bom.rota("/png", imagens::teste::resposta(200, png));
+    ajustes->limite_imagem = 20s;
+    ajustes->limite_logo = 20s;
+    for (int i = 0; i < 8; ++i)
+        chamar("parado", "img_baixar", {{"produtoId", 1}, {"arquivo", "p" + std::to_string(i) + ".png"},
+                                        {"url", mudos[i]->url("/mudo")}});
+    for (int i = 0; i < 192; ++i)
+        chamar("bom", "img_baixar", {{"produtoId", 2 + i % 24}, {"arquivo", "b" + std::to_string(i) + ".png"},
+                                     {"url", bom.url("/png")}});
+    chamar("logo", "logo_baixar", {{"url", bom.url("/png")}});
+
+    auto r = esperar(193, 120s);
+    ASSERT_GE(r.size(), 193u);
+    std::map<std::string, int> primeiros;
+    for (std::size_t i = 0; i < 193; ++i) ++primeiros[r[i]];
+    EXPECT_EQ(primeiros, (std::map<std::string, int>{{"bom", 192}, {"logo", 1}}))
+        << "a good download waited behind a stalled one";
+    // The stalled ones end at their own limit, each with its failure.
+    r = esperar(201, 120s);
+    ASSERT_EQ(r.size(), 201u);
+    for (std::size_t i = 193; i < 201; ++i) EXPECT_EQ(r[i].rfind("parado: rede: ", 0), 0u) << r[i];
+    std::size_t arquivos = 0;
+    for (const auto& p : fs::recursive_directory_iterator(base / "img"))
+        if (p.is_regular_file() && p.path().extension() == ".png") ++arquivos;
+    EXPECT_EQ(arquivos, 192u);
+}
+
 TEST_F(Faixas, QuatroPdfsPenduradosNaoParamTransacaoNemImpressaoCrua) {
     // The PDF printing program beside the executable waits until the test lets it go.
     const fs::path programa = base / "SumatraPDF.exe";

@@ -50,10 +50,11 @@ int vigiar(void*) {
 Status preparar(sqlite3* db, const OpcoesDeConexao& op) {
     sqlite3_busy_timeout(db, int(op.espera_ocupado.count()));
     // SQLite's own guidance for SQL it cannot trust: the schema cannot be written
-    // around, functions named in it run only when harmless, no extension is loaded
-    // and no tokenizer pointer is taken or handed out.
+    // around, no extension is loaded and no tokenizer pointer is taken or handed out.
+    // The schema stays trusted: the people search keeps its full-text index through
+    // triggers, which an untrusted schema may not write; what a trigger could call that
+    // reaches outside is refused on its own (extensions, fts3_tokenizer, ATTACH).
     const int opcoes[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
-                             {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
                              {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
                              {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}};
     for (const auto& [opcao, valor] : opcoes) {

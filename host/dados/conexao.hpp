@@ -3,7 +3,7 @@
 // work and waits for the answer. A pool lends each connection to one caller at a time.
 // Every connection runs in WAL mode with synchronous=FULL and a busy time-out, and is
 // hardened as SQL from outside needs it (the back office's batches, the page's SQL):
-// defensive mode, no trusted schema, no extensions nor fts3 tokenizer pointers, no
+// defensive mode, no extensions nor fts3 tokenizer pointers, no
 // other database attached, none of the pragmas that reach outside the file or change
 // how the shared connections write, and a time limit on every statement.
 #pragma once

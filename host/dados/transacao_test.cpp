@@ -221,7 +221,7 @@ namespace {
 TEST_F(Slot, AcessoSqlSoNoBancoDoTerminalENenhumaConexaoAnexaArquivos) {
     auto& plugin = servicos.obter<ConexoesDoPlugin>();
     const std::string intruso = (pasta / "intruso.db").string();
-    for (const std::string outro : {"sqlite:" + intruso, endereco() + "?mode=memory", endereco() + "-wal",
+    for (const std::string& outro : {"sqlite:" + intruso, endereco() + "?mode=memory", endereco() + "-wal",
                                     "sqlite:" + (pasta / "db" / "." / "data.db").string()}) {
         auto r = plugin.carregar(servicos, outro);
         ASSERT_FALSE(r.ok()) << outro;

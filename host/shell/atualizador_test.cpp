@@ -123,7 +123,7 @@ struct Entrada {
     std::string conteudo;
     char tipo = '0';
     unsigned modo = 0644;
-    std::string ligacao;
+    std::string ligacao = {};
 };
 
 std::string tar(const std::vector<Entrada>& entradas) {

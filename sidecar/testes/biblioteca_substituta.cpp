@@ -14,7 +14,8 @@
 namespace {
 int instancia = 0;
 int inicializada = 0;
-std::int32_t escrever(char* buffer, std::int32_t* tamanho, const char* texto) {
+// the variant without the optional exports writes no text
+[[maybe_unused]] std::int32_t escrever(char* buffer, std::int32_t* tamanho, const char* texto) {
     std::int32_t n = std::int32_t(std::strlen(texto));
     if (n > *tamanho) return -1;
     std::memcpy(buffer, texto, size_t(n));

@@ -5,8 +5,9 @@
 // store, series, brand, grade). The returns recorded against a sale are kept here too,
 // so what is still returnable is always the sold quantity minus what came back.
 //
-// A sale's `codigo` is the code printed under the receipt's barcode: the series in 3
-// digits and the number in 5 (series 1, number 123 → "00100123").
+// A sale's `codigo` is the code printed under the receipt's barcode: the series id in 3
+// digits and the number in 5 (series 1, number 123 → "00100123"). It is the series' id,
+// not its text: a terminal's series "1" may well be the back office's series 4.
 
 const centavos = (v) => Math.round(Number(v ?? 0) * 100)
 const reais = (c) => (c / 100).toFixed(2)
@@ -141,7 +142,7 @@ export function criarLivroDeVendas({ dados, diario, agoraS }) {
       ...v,
       n_modelo_documento_abreviado: abreviado,
       n_serie: v.n_serie ?? serie(v.serie_id),
-      codigo: codigoDaVenda(v.n_serie ?? serie(v.serie_id), v.documento),
+      codigo: codigoDaVenda(v.serie_id, v.documento),
       n_cliente: v.n_cliente ?? nomePessoa(v.cliente_id),
       n_vendedor: v.n_vendedor ?? nomePessoa(v.vendedor_id),
       n_unidade: v.n_unidade ?? unidade(v.empresa_id),

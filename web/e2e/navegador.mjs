@@ -3,7 +3,8 @@
 // with Vite into a temporary folder, served on 127.0.0.1, and each page's cases are
 // driven in Debian's Chromium through playwright-core; `abrir(consulta)` opens the case's
 // own page. `node e2e/navegador.mjs [filtro]` runs the cases whose "pagina: nome"
-// contains the filter. Prints "N passed, M failed" and exits non-zero on any failure.
+// contains the filter; `LUMENO_REPETIR=N` runs each chosen case N times (a case that fails
+// once in a while shows itself). Prints "N passed, M failed" and exits non-zero on any failure.
 import { createServer } from 'node:http'
 import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs'
 import { tmpdir } from 'node:os'
@@ -97,7 +98,10 @@ async function rodar(nome, { pagina: pastaDaPagina, fn }) {
 }
 try {
   // a few pages at once: each case has its own context, so they cannot see each other
-  const fila = Object.entries(casos).filter(([nome]) => !filtro || nome.includes(filtro))
+  const vezes = Math.max(1, Number(process.env.LUMENO_REPETIR) || 1)
+  const fila = Object.entries(casos)
+    .filter(([nome]) => !filtro || nome.includes(filtro))
+    .flatMap((caso) => Array.from({ length: vezes }, () => caso))
   const linhas = new Array(fila.length)
   let proximo = 0
   const trabalhador = async () => {

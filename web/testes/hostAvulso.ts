@@ -4,6 +4,7 @@
 // benchmarks start their host through this module; test files use hostDeTeste.ts.
 import { spawn, type ChildProcess } from 'node:child_process'
 import { mkdtempSync, rmSync } from 'node:fs'
+import { Agent, request } from 'node:http'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 
@@ -52,24 +53,40 @@ export async function iniciarHostDeTeste(
     })
   })
   const url = `http://127.0.0.1:${porta}`
-  const bruto = async (cmd: string, args: unknown = {}, bytes = false) => {
-    // A Uint8Array argument travels as the request's body, as the program's channel sends it.
-    const lista = !bytes && args !== null && typeof args === 'object' ? (args as Record<string, unknown>) : {}
-    const chave = Object.keys(lista).find((k) => lista[k] instanceof Uint8Array)
-    const r =
-      chave === undefined
-        ? await fetch(url + '/invocar', {
-            method: 'POST',
-            headers: { 'content-type': 'application/json' },
-            body: JSON.stringify({ cmd, args, bytes }),
+  // Plain node:http over kept-alive connections: a command costs the host's work and
+  // little more, where fetch spent about a millisecond of this process on each, which a
+  // benchmark of thousands of calls would count as the program's.
+  const agente = new Agent({ keepAlive: true })
+  const bruto = (cmd: string, args: unknown = {}, bytes = false) =>
+    new Promise<{ ok: boolean; valor: unknown }>((ok, falha) => {
+      // A Uint8Array argument travels as the request's body, as the program's channel sends it.
+      const lista = !bytes && args !== null && typeof args === 'object' ? (args as Record<string, unknown>) : {}
+      const chave = Object.keys(lista).find((k) => lista[k] instanceof Uint8Array)
+      const corpo =
+        chave === undefined ? Buffer.from(JSON.stringify({ cmd, args, bytes })) : (lista[chave] as Uint8Array)
+      const cabecalhos: Record<string, string | number> =
+        chave === undefined
+          ? { 'content-type': 'application/json' }
+          : { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) }
+      cabecalhos['content-length'] = corpo.byteLength
+      const pedido = request(
+        { host: '127.0.0.1', port: porta, path: '/invocar', method: 'POST', agent: agente, headers: cabecalhos },
+        (resposta) => {
+          const partes: Buffer[] = []
+          resposta.on('data', (d: Buffer) => partes.push(d))
+          resposta.on('end', () => {
+            try {
+              ok(JSON.parse(Buffer.concat(partes).toString('utf8')))
+            } catch (e) {
+              falha(e)
+            }
           })
-        : await fetch(url + '/invocar', {
-            method: 'POST',
-            headers: { 'x-lumeno-chamada': encodeURIComponent(JSON.stringify({ cmd, args: { ...lista, [chave]: undefined }, corpo: chave })) },
-            body: lista[chave] as Uint8Array<ArrayBuffer>,
-          })
-    return (await r.json()) as { ok: boolean; valor: unknown }
-  }
+          resposta.on('error', falha)
+        },
+      )
+      pedido.on('error', falha)
+      pedido.end(corpo)
+    })
   return {
     base,
     url,
@@ -78,6 +95,7 @@ export async function iniciarHostDeTeste(
     // The folder goes only once the host is gone: a host still finishing a log write
     // while it is removed would leave it non-empty and fail the file's clean-up.
     async parar() {
+      agente.destroy()
       if (filho.exitCode === null && filho.signalCode === null) {
         const saiu = new Promise<void>((ok) => filho.once('exit', () => ok()))
         filho.kill('SIGKILL')

@@ -183,7 +183,7 @@ export function registrar(roteador, contexto) {
       data_emissao: d.data_emissao,
       venda_id: d.venda_id,
       tipo_documento: v?.n_modelo_documento_abreviado ?? null,
-      serie_venda: v?.n_serie === null || v?.n_serie === undefined ? null : Number(v.n_serie),
+      serie_venda: v?.serie_id ?? null,
       n_documento_venda: v?.documento ?? null,
       empresa_venda_id: v?.empresa_id ?? null,
       empresa_devolucao_id: d.empresa_devolucao_id,

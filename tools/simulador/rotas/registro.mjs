@@ -1,6 +1,9 @@
 // A new terminal's registration: the short lists the installation wizard reads and
 // POST /general/pdv/new, which creates the terminal already released (status "A",
 // first download pending) for the installer's company and answers it with its token.
+// As the back office does, it also opens a fiscal series of its own for every document
+// the installer turned on and records the price tables allowed, so the terminal's next
+// data batch carries what it needs to sell.
 import { randomUUID } from 'node:crypto'
 
 const copia = (v) => JSON.parse(JSON.stringify(v))
@@ -14,11 +17,67 @@ const CONTAS = [
   { id: 2, descricao: 'CAIXA (ZELVOR BAIRRO)', ativo: true },
   { id: 3, descricao: 'BANCO DO BRASIL', ativo: true },
 ]
+const MODELO_DAV = 3
 const MODELOS = [
   { id: 2, descricao: 'NFC-e', abreviacao: 'NFCE', op_fiscal: true, uso_pdv: true, pais_id: 1, ativo: true },
   { id: 3, descricao: 'DAV', abreviacao: 'DAV', op_fiscal: false, uso_pdv: true, pais_id: null, ativo: true },
   { id: 4, descricao: 'Orçamento', abreviacao: 'ORC', op_fiscal: false, uso_pdv: true, pais_id: null, ativo: true },
 ]
+
+const ativos = (documentos) =>
+  (Array.isArray(documentos) ? documentos : []).filter((d) => d?.ativo === true && Number(d.modelo_documento_id) > 0).map((d) => Number(d.modelo_documento_id))
+
+/**
+ * One new series per document turned on (the DAV always among them), numbered after the
+ * company's series of that model, its count at 0. Answers Map<modelo, serie>.
+ */
+function abrirSeries(dados, pdv, documentos) {
+  const linhas = (dados.linhas.serie_fiscal ??= [])
+  const modelos = new Set([MODELO_DAV, ...ativos(documentos)])
+  const series = new Map()
+  for (const modelo of modelos) {
+    const daEmpresa = linhas.filter((s) => Number(s.empresa_id) === pdv.empresa_id && Number(s.modelo_documento_id) === modelo)
+    const serie = {
+      id: Math.max(0, ...linhas.map((s) => Number(s.id) || 0)) + 1,
+      pdv_id: pdv.id,
+      empresa_id: pdv.empresa_id,
+      modelo_documento_id: modelo,
+      serie: String(Math.max(0, ...daEmpresa.map((s) => Number(s.serie) || 0)) + 1),
+      documento: 0,
+      ativo: true,
+    }
+    linhas.push(serie)
+    series.set(modelo, serie)
+  }
+  return series
+}
+
+function permitirTabelas(dados, pdvId, tabelas) {
+  const linhas = (dados.linhas.pdv_tabelas_preco ??= [])
+  let proximo = Math.max(0, ...linhas.map((t) => Number(t.id) || 0))
+  for (const t of Array.isArray(tabelas) ? tabelas : [])
+    if (Number(t?.tabela_id) > 0) linhas.push({ id: ++proximo, pdv_id: pdvId, tabela_id: Number(t.tabela_id), permissao: t.permissao === true })
+}
+
+/** The terminal's documents as its settings screen reads them back, each with its series. */
+function documentosComSerie(modelos, documentos, series) {
+  const nomes = new Map(modelos.map((m) => [m.id, m]))
+  const pedidos = new Map((Array.isArray(documentos) ? documentos : []).map((d) => [Number(d.modelo_documento_id), d]))
+  if (!pedidos.has(MODELO_DAV)) pedidos.set(MODELO_DAV, { modelo_documento_id: MODELO_DAV, ativo: true })
+  return [...pedidos.keys()].map((m) => {
+    const nome = nomes.get(m)
+    const serie = series.get(m)
+    return {
+      modelo_documento_id: m,
+      ativo: m === MODELO_DAV || pedidos.get(m).ativo === true,
+      n_modelo: nome?.descricao ?? String(m),
+      n_modelo_abreviacao: nome?.abreviacao ?? '',
+      op_fiscal: nome?.op_fiscal === true,
+      serie: serie?.serie ?? null,
+      serie_id: serie?.id ?? null,
+    }
+  })
+}
 
 export function registrar(roteador, contexto) {
   const { dados, FalhaHttp } = contexto
@@ -60,6 +119,9 @@ export function registrar(roteador, contexto) {
         dataatualizacao: agora,
       }
       pdvs.push(registro)
+      const series = abrirSeries(dados, registro, documentos)
+      permitirTabelas(dados, id, tabelas)
+      contexto.documentosDoPdv?.set(id, documentosComSerie(listas.modelo_documento, documentos, series))
       contexto.pdvsRegistrados ??= []
       contexto.pdvsRegistrados.push({ registro: copia(registro), documentos, tabelas })
       return { status: 201, json: registro }

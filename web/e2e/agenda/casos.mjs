@@ -8,7 +8,7 @@
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ate as ateCurto } from '../espera.mjs'
 import { fotos } from '../hostDeTeste.mjs'
-import { PRAZO, aberta as pronta, ateIgual, comTudo, toasts } from '../comSimulador.mjs'
+import { PRAZO, aberta as pronta, ateIgual, comTudo } from '../comSimulador.mjs'
 
 // Every wait is numbered, so a time-out names the step it happened at.
 let passo = 0
@@ -25,7 +25,24 @@ const hojeSP = () => new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Sao_P
 const somarDias = (chave, n) => new Date(Date.parse(chave + 'T12:00:00Z') + n * 86400000).toISOString().slice(0, 10)
 const manha = (dia_semana) => ({ dia_semana, periodos: [{ hora_inicio: '08:00:00', hora_fim: '12:00:00' }] })
 
+// A toast lives four seconds, and on a loaded machine one look at the page can take
+// longer than that: the page notes every toast it shows, and a wait for a toast takes the
+// first noted one with that text (each toast answers one wait), wherever it is by then.
+function guardarToasts() {
+  window.__toastsVistos = []
+  const vistos = new WeakSet()
+  const anotar = () => {
+    for (const t of document.querySelectorAll('[data-sonner-toast]')) {
+      if (vistos.has(t) || !t.textContent) continue
+      vistos.add(t)
+      window.__toastsVistos.push(t.textContent)
+    }
+  }
+  new MutationObserver(anotar).observe(document, { childList: true, subtree: true, characterData: true })
+}
+
 async function comAgenda(pagina, fn) {
+  await pagina.addInitScript(guardarToasts)
   await comTudo(pagina, async (sim) => {
     const estado = sim.dados.agenda.de(OPERADOR)
     estado.expediente = [0, 1, 2, 3, 4, 5, 6].map(manha)
@@ -35,7 +52,14 @@ async function comAgenda(pagina, fn) {
     await fn({ sim, estado, compromisso, bloqueio, consulta: (rota, extra = '') => `?api=${encodeURIComponent(sim.url)}&rota=${rota}${extra}` })
   })
 }
-const temToast = (pagina, texto) => ate(async () => (await toasts(pagina)).some((t) => t.includes(texto)))
+const temToast = (pagina, texto) =>
+  ate(() =>
+    pagina.evaluate((texto) => {
+      const i = window.__toastsVistos.findIndex((t) => t.includes(texto))
+      if (i >= 0) window.__toastsVistos.splice(i, 1)
+      return i >= 0
+    }, texto),
+  )
 const cartoes = (pagina) => pagina.locator('[data-cartoes] [data-slot]').evaluateAll((els) => els.map((e) => `${e.querySelector('[data-horario]').textContent} ${e.dataset.tipo}`))
 const selecionados = (pagina) => pagina.locator('[data-cartoes] [data-slot]').evaluateAll((els) => els.flatMap((e, i) => (e.hasAttribute('data-selecionado') ? [i] : [])))
 const cartao = (pagina, i) => pagina.locator('[data-cartoes] [data-slot]').nth(i)

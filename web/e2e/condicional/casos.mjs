@@ -211,8 +211,18 @@ export const casos = {
       // one piece against no stock: asked before any request
       await pagina.getByRole('alertdialog').getByText('Sem saldo suficiente').waitFor()
       mesmo(sim.diario.de('/sales/conditional/v2/720/item', 'POST').length, 0)
+      // The scanning field is disabled while the piece is sent; the moment it is usable
+      // again it must already hold the focus, or the next scan, fired right then, is lost.
+      await pagina.evaluate(() => {
+        window.__focadoAoVoltar = []
+        new MutationObserver((mudancas) => {
+          for (const m of mudancas)
+            if (m.target.matches('[data-campo="bipe"]') && m.oldValue !== null && !m.target.disabled) window.__focadoAoVoltar.push(document.activeElement === m.target)
+        }).observe(document.body, { attributes: true, attributeFilter: ['disabled'], attributeOldValue: true, subtree: true })
+      })
       await pagina.keyboard.press('s')
       await toast(pagina, 'Item registrado')
+      await ateIgual(() => pagina.evaluate(() => window.__focadoAoVoltar), [true])
       const [envio] = sim.diario.de('/sales/conditional/v2/720/item', 'POST')
       igual(JSON.parse(envio.corpo), { quantidade: 1, preco_venda: 1234.5 })
       mesmo(envio.cabecalhos['permissao-venda-sem-estoque'], 'true')

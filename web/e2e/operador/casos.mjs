@@ -346,7 +346,9 @@ Object.assign(casos, {
       await pagina.getByTestId('dados-pessoais').getByRole('button', { name: 'Remover' }).click()
       await pagina.getByTestId('perfil-idioma').click()
       await pagina.locator('[data-idioma=en]').click()
-      await ateIgual(() => pagina.getByTestId('perfil-idioma').textContent(), '🇺🇸 English')
+      // the flag is a drawing the web view paints, not an emoji it shows as two letters
+      await ateIgual(() => pagina.getByTestId('perfil-idioma').textContent(), 'English')
+      igual(await pagina.getByTestId('perfil-idioma').locator('[data-bandeira]').getAttribute('data-bandeira'), 'us')
       await pagina.getByTestId('salvar-perfil').click()
       await temToast(pagina, 'Perfil salvo')
       await ate(() => perfisEnviados(sim).length === 2)

@@ -159,7 +159,16 @@ export const casos = {
       return [r.width, r.height]
     })
     igual([largura, altura], [18, 14])
-    verdade(await pagina.evaluate(() => getComputedStyle(document.querySelector('[data-bandeira="br"]')).backgroundImage.includes('url(')))
+    // the drawing is a file of the package, served and an SVG
+    verdade(
+      await pagina.evaluate(async () => {
+        const fundo = getComputedStyle(document.querySelector('[data-bandeira="br"]')).backgroundImage
+        const url = /^url\("?(.*?)"?\)$/.exec(fundo)?.[1]
+        if (!url || url.startsWith('data:')) return false
+        const r = await fetch(url)
+        return r.ok && (await r.text()).includes('<svg')
+      }),
+    )
     await pagina.getByTestId('manual').click()
     await pagina.getByRole('dialog', { name: 'Regras Condicional' }).waitFor()
     igual(await pagina.evaluate(() => [...document.querySelectorAll('[data-faixa][data-atual]')].map((e) => e.getAttribute('data-faixa'))), ['401 - 500'])

@@ -16,7 +16,9 @@ const focado = (pagina) =>
     return el?.getAttribute('data-item-menu') ?? el?.getAttribute('data-forma') ?? el?.getAttribute('data-linha') ?? el?.getAttribute('data-testid') ?? el?.id ?? el?.tagName ?? null
   })
 const texto = (pagina, id) => pagina.getByTestId(id).innerText()
-const linhasDaGrade = (pagina) => pagina.evaluate(() => [...new Set([...document.querySelectorAll('.ag-row[row-id]:not(.ag-row-pinned)')].map((r) => r.getAttribute('row-id')))])
+// a row's id is its kind and number ("venda:9101"): the cases name the number
+const linhasDaGrade = (pagina) =>
+  pagina.evaluate(() => [...new Set([...document.querySelectorAll('.ag-row[row-id]:not(.ag-row-pinned)')].map((r) => r.getAttribute('row-id').split(':').pop()))])
 
 
 /** A failure carries the page's text, and leaves a screenshot beside the others. */
@@ -38,7 +40,7 @@ export const casos = {
       await fotos(pagina, 'pendentes-lista')
       await pagina.keyboard.press('F6')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione um registro.')))
-      const linha = (id) => pagina.locator(`.ag-row[row-id="${id}"]:not(.ag-row-pinned) [col-id="n_cliente"]`).first()
+      const linha = (id) => pagina.locator(`.ag-row[row-id$=":${id}"]:not(.ag-row-pinned) [col-id="n_cliente"]`).first()
       await linha('9101').click()
       await linha('9105').click()
       await ateIgual(() => texto(pagina, 'quitar-resumo'), '2 · R$ 225,38')
@@ -80,10 +82,10 @@ export const casos = {
     await comHostESimulador(pagina, async ({ consulta }) => {
       await pronta(pagina, abrir, consulta('pendentes'))
       await ate(async () => (await linhasDaGrade(pagina)).includes('9103'))
-      await pagina.locator('.ag-row[row-id="9103"] button[aria-label="Imprimir"]').first().click()
+      await pagina.locator('.ag-row[row-id$=":9103"] button[aria-label="Imprimir"]').first().click()
       await ateIgual(() => pagina.locator('[role=menuitem]').evaluateAll((l) => l.map((x) => x.getAttribute('data-formato'))), ['a4'])
       await pagina.keyboard.press('Escape')
-      await pagina.locator('.ag-row[row-id="9103"] [col-id="n_cliente"]').first().click()
+      await pagina.locator('.ag-row[row-id$=":9103"] [col-id="n_cliente"]').first().click()
       await pagina.keyboard.press('F6')
       await ate(() => pagina.getByTestId('painel-fechamento').isVisible())
       await pagina.locator('[data-item-menu="nfce"]').click()

@@ -26,8 +26,14 @@ export const casos = {
       mesmo(await campoVale(pagina, 'destino').count(), 0)
       await pagina.getByText('Vale Crédito #42').waitFor()
       await fotos(pagina, 'vale-credito')
+      // the link opens the return's own detail over the voucher, as from every screen
       await pagina.getByRole('button', { name: 'Ver devolução' }).click()
-      await ateIgual(eventos, [{ devolucao: 7 }])
+      const devolucao = pagina.locator('[data-dialogo="detalhe-devolucao"]')
+      await devolucao.getByText('Detalhe da devolução #7').waitFor()
+      await ate(() => sim.diario.de('/sales/devolution/7').length === 1)
+      await pagina.keyboard.press('Escape')
+      await devolucao.waitFor({ state: 'detached' })
+      verdade(await dialogoVale(pagina).isVisible())
       await pagina.getByRole('button', { name: 'Imprimir' }).click()
       await pagina.getByRole('menuitem', { name: 'A4' }).click()
       await pagina.getByRole('dialog', { name: 'PDF Crédito' }).waitFor()
@@ -39,7 +45,7 @@ export const casos = {
       verdade(await dialogoVale(pagina).isVisible())
       await pagina.keyboard.press('Escape')
       await dialogoVale(pagina).waitFor({ state: 'detached' })
-      await ateIgual(eventos, [{ devolucao: 7 }, 'fechou-vale'])
+      await ateIgual(eventos, ['fechou-vale'])
     })
   },
 
@@ -54,7 +60,8 @@ export const casos = {
       verdade((await campoVale(pagina, 'situacao').textContent()).includes('Utilizado na venda 131'))
       verdade((await campoVale(pagina, 'dataUso').textContent()).includes('20/02/2026'))
       await campoVale(pagina, 'destino').getByRole('button', { name: 'Ver venda' }).click()
-      await ateIgual(eventos, [{ venda: 131 }])
+      await pagina.locator('[data-dialogo="visualizar-venda"]').waitFor()
+      await ate(() => sim.diario.de('/sales/order/131/pdf').length === 1)
     })
   },
 

@@ -50,8 +50,6 @@ function Cena() {
           anotar('fechou-vale')
           setVale(null)
         }}
-        aoVerDevolucao={(id) => anotar({ devolucao: id })}
-        aoVerVenda={(id) => anotar({ venda: id })}
       />
       <DialogoValePresente
         aberto={presente}

@@ -22,6 +22,7 @@ import {
   type FontesPdf,
 } from './davA4'
 import { fontesRoboto } from './fontes'
+import { servirFontesDoDisco } from '../testes/fontesDeTeste'
 
 // Whole documents built, saved and rendered: slow on a loaded machine.
 vi.setConfig({ testTimeout: 120_000 })
@@ -30,6 +31,7 @@ const formato = formatadoresDaMoeda({ simbolo: 'R$', decimais: 2, decimaisUnitar
 let fontes: FontesPdf
 let pasta: string
 let pincel: PincelPdf
+const arquivos = servirFontesDoDisco()
 
 beforeAll(async () => {
   fontes = await fontesRoboto()
@@ -288,9 +290,31 @@ describe('fonts and rendering', () => {
     expect(mupdf(subconjunto).avisos).toMatch(/invalid outline/)
   })
 
-  it('fontesRoboto answers the same pair every time', async () => {
+  it('a document built with fonts another document already parsed and compressed reads and renders as one from fresh copies', async () => {
+    // the first document of the run warmed the caches with other texts
+    const d = dados(vendaCompleta(), { carimbo: { em: new Date(2026, 5, 1, 9, 0), por: 'BIA', terminal: '2' } })
+    const guardadas = gravar((await gerarDavA4(d, fontes, { segundaVia: true })).pdf)
+    const copias = { regular: Uint8Array.from(fontes.regular), negrito: Uint8Array.from(fontes.negrito) }
+    const novas = gravar((await gerarDavA4(d, copias, { segundaVia: true })).pdf)
+    expect(texto(guardadas)).toBe(texto(novas))
+    expect(texto(guardadas)).toContain('BIA')
+    expect(poppler(guardadas).equals(poppler(novas))).toBe(true)
+    const embutidas = execFileSync('pdffonts', [guardadas]).toString().split('\n').filter((l) => /Roboto/.test(l))
+    expect(embutidas).toHaveLength(2)
+    for (const l of embutidas) expect(l).toMatch(/CID TrueType\s+Identity-H\s+yes\s+no\s+yes/)
+    expect(readFileSync(guardadas).length).toBe(readFileSync(novas).length)
+  })
+
+  it('fontesRoboto fetches the two font files once and answers the same pair every time; a failed fetch is tried again', async () => {
     expect(await fontesRoboto()).toBe(fontes)
+    expect(arquivos.pedidos.filter((u) => u.endsWith('.ttf'))).toHaveLength(2)
     expect(fontes.regular.subarray(0, 4)).toEqual(new Uint8Array([0, 1, 0, 0]))
     expect(fontes.negrito.length).toBeGreaterThan(100_000)
+    vi.resetModules()
+    const { fontesRoboto: deNovo } = await import('./fontes')
+    arquivos.falhar(true)
+    await expect(deNovo()).rejects.toThrow(/503/)
+    arquivos.falhar(false)
+    expect((await deNovo()).regular).toEqual(fontes.regular)
   })
 })

@@ -1,22 +1,21 @@
-// The A4 document's fonts, part of the application's assets and fetched only for the
-// first A4 document, then kept until the application closes.
+// The A4 document's fonts, part of the application's assets as the font files themselves
+// (a base64 text in a script would ship a third more and be decoded again), fetched only
+// for the first A4 document, then kept until the application closes.
 
+import urlNegrito from '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf?url'
+import urlRegular from '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf?url'
 import type { FontesPdf } from './davA4'
 
-function deDataUrl(url: string): Uint8Array {
-  const binario = atob(url.slice(url.indexOf(',') + 1))
-  const bytes = new Uint8Array(binario.length)
-  for (let i = 0; i < binario.length; i++) bytes[i] = binario.charCodeAt(i)
-  return bytes
+async function baixar(url: string): Promise<Uint8Array> {
+  const resposta = await fetch(url)
+  if (!resposta.ok) throw new Error(`Fonte ${url}: ${resposta.status}`)
+  return new Uint8Array(await resposta.arrayBuffer())
 }
 
 let fontes: Promise<FontesPdf> | null = null
 
 export function fontesRoboto(): Promise<FontesPdf> {
-  fontes ??= Promise.all([import('./robotoRegular'), import('./robotoNegrito')]).then(([r, n]) => ({
-    regular: deDataUrl(r.default),
-    negrito: deDataUrl(n.default),
-  }))
+  fontes ??= Promise.all([baixar(urlRegular), baixar(urlNegrito)]).then(([regular, negrito]) => ({ regular, negrito }))
   // A failed load is not kept: the next document tries again.
   fontes.catch(() => {
     fontes = null

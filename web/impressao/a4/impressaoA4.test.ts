@@ -13,12 +13,14 @@ import { impressao } from '../servico/impressao'
 import { lojaDeTeste, vendaCompleta } from '../testes/vendaDeTeste'
 import { gerarDavA4 } from './davA4'
 import { fontesRoboto } from './fontes'
+import { servirFontesDoDisco } from '../testes/fontesDeTeste'
 
 // Whole documents built, saved and rendered: slow on a loaded machine.
 vi.setConfig({ testTimeout: 120_000 })
 
 const cups = usarCupsDeTeste()
 const host = usarHostDeTeste()
+servirFontesDoDisco()
 
 describe('an A4 document through the CUPS test queue', () => {
   it('arrives as a valid PDF of the expected page count', async () => {

@@ -20,7 +20,7 @@ import { avisarResultadoImpressao } from '../servico/avisos'
 import { useFormatoImpressao } from '../servico/formatadores'
 import { impressao, nomeDoOperador } from '../servico/impressao'
 import { VisualizadorPdf } from '../servico/VisualizadorPdf'
-import { gerarDavA4, type ModoFolhaDav } from './davA4'
+import type { ModoFolhaDav } from './davA4'
 import { fontesRoboto } from './fontes'
 import { logoParaPdf } from './logo'
 
@@ -37,7 +37,8 @@ export function useDavA4(): GerarDavA4 {
   return useCallback(
     async (venda: VendaCupom, segundaVia: boolean) => {
       const loja = lojaDaVenda(venda, lojaLocal)
-      const [fontes, logo] = await Promise.all([fontesRoboto(), logoDaEmpresa.ler().then(logoParaPdf)])
+      // pdf-lib and fontkit load with the first document, not with the screens that offer one
+      const [{ gerarDavA4 }, fontes, logo] = await Promise.all([import('./davA4'), fontesRoboto(), logoDaEmpresa.ler().then(logoParaPdf)])
       return gerarDavA4({ venda, logo, loja, formato, carimbo: carimboDoTerminal() }, fontes, { segundaVia })
     },
     [formato, lojaLocal],

@@ -11,6 +11,7 @@ import { definirFonteDaSessao, erpAuth } from '../erpAuth'
 import { configuracaoPdvService } from '../../shell/configuracaoPdv/configuracaoPdvService'
 import { documentosDoPdv, escolhasPadraoPdv, novoPdvPadrao } from './escolhas'
 import { registroPdv, textosDoRegistro } from './registroPdv'
+import { download } from '../../dados/sync/download'
 
 describe('registro de um terminal novo', () => {
   usarHostDeTeste()
@@ -59,5 +60,26 @@ describe('registro de um terminal novo', () => {
     expect(corpo).toMatchObject({ origem: 'D', modelo_pre_venda: 'nenhum', permitir_vendas: true, documentos: [{ modelo_documento_id: 2, ativo: false }, { modelo_documento_id: 3, ativo: true }, { modelo_documento_id: 4, ativo: false }] })
     expect(corpo.documentos[0]).not.toHaveProperty('n_modelo')
     await expect(registroPdv.registrarLiberado(await pedido('CAIXA 11'))).rejects.toThrow(textosDoRegistro.jaRegistrado)
+  })
+
+  it('the next data batch brings the new terminal a series of its own for each document turned on, and its price tables', async () => {
+    const p = await pedido('CAIXA 12')
+    p.documentos = p.documentos.map((d) => (d.modelo_documento_id === 2 ? { ...d, ativo: true } : d))
+    // each series is numbered after the company's others of its model
+    const proxima = (modelo: number) =>
+      String(Math.max(0, ...sim.dados.linhas.serie_fiscal.filter((s) => s.empresa_id === 1 && s.modelo_documento_id === modelo).map((s) => Number(s.serie))) + 1)
+    const esperadas = [[2, proxima(2), 0], [3, proxima(3), 0]]
+    const r = await registroPdv.registrarLiberado(p)
+    await download.sincronizar()
+    const db = await obterBanco()
+    const series = await db.select<{ id: number; modelo_documento_id: number; serie: string; documento: number }>(
+      'SELECT id, modelo_documento_id, serie, documento FROM serie_fiscal WHERE pdv_id = $1 AND ativo = 1 ORDER BY modelo_documento_id',
+      [r.id],
+    )
+    // the quote was left off
+    expect(series.map((s) => [s.modelo_documento_id, s.serie, Number(s.documento)])).toEqual(esperadas)
+    expect(series.every((s) => String(s.id) !== s.serie)).toBe(true)
+    const tabelas = await db.select<{ tabela_id: number }>('SELECT tabela_id FROM pdv_tabelas_preco WHERE pdv_id = $1 AND permissao = 1', [r.id])
+    expect(tabelas.map((t) => Number(t.tabela_id))).toEqual(p.tabelas.filter((t) => t.permissao).map((t) => t.tabela_id))
   })
 })

@@ -3,6 +3,7 @@
 // new language switches the interface to it.
 import { Lock, LoaderCircle, User } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
+import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
 import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas/enderecosExternos'
 import { textoDoErro } from '../../dados/sql'
 import { mascararTelefoneDigitado } from '../../shell/documentos'
@@ -196,7 +197,10 @@ export function TelaPerfil() {
                       <SelectContent>
                         {idiomasPerfil.map((i) => (
                           <SelectItem key={i.idioma} value={i.idioma} data-idioma={i.idioma}>
-                            {i.bandeira} {i.nome}
+                            <span className="inline-flex items-center gap-2">
+                              <BandeiraPais iso2={i.bandeira} />
+                              {i.nome}
+                            </span>
                           </SelectItem>
                         ))}
                       </SelectContent>
@@ -225,7 +229,10 @@ export function TelaPerfil() {
                     <SelectContent>
                       {codigosPaisPerfil.map((c) => (
                         <SelectItem key={c.codigo} value={c.codigo}>
-                          {c.bandeira} {c.rotulo}
+                          <span className="inline-flex items-center gap-2">
+                            <BandeiraPais iso2={c.bandeira} />
+                            {c.rotulo}
+                          </span>
                         </SelectItem>
                       ))}
                     </SelectContent>

@@ -25,15 +25,16 @@ export interface FusoDoPerfil {
   utc?: string | null
 }
 
+// Flags are flag-icons codes: the web view draws flag emoji as two letters.
 export const idiomasPerfil = [
-  { idioma: 'pt-BR', nome: 'Português', bandeira: '🇧🇷' },
-  { idioma: 'es', nome: 'Español', bandeira: '🇪🇸' },
-  { idioma: 'en', nome: 'English', bandeira: '🇺🇸' },
+  { idioma: 'pt-BR', nome: 'Português', bandeira: 'br' },
+  { idioma: 'es', nome: 'Español', bandeira: 'es' },
+  { idioma: 'en', nome: 'English', bandeira: 'us' },
 ] as const
 
 export const codigosPaisPerfil = [
-  { codigo: '55', rotulo: '+55', bandeira: '🇧🇷' },
-  { codigo: '595', rotulo: '+595', bandeira: '🇵🇾' },
+  { codigo: '55', rotulo: '+55', bandeira: 'br' },
+  { codigo: '595', rotulo: '+595', bandeira: 'py' },
 ] as const
 
 /** "pt-BR" as the profile stores it ("pt_BR"), and back. */

@@ -1,6 +1,6 @@
 // The shapes a list screen hands to the framework: its columns, its filters, its service.
-import type { ColDef } from 'ag-grid-community'
-import type { ReactNode } from 'react'
+import type { ColDef, ColumnState, GridApi } from 'ag-grid-community'
+import type { MutableRefObject, ReactNode } from 'react'
 import type { IntervaloDatas } from '../ui'
 
 export type Linha = Record<string, unknown> & { id?: unknown }
@@ -73,4 +73,25 @@ export interface MarcaFiltroAtivo {
   label: string
   value: string
   onRemove: () => void
+}
+
+/** What the list's grid is given by the screen that shows it. */
+export interface GradeListaProps<T extends Linha = Linha> {
+  colunas: ColunaLista<T>[]
+  linhas: T[]
+  carregando: boolean
+  selecao: 'single' | 'multiple'
+  selecaoMultiplaComClique?: boolean
+  getRowId?: (linha: T) => string
+  linhasFixasRodape?: T[]
+  /** What an empty grid says, instead of the list's own text. */
+  textoVazio?: string
+  /** Fit the columns to the width when the grid starts (not over a restored layout). */
+  ajustarAoIniciar: boolean
+  apiRef: MutableRefObject<GridApi<T> | null>
+  aoSelecionar: (linhas: T[]) => void
+  aoAbrir: (linha: T) => void
+  /** Each sort, finished resize or move (with the event's source), and the grid's first layout (no source). */
+  aoMudarColunas: (estado: ColumnState[], origem?: string) => void
+  aoPronta?: (api: GridApi<T>) => void
 }

@@ -22,7 +22,6 @@ import {
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react'
 import { pdvStore } from '../../dados/pdv'
 import { sincronizacao } from '../../dados/sincronizacao'
-import { avatarUrl } from '../../seguranca/localAuth'
 import { useAuth } from '../../seguranca/useAuth'
 import { operadorDoCaixa, useSituacaoCaixa } from '../../venda/caixa'
 import { ajustesInicio } from '../ajustes'
@@ -177,7 +176,7 @@ function CaixaSessao() {
     }
   }, [])
   const aberto = situacao?.aberto ?? null
-  const operador = operadorDoCaixa(aberto, avatarUrl)
+  const operador = operadorDoCaixa(aberto)
   return (
     <Caixa titulo={t('inicio.sessao')}>
       <dl className="grid grid-cols-[auto_1fr] items-center gap-x-3 gap-y-2 text-sm">

@@ -10,7 +10,7 @@ import type { Endereco } from '../../cadastros/pessoas'
 import type { CabecalhoDaVenda } from '../abas'
 import { CamposDoCabecalho, CpfNaNota, SeloCashback } from '../checkout/RodapeDaVenda'
 import { comparar } from '../contas'
-import type { SituacaoDoCrediario } from '../fechamento/situacaoCrediario'
+import { situacaoDaFicha, textoDoMotivo, type SituacaoDoCrediario } from '../fechamento/situacaoCrediario'
 import { modeloOrcamento, type AbaVenda } from '../modeloVenda'
 import type { TotaisDaVenda } from '../regrasCarrinho'
 
@@ -46,7 +46,7 @@ function Credito({ s }: { s: SituacaoDoCrediario }) {
         <div className="flex flex-wrap items-center gap-2 text-xs" data-testid="credito-cliente">
           <span className={juntarClasses('rounded-full px-2 py-0.5 font-semibold', corDoStatus[s.status] ?? corDoStatus.sem_crediario)}>
             {t('balcao.crediario.rotulo')}: {t(`balcao.crediario.status.${s.status}`, { defaultValue: s.status })}
-            {bloqueado && s.motivoBloqueio ? ' · ' + s.motivoBloqueio : ''}
+            {bloqueado && s.motivoBloqueio ? ' · ' + textoDoMotivo(s.motivoBloqueio, t) : ''}
           </span>
           {s.limiteBruto !== null ? (
             <>
@@ -121,6 +121,8 @@ export function CabecalhoDoBalcao({ venda, cabecalho, totais, cpfNaNota, aoDevol
   const tipo = doc ? tipoDocumento(doc) : null
   const enderecos = cabecalho.endereco.opcoes
   const nItens = venda.itens.length
+  // the local credit file stands in until the server's situation arrives (or when it cannot)
+  const credito = cabecalho.situacaoCredito ?? (cabecalho.crediario ? situacaoDaFicha(cabecalho.crediario) : null)
   return (
     <div className="grid shrink-0 grid-cols-[minmax(0,1.1fr)_minmax(0,1.6fr)_minmax(14rem,0.8fr)] gap-3 border-b bg-muted/30 p-3" data-testid="cabecalho-balcao">
       <div className="min-w-0 space-y-1.5 rounded-md border bg-card p-2">
@@ -139,7 +141,7 @@ export function CabecalhoDoBalcao({ venda, cabecalho, totais, cpfNaNota, aoDevol
             {cliente ? t('venda.cliente.trocar') : t('venda.cliente.informar')} <Kbd>F1</Kbd>
           </Button>
         </div>
-        {cabecalho.situacaoCredito && cliente ? <Credito s={cabecalho.situacaoCredito} /> : null}
+        {credito && cliente ? <Credito s={credito} /> : null}
         {orcamento ? (
           <div className="text-xs">
             {t('balcao.validoAte')}: <b>{venda.cabecalho.orcamento_validade ? formatarData(venda.cabecalho.orcamento_validade) : '—'}</b>

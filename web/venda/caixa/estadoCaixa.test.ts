@@ -38,12 +38,11 @@ describe('what each state allows', () => {
     ['aberto', 10, null],
   ])('movements on %s with server id %s: %s', (estado, id, esperado) => expect(impedimentoDoMovimento(estado, id)).toBe(esperado))
 
-  it('the operator shown: trimmed name, a dash when empty, the avatar through the rule given', () => {
-    const base = { hibridoId: 1, pdvUuid: 'u', id: null, dataAbertura: null, operadorId: 7, operadorAvatar: 'x' }
-    const url = (a: unknown) => (a === 'x' ? 'https://a/x.png' : null)
-    expect(operadorDoCaixa(null, url)).toBeNull()
-    expect(operadorDoCaixa({ ...base, operadorNome: '  Ana ' }, url)).toEqual({ id: 7, nome: 'Ana', avatarUrl: 'https://a/x.png' })
-    expect(operadorDoCaixa({ ...base, operadorNome: '   ' }, url)?.nome).toBe('—')
+  it('the operator shown, from the open register alone: trimmed name, a dash when empty, the avatar as an address', () => {
+    const base = { hibridoId: 1, pdvUuid: 'u', id: null, dataAbertura: null, operadorId: 7, operadorAvatar: '{"url":"https://a/x.png"}' }
+    expect(operadorDoCaixa(null)).toBeNull()
+    expect(operadorDoCaixa({ ...base, operadorNome: '  Ana ' })).toEqual({ id: 7, nome: 'Ana', avatarUrl: 'https://a/x.png' })
+    expect(operadorDoCaixa({ ...base, operadorNome: '   ', operadorAvatar: 'sem-endereco' })).toEqual({ id: 7, nome: '—', avatarUrl: null })
   })
 })
 

@@ -1,5 +1,6 @@
 // What the cash-register state allows. Pure rules over the state, the opening balance
 // and the drawer events, so the screens and the services ask the same questions.
+import { avatarUrl } from '../../seguranca/localAuth'
 
 export type EstadoCaixa = 'nao-opera' | 'fechado' | 'aberto'
 
@@ -54,10 +55,7 @@ export function impedimentoDaAbertura(estado: EstadoCaixa): ImpedimentoCaixa | n
   return null
 }
 
-export function operadorDoCaixa(
-  aberto: CaixaAberto | null | undefined,
-  avatarUrl: (avatar: unknown) => string | null,
-): { id: number | null; nome: string; avatarUrl: string | null } | null {
+export function operadorDoCaixa(aberto: CaixaAberto | null | undefined): { id: number | null; nome: string; avatarUrl: string | null } | null {
   if (!aberto) return null
   const nome = (aberto.operadorNome ?? '').trim()
   return { id: aberto.operadorId, nome: nome || '—', avatarUrl: avatarUrl(aberto.operadorAvatar) }

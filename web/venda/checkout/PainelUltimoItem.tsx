@@ -1,7 +1,6 @@
 // The left column of the checkout: the last scanned line large with its picture, the
 // open register's card and the sale's totals.
 import { CameraOff } from 'lucide-react'
-import { avatarUrl } from '../../seguranca/localAuth'
 import { formatarDataHora } from '../../shell/datas'
 import { useTraducao } from '../../shell/i18n'
 import { Avatar, Badge } from '../../shell/ui'
@@ -18,7 +17,7 @@ export interface DestaqueDaBipagem {
 
 export function CartaoDoCaixa({ caixa }: { caixa: CaixaAberto | null }) {
   const { t } = useTraducao()
-  const operador = operadorDoCaixa(caixa, avatarUrl)
+  const operador = operadorDoCaixa(caixa)
   if (!caixa || !operador) return null
   return (
     <div className="flex items-center gap-2 rounded-md border bg-card p-2 text-sm" data-testid="cartao-caixa">

@@ -4,7 +4,7 @@
 // in a dialog by the price check and the customer history.
 import { useNavigate, useParams } from '@tanstack/react-router'
 import { Loader2, MessageSquare, PackageOpen, Pencil, Search, Undo2, User, X } from 'lucide-react'
-import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
 import { useImpressaoAoConcluir } from '../../impressao/servico/useImpressaoAoConcluir'
@@ -167,7 +167,10 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
   const impressaoAoConcluir = useImpressaoAoConcluir()
   const abaEscolhida = useRef<Aba | null>(null)
 
-  // The field is disabled while a request runs: a focus asked for then waits until it is usable again.
+  // The field is disabled while a request runs: a focus asked for then waits until it is
+  // usable again, and is given in the very commit that makes it usable (a layout effect,
+  // below), not a frame later: a scanner that fires the moment the field comes back would
+  // otherwise type into nothing.
   const querFoco = useRef<{ selecionar: boolean } | null>(null)
   const tentarFoco = useCallback(() => {
     const c = campo.current
@@ -230,8 +233,8 @@ export function DetalheCondicionalCompleto({ condicionalId, somenteLeitura = fal
   }, [condicionalId, aplicar, t])
 
   const envio = useEnvioDePecas({ condicionalId, registro, aoAtualizar: aplicar, focarCampo })
-  useEffect(() => {
-    if (!envio.ocupado) requestAnimationFrame(tentarFoco)
+  useLayoutEffect(() => {
+    if (!envio.ocupado) tentarFoco()
   }, [envio.ocupado, tentarFoco])
   const aberta = registro ? !concluida(registro.status) : false
   const atrasada = registro ? emAtraso(registro) : false

@@ -14,7 +14,7 @@ import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
 import { VisualizarVendaDialog } from '../consulta/VisualizarVendaDialog'
 import { vendaConsultaService } from '../consulta/vendaConsultaService'
-import { DialogoValeCredito } from '../vales/DialogoValeCredito'
+import { FichaValeCredito } from '../vales/FichaValeCredito'
 import { numeroDoVale, situacaoDoVale } from '../vales/regrasVale'
 import { totalDoItem } from './cupomDevolucao'
 import { devolucaoService } from './devolucaoService'
@@ -82,6 +82,7 @@ export function CorpoDetalheDevolucao({ id, aoFechar }: { id: string; aoFechar: 
   const [prazo, setPrazo] = useState<PrazoDevolucao | null>(null)
   const [vendo, setVendo] = useState<number | null>(null)
   const [vale, setVale] = useState<number | null>(null)
+  const [outraDevolucao, setOutraDevolucao] = useState<number | null>(null)
   const [pdf, setPdf] = useState<string | null>(null)
   const [gerando, setGerando] = useState(false)
 
@@ -267,7 +268,14 @@ export function CorpoDetalheDevolucao({ id, aoFechar }: { id: string; aoFechar: 
       </div>
       {pdf && <VisualizadorPdf url={pdf} titulo={t('devolucao.detalhe.comprovante')} aoFechar={() => setPdf(null)} />}
       <VisualizarVendaDialog open={vendo !== null} vendaId={vendo} onClose={() => setVendo(null)} />
-      <DialogoValeCredito valeId={vale} aoFechar={() => setVale(null)} aoVerVenda={(v) => setVendo(v)} />
+      {/* the voucher this return issued: its "Ver devolução" leads back here */}
+      <FichaValeCredito
+        valeId={vale}
+        aoFechar={() => setVale(null)}
+        aoVerDevolucao={(outra) => (String(outra) === id ? setVale(null) : setOutraDevolucao(outra))}
+        aoVerVenda={(v) => setVendo(v)}
+      />
+      {outraDevolucao !== null ? <DialogoDetalheDevolucao id={outraDevolucao} aoFechar={() => setOutraDevolucao(null)} /> : null}
     </div>
   )
 }

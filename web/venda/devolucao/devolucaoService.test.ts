@@ -9,6 +9,8 @@ import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { prepararLoja } from '../../testes/lojaDeTeste'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
 import { vendaConsultaService } from '../consulta/vendaConsultaService'
+import { codigoDaVenda } from '../../impressao/cupons/venda'
+import { vendaDeOrigem } from './cupomDevolucao'
 import { devolucaoService } from './devolucaoService'
 import { parametrosDevolucaoHelper } from './parametrosDevolucaoHelper'
 import { ehVarias, type VendaDevolvivel } from './regrasDevolucao'
@@ -23,7 +25,7 @@ beforeAll(async () => {
 })
 
 /** A saved sale as a terminal's upload leaves it with the back office. */
-function enviarVenda(uuid: string, documento: number, itens: object[]) {
+function enviarVenda(uuid: string, documento: number, itens: object[], serieId = 1) {
   const diario = sim.diario as unknown as { aceitarDocumento(r: object): void }
   diario.aceitarDocumento({
     token: 't',
@@ -31,7 +33,7 @@ function enviarVenda(uuid: string, documento: number, itens: object[]) {
     tipo: 'venda',
     identidade: `venda:${uuid}`,
     usuario_id: 1,
-    documento: { pdv_uuid: uuid, status: 'salva', documento, serie_id: 1, modelo_documento_id: 3, empresa_id: 1, cliente_id: 1, vendedor_id: 101, data_emissao: '2026-12-16 10:15:00', itens },
+    documento: { pdv_uuid: uuid, status: 'salva', documento, serie_id: serieId, modelo_documento_id: 3, empresa_id: 1, cliente_id: 1, vendedor_id: 101, data_emissao: '2026-12-16 10:15:00', itens },
   })
 }
 
@@ -97,6 +99,19 @@ describe('criar', () => {
     expect(d?.vale).toMatchObject({ valor: '89.70', status: 'P', pessoa_id: 1, devolucao_id: id })
     const depois = (await devolucaoService.itensDaVendaPorId(2001)) as VendaDevolvivel
     expect(depois.itens.map((i) => i.disponivel)).toEqual(['1', '0'])
+  })
+
+  it("on a terminal whose series id is not its text, the receipt's code finds the sale and the return names it by the same code", async () => {
+    // A terminal registered after the seeded one: its DAV series is the back office's
+    // series 14, numbered "2" within the company.
+    sim.dados.linhas.serie_fiscal.push({ id: 14, pdv_id: 2, empresa_id: 1, modelo_documento_id: 3, serie: '2', documento: 0, ativo: true })
+    enviarVenda('u-s', 43, [{ sequencia: 1, produto_id: 3, descricao: 'Caneca esmaltada', quantidade: '1', valor_unitario: '24.90', vl_produtos: '24.90' }], 14)
+    const codigo = codigoDaVenda(14, 43)
+    const venda = (await devolucaoService.itensDaVenda(codigo, { tipo: 'documento' })) as VendaDevolvivel
+    expect([venda.venda_id, venda.codigo]).toEqual([2001, codigo])
+    await expect(devolucaoService.itensDaVenda(codigoDaVenda(2, 43), { tipo: 'documento' })).rejects.toThrow('Venda não encontrada.')
+    const { id } = await devolucaoService.criar({ venda_id: 2001, itens: [{ venda_item_id: venda.itens[0].venda_item_id, quantidade: '1' }] })
+    expect(vendaDeOrigem((await devolucaoService.getDetail(id!))!)).toBe(codigo)
   })
 
   it('more than what is left is refused with the server text and records nothing', async () => {

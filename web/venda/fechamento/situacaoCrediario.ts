@@ -80,6 +80,11 @@ export function situacaoDoServidor(data: unknown): SituacaoDoCrediario {
 }
 
 /** The local credit file (already normalised) when the server could not answer. */
+/** The block reason in the operator's words ("titulo_vencido" → "título vencido"); a reason the file keeps as free text is shown as it is. */
+export function textoDoMotivo(motivo: string, t: (chave: string, opcoes: { defaultValue: string }) => string): string {
+  return t(`crediario.motivo.${motivo}`, { defaultValue: motivo })
+}
+
 export function situacaoDaFicha(ficha: Crediario | null): SituacaoDoCrediario {
   if (!ficha) return semCrediario('local')
   return comPermissao({

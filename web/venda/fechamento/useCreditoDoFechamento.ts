@@ -12,7 +12,7 @@ import { useTraducao } from '../../shell/i18n'
 import { formatarNumero } from '../../shell/numeros'
 import { moedaDoFormato } from '../../shell/useCurrency'
 import { comparar, dois } from './centavos'
-import { situacaoCrediario, type SituacaoDoCrediario } from './situacaoCrediario'
+import { situacaoCrediario, textoDoMotivo, type SituacaoDoCrediario } from './situacaoCrediario'
 
 export type PainelACredito = 'cheque' | 'crediario'
 
@@ -51,7 +51,7 @@ export function creditoDoFechamento(clienteId: number | null | undefined, deps: 
     const id = clienteId ?? 0
     const nome = (await pessoaHelper.nomeDe(id)) ?? `#${id}`
     const status = deps.t(`crediario.status.${s.status}`, { defaultValue: s.status }).toLowerCase()
-    const motivo = s.motivoBloqueio ? ` (${deps.t(`crediario.motivo.${s.motivoBloqueio}`, { defaultValue: s.motivoBloqueio })})` : ''
+    const motivo = s.motivoBloqueio ? ` (${textoDoMotivo(s.motivoBloqueio, deps.t)})` : ''
     const m = moeda()
     return {
       tipo: 'crediarioBloqueado',

@@ -17,7 +17,7 @@ import type { VendaCupom } from '../../impressao/cupons/venda'
 import { VisualizarVendaDialog, vendaConsultaService } from '../consulta'
 import { PainelFechamento } from '../fechamento/painel/PainelFechamento'
 import { quitacaoService, type PendenteQuitacao } from './quitacaoService'
-import { ehOrdemDeServico, filtrarPendentes, formatosDeImpressao, recusaDaEscolha, temVenda, totalDosPendentes } from './regrasQuitacao'
+import { ehOrdemDeServico, escolhidasQueFicam, filtrarPendentes, formatosDeImpressao, idDaPendente, recusaDaEscolha, temVenda, totalDosPendentes } from './regrasQuitacao'
 import { useQuitacao } from './useQuitacao'
 
 type Linha = PendenteQuitacao & Record<string, unknown>
@@ -203,11 +203,11 @@ export function ListaPendentes({ caixaId }: { caixaId: number }) {
         hideOptions
         rowSelection="multiple"
         rowMultiSelectWithClick
-        getRowId={(l) => String(l.operacao_id)}
+        getRowId={idDaPendente}
         onSelectedRowChange={(_l, linhas) => setEscolhidas(linhas)}
         onDataLoaded={(linhas) => {
           setVisiveis(linhas)
-          setEscolhidas((atuais) => atuais.filter((a) => linhas.some((l) => l.operacao_id === a.operacao_id)))
+          setEscolhidas((atuais) => escolhidasQueFicam(atuais, linhas))
         }}
         refetchRef={recarregar}
         showPinnedFooter

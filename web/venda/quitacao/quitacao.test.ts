@@ -11,9 +11,11 @@ import type { Pagamento } from '../fechamento/pagamentos'
 import { valeCreditoService } from '../vales/valesService'
 import { quitacaoService, type PendenteQuitacao } from './quitacaoService'
 import {
+  escolhidasQueFicam,
   falhasDeNfce,
   filtrarPendentes,
   formatosDeImpressao,
+  idDaPendente,
   itensDeLiquidacao,
   pedidoDeLiquidacao,
   problemaDaQuitacao,
@@ -37,6 +39,13 @@ describe('the rows chosen for one settlement', () => {
     ['a known customer beside one without', [linha({ cliente_id: 2 }), linha({ cliente_id: null })], 'clientesDiferentes'],
   ])('%s', (_n, linhas, esperado) => {
     expect(recusaDaEscolha(linhas)).toBe(esperado)
+  })
+
+  it('a sale and a service order with the same number are two rows; a reload keeps only the chosen ones still listed', () => {
+    const venda = linha({ operacao: 'venda', operacao_id: 7 })
+    const os = linha({ operacao: 'os', operacao_id: 7, modelo: 'OS' })
+    expect(idDaPendente(venda)).not.toBe(idDaPendente(os))
+    expect(escolhidasQueFicam([venda, os], [os, linha({ operacao_id: 8 })])).toEqual([os])
   })
 
   it('service orders and rows without a sale have nothing to view or print; a fiscal sale prints only as A4', () => {

@@ -16,6 +16,15 @@ export function recusaDaEscolha(linhas: readonly Pick<PendenteQuitacao, 'cliente
   return clientes.size > 1 ? 'clientesDiferentes' : null
 }
 
+/** A row's identity: a sale and a service order may share the same `operacao_id`. */
+export const idDaPendente = (l: Pick<PendenteQuitacao, 'operacao' | 'operacao_id'>): string => `${l.operacao}:${l.operacao_id}`
+
+/** The chosen rows that a reload still lists. */
+export function escolhidasQueFicam<T extends Pick<PendenteQuitacao, 'operacao' | 'operacao_id'>>(escolhidas: readonly T[], linhas: readonly T[]): T[] {
+  const ids = new Set(linhas.map(idDaPendente))
+  return escolhidas.filter((e) => ids.has(idDaPendente(e)))
+}
+
 /** The rows whose number, customer, document or seller hold the text, case aside. */
 export function filtrarPendentes<T extends PendenteQuitacao>(linhas: readonly T[], texto: string): T[] {
   const busca = texto.trim().toLocaleLowerCase('pt-BR')

@@ -3,7 +3,7 @@
 // nothing is open above the form. The back office owns the record; nothing is written
 // to the local database.
 import { History, Loader2, NotebookPen, Search, UserRound, X } from 'lucide-react'
-import { useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
+import { lazy, Suspense, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
@@ -65,7 +65,9 @@ import { dominiosParaguai, opcoesDoDominio, type DominioParaguai } from '../para
 import { pessoasService, type TipoOpcao } from '../pessoasService'
 import { textoInscricao } from '../regrasPessoa'
 import { AbasPessoa, arquivoNovoVazio, arquivoPendente, type ArquivoNovo, type IdAba } from './AbasPessoa'
-import { PerfilClientePainel } from '../perfil/PerfilClientePainel'
+
+// The customer profile's charts load when the profile is first opened, not with the form.
+const PerfilClientePainel = lazy(() => import('../perfil/PerfilClientePainel').then((m) => ({ default: m.PerfilClientePainel })))
 
 export interface FormularioPessoaProps {
   onBack: () => void
@@ -123,6 +125,9 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
   const [auditoria, setAuditoria] = useState(false)
   const [historico, setHistorico] = useState(false)
   const [perfilAberto, setPerfilAberto] = useState(false)
+  // kept mounted once opened, so that closing it still plays its way out
+  const [perfilJaAberto, setPerfilJaAberto] = useState(false)
+  if (perfilAberto && !perfilJaAberto) setPerfilJaAberto(true)
   const [remocao, setRemocao] = useState<{ tipo: string; confirmar: () => void } | null>(null)
   const [novoArquivo, setNovoArquivo] = useState<ArquivoNovo>(arquivoNovoVazio)
   const tipoDoDocumentoFeito = useRef(false)
@@ -581,7 +586,11 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           carregar={async () => (await pessoasService.auditoria(id)) as never[]}
         />
       )}
-      <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
+      {perfilJaAberto && (
+        <Suspense fallback={null}>
+          <PerfilClientePainel pessoaId={perfilAberto ? id : null} onClose={() => setPerfilAberto(false)} />
+        </Suspense>
+      )}
       {historico && id !== null && Historico ? <Historico pessoaId={id} pessoaNome={dados.razao.trim()} onClose={() => setHistorico(false)} /> : null}
     </div>
   )
