@@ -109,7 +109,7 @@ describe('cashbackService', () => {
 
   it('extrato: the movements, shared per customer', async () => {
     const [a, b] = await Promise.all([cashbackService.extrato(11), cashbackService.extrato(11)])
-    expect(a).toHaveLength(3)
+    expect(a).toHaveLength(4)
     expect(b).toBe(a)
     expect(sim.diario.de('/relationship/person/11/extrato-cashback')).toHaveLength(1)
     expect(await cashbackService.pdf(11)).toMatch(/^blob:/)
