@@ -17,6 +17,8 @@ export const casos = {
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
       await dialogo.waitFor({ timeout: PRAZO })
+      // the form opens on the person search, the field its check names first
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-busca-cliente') ?? false), true)
       await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
@@ -114,6 +116,9 @@ export const casos = {
       const dialogo = pagina.getByTestId('dialogo-fechamento')
       await dialogo.waitFor({ timeout: PRAZO })
       await ate(async () => !(await pagina.locator('#fechamento-valor').isDisabled()))
+      // the cash count takes the focus once the draft is in; its box alone carries the currency
+      await ateIgual(() => focado(pagina), 'fechamento-valor')
+      mesmo(await dialogo.locator('label[for=fechamento-valor]').textContent(), 'Valor')
       await pagina.locator('#fechamento-saldo_fechamentopix').focus()
       await pagina.keyboard.type('12')
       await pagina.keyboard.press('Enter')
