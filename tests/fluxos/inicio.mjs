@@ -223,6 +223,8 @@ export default {
     await sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
     await abrir()
     await amb.gerenciadorDeJanelas()
+    // the login screen carries the brand mark (its dark form), not the product name as text
+    await ate(() => existe('main [data-marca-orbe=escuro] img'), 30000, 'marca na tela de entrada')
     await entrar('demo@zelvor.dev', 'demo1234')
     await ate(async () => (await amb.invocar('plugin:window|is_maximized', {})).valor === true, 10000, 'maximizada')
   },

@@ -13,12 +13,12 @@ import { init, type SituacaoPdv } from '../shell/init'
 import { precarregarInicio } from '../shell/quadro/precargaInicio'
 import { janela } from '../shell/janela'
 import { ListaDiarioSync } from '../shell/ListaDiarioSync'
+import { MarcaOrbe } from '../shell/quadro/MarcaOrbe'
 import { Button, Dialog, DialogContent, DialogHeader, DialogTitle, juntarClasses, ScrollArea } from '../shell/ui'
 import { versaoApp } from '../shell/versao'
 import { AvisoSituacaoPdv } from './AvisoSituacaoPdv'
 import { FormLogin } from './FormLogin'
 import { AssistenteInstalacao } from './instalacao/AssistenteInstalacao'
-import { MarcaDoProduto } from './MarcaDoProduto'
 import { auth } from './useAuth'
 
 type EstadoBoot = 'loading' | 'ready' | 'error'
@@ -177,11 +177,11 @@ export function TelaLogin() {
 
   return (
     <div className="flex h-screen w-full overflow-hidden bg-background text-foreground">
-      <AberturaMarca marca={<MarcaDoProduto tom="claro" />} />
+      <AberturaMarca marca={<MarcaOrbe tom="claro" />} />
       <PainelLateral />
       <main className="flex min-w-0 flex-1 flex-col px-8 py-6">
         <div className="flex justify-center pt-4 text-4xl">
-          <MarcaDoProduto tom="escuro" />
+          <MarcaOrbe tom="escuro" />
         </div>
         <div className="flex flex-1 items-center justify-center py-6">
           <div className="w-full max-w-md">{conteudo}</div>

@@ -9,6 +9,16 @@ import { PRAZO, abertaComCaixa as pronta, ate, ateIgual, comCaixaAberto, toasts 
 
 const focado = (pagina) => pagina.evaluate(() => document.activeElement?.id || document.activeElement?.getAttribute('data-testid') || document.activeElement?.outerHTML.slice(0, 300))
 
+/** The movement's person field: Enter searches the local people, ArrowDown and Enter take the match, the value comes next. */
+async function relacionar(pagina, busca) {
+  await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
+  await pagina.keyboard.type(busca)
+  await pagina.keyboard.press('Enter')
+  await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor({ timeout: PRAZO })
+  await pagina.keyboard.press('ArrowDown')
+  await pagina.keyboard.press('Enter')
+  await ateIgual(() => focado(pagina), 'movimento-valor')
+}
 
 export const casos = {
   async 'sangria from the keyboard: checks in order, the person moves to the value, Ctrl+Enter saves on the back office'({ pagina, abrir }) {
@@ -22,14 +32,7 @@ export const casos = {
       await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
-      // the person field: Enter searches the local people, ArrowDown and Enter take the match
-      await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
-      await pagina.keyboard.type('distribuidora')
-      await pagina.keyboard.press('Enter')
-      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor({ timeout: PRAZO })
-      await pagina.keyboard.press('ArrowDown')
-      await pagina.keyboard.press('Enter')
-      await ateIgual(() => focado(pagina), 'movimento-valor')
+      await relacionar(pagina, 'distribuidora')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Informe um valor válido.')))
       await pagina.locator('#movimento-valor').focus()
@@ -60,13 +63,7 @@ export const casos = {
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
       await dialogo.waitFor({ timeout: PRAZO })
-      await pagina.locator('[data-testid=dialogo-novo-movimento] [data-busca-cliente]').focus()
-      await pagina.keyboard.type('distribuidora')
-      await pagina.keyboard.press('Enter')
-      await pagina.locator('[data-resultados-cliente] [role=option]').first().waitFor({ timeout: PRAZO })
-      await pagina.keyboard.press('ArrowDown')
-      await pagina.keyboard.press('Enter')
-      await ateIgual(() => focado(pagina), 'movimento-valor')
+      await relacionar(pagina, 'distribuidora')
       await pagina.keyboard.type('40')
       await pagina.keyboard.press('Enter')
       await ateIgual(() => focado(pagina), 'movimento-obs')

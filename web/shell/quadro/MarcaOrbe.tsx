@@ -9,7 +9,7 @@ import logoEscuro from './logo-escuro.svg'
 export function MarcaOrbe({ tom = 'escuro', className, style }: { tom?: 'claro' | 'escuro'; className?: string; style?: CSSProperties }) {
   const { t } = useTraducao()
   return (
-    <span role="img" aria-label={t('app.name')} className={juntarClasses('inline-flex items-center gap-[0.3em] leading-none', className)} style={style}>
+    <span role="img" aria-label={t('app.name')} data-marca-orbe={tom} className={juntarClasses('inline-flex items-center gap-[0.3em] leading-none', className)} style={style}>
       <img src={tom === 'claro' ? logoClaro : logoEscuro} alt="" className="h-[1em] w-auto" draggable={false} />
       <span className="rounded-[0.3em] bg-marca-orbe px-[0.35em] py-[0.12em] text-[0.62em] font-black italic text-marca-orbe-foreground">Orbe</span>
     </span>
