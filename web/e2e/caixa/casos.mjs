@@ -27,8 +27,6 @@ export const casos = {
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
       await dialogo.waitFor({ timeout: PRAZO })
-      // the form opens on the person search, the field its check names first
-      await ateIgual(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-busca-cliente') ?? false), true)
       await fotos(pagina, 'caixa-sangria')
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))

@@ -116,19 +116,7 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
   return (
     <>
       <Dialog open={aberto && !oculto} onOpenChange={(v) => !v && pedirFechar()}>
-        <DialogContent
-          className="w-[min(34rem,calc(100vw-2rem))]"
-          data-testid="dialogo-novo-movimento"
-          data-tipo={tipo}
-          onKeyDown={aoTeclar}
-          // the form opens on the person search, the field its check names first (not on "Busca avançada")
-          onOpenAutoFocus={(e) => {
-            const busca = (e.currentTarget as HTMLElement | null)?.querySelector<HTMLElement>('[data-busca-cliente]')
-            if (!busca) return
-            e.preventDefault()
-            busca.focus()
-          }}
-        >
+        <DialogContent className="w-[min(34rem,calc(100vw-2rem))]" data-testid="dialogo-novo-movimento" data-tipo={tipo} onKeyDown={aoTeclar}>
           <DialogHeader>
             <DialogTitle>{t('caixa.movimento.titulo' + sufixo(tipo))}</DialogTitle>
             <DialogDescription>{t('caixa.movimento.descricao' + sufixo(tipo))}</DialogDescription>
