@@ -111,6 +111,9 @@ export const casos = {
       const dialogo = pagina.getByTestId('dialogo-fechamento')
       await dialogo.waitFor({ timeout: PRAZO })
       await ate(async () => !(await pagina.locator('#fechamento-valor').isDisabled()))
+      // the cash count takes the focus once the draft is in; its box alone carries the currency
+      await ateIgual(() => focado(pagina), 'fechamento-valor')
+      mesmo(await dialogo.locator('label[for=fechamento-valor]').textContent(), 'Valor')
       await pagina.locator('#fechamento-saldo_fechamentopix').focus()
       await pagina.keyboard.type('12')
       await pagina.keyboard.press('Enter')

@@ -54,7 +54,7 @@ const icones: Record<string, ReactNode> = {
 
 function Caixa({ titulo, extra, children }: { titulo: ReactNode; extra?: ReactNode; children: ReactNode }) {
   return (
-    <section className="rounded-lg border bg-card p-3 shadow-sm">
+    <section className="min-w-0 rounded-lg border bg-card p-3 shadow-sm">
       <div className="mb-2 flex items-center justify-between gap-2">
         <h3 className="text-sm font-semibold">{titulo}</h3>
         {extra}
@@ -376,7 +376,8 @@ export function TelaInicio() {
               ))}
             </div>
           </div>
-          <aside className="grid w-full shrink-0 content-start gap-3 lg:w-80 xl:w-96">
+          {/* One column no wider than the aside: a long one-line sync error is cut, not widening it past the screen. */}
+          <aside className="grid w-full shrink-0 grid-cols-[minmax(0,1fr)] content-start gap-3 lg:w-80 xl:w-96">
             <CaixaSincronizacao />
             <CaixaSessao />
             <CaixaNotificacoes />

@@ -38,12 +38,16 @@ export const SelectGroup = SelectPrimitivo.Group
 export function SelectTrigger({ className, children, ...props }: ComponentProps<typeof SelectPrimitivo.Trigger>) {
   return (
     <SelectPrimitivo.Trigger
-      className={juntarClasses('flex h-9 w-full items-center justify-between rounded-md border border-input bg-field px-3 text-sm focus:outline-none focus:ring-1 focus:ring-ring disabled:opacity-50', className)}
+      // One line in its fixed height: a value wider than the box is cut with an ellipsis.
+      className={juntarClasses(
+        'flex h-9 w-full min-w-0 items-center justify-between gap-1 whitespace-nowrap rounded-md border border-input bg-field px-3 text-left text-sm focus:outline-none focus:ring-1 focus:ring-ring disabled:opacity-50 [&>span]:min-w-0 [&>span]:truncate',
+        className,
+      )}
       {...props}
     >
       {children}
       <SelectPrimitivo.Icon asChild>
-        <ChevronDown className="size-4 opacity-50" />
+        <ChevronDown className="size-4 shrink-0 opacity-50" />
       </SelectPrimitivo.Icon>
     </SelectPrimitivo.Trigger>
   )

@@ -97,7 +97,7 @@ export function colunasDevolucoes(
   const fixa = (x: { node?: { rowPinned?: unknown } | null }) => !!x.node?.rowPinned
   return [
     col('id', 'ID', 90, true, { sort: 'desc' }),
-    col('data_emissao', t('devolucao.lista.emissao'), 160, true, { minWidth: 150, valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : f.dataHora(x.value) || '—') }),
+    col('data_emissao', t('devolucao.lista.emissao'), 176, true, { minWidth: 176, valueFormatter: (x: { value: unknown; node?: { rowPinned?: unknown } | null }) => (fixa(x) ? '' : f.dataHora(x.value) || '—') }),
     col('n_cliente', t('devolucao.cliente'), 220, true, { flex: 1, minWidth: 180, width: undefined }),
     col('venda', t('devolucao.lista.venda'), 110, true, {
       valueGetter: (x: { data?: LinhaDevolucao; node?: { rowPinned?: unknown } | null }) => (fixa(x) || !x.data ? '' : rotuloDocumentoVenda(x.data.n_documento_venda, x.data.serie_venda)),

@@ -120,6 +120,12 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
     }
   }, [aberto, caixaId, t])
 
+  // The fields are disabled while the draft loads, so the dialog opens holding the focus
+  // itself; once they can be typed in, the cash count (what the cashier counts first) takes it.
+  useEffect(() => {
+    if (aberto && !carregando) valorRef.current?.focus()
+  }, [aberto, carregando])
+
   const salvarRascunho = useCallback(
     (mudanca: Partial<typeof estado.current> = {}) => {
       const atual = { ...estado.current, ...mudanca }
@@ -213,7 +219,6 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
                     onBlur={() => salvarRascunho()}
                     onKeyDown={aoTeclarCampo}
                     disabled={carregando || enviando}
-                    {...(campo === 'saldo_fechamentocredito' ? { 'data-foco-inicial': '' } : {})}
                   />
                 </div>
               ))}
@@ -247,12 +252,11 @@ export function DialogoFechamentoCaixa({ aberto, caixaId, enviando, aoConfirmar,
                   </div>
                 ) : null}
                 <div className="flex min-w-36 flex-1 flex-col gap-1.5">
-                  <Label htmlFor="fechamento-valor">
-                    {t('caixa.fechamento.valor')} <span className="text-muted-foreground">{simboloEscolhido}</span>
-                  </Label>
+                  <Label htmlFor="fechamento-valor">{t('caixa.fechamento.valor')}</Label>
                   <CurrencyInputTotal
                     id="fechamento-valor"
                     ref={valorRef}
+                    symbolOverride={simboloEscolhido}
                     value={valor}
                     onChange={setValor}
                     placeholder="0,00"
