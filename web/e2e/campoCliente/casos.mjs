@@ -122,6 +122,8 @@ export const casos = {
     igual((await chamadas(pagina, 'crud')).map((c) => c.tipo_pessoa), (await chamadas(pagina, 'crud')).map(() => ['cliente']))
     await pagina.locator('[data-selecionar-pessoa] .ag-row').first().waitFor()
     await pagina.getByText('↵ Enter seleciona · ↑ ↓ navega · Esc fecha').waitFor()
+    // choosing a person has no date filters (the people list has them)
+    igual(await pagina.locator('[data-selecionar-pessoa]').getByText('Dt. Criação').count(), 0)
     await pagina.keyboard.press('ArrowDown')
     await ate(() => pagina.evaluate(() => document.activeElement?.closest('.ag-row')?.getAttribute('row-index') === '0'))
     await pagina.keyboard.press('Enter')
