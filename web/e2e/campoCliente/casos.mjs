@@ -39,6 +39,27 @@ export const casos = {
     await ate(async () => (await pagina.locator('[data-acao-cliente]').count()) === 0)
   },
 
+  async 'the newest search is the one shown, though an earlier one answers after it; nor does a late answer come back once a customer is chosen'({ pagina, abrir }) {
+    await abrir('?segurar=mari')
+    await buscar(pagina, 'mari')
+    await ateIgual(() => chamadas(pagina, 'listar').then((l) => l.length), 1)
+    await buscar(pagina, 'joao')
+    await pagina.locator('[data-resultado-cliente="2"]').waitFor()
+    await pagina.evaluate(() => window.__soltar())
+    igual(await pagina.locator('[data-resultado-cliente]').evaluateAll((l) => l.map((e) => e.getAttribute('data-resultado-cliente'))), ['2'])
+    mesmo(await pagina.locator('[data-buscando]').count(), 0)
+
+    await abrir('?segurar=mari')
+    await buscar(pagina, 'mari')
+    await ateIgual(() => chamadas(pagina, 'listar').then((l) => l.length), 1)
+    await buscar(pagina, 'joao')
+    await pagina.locator('[data-resultado-cliente="2"]').click()
+    await ateIgual(async () => (await valor(pagina))?.id, 2)
+    await pagina.getByRole('button', { name: 'Trocar' }).click()
+    await pagina.evaluate(() => window.__soltar())
+    mesmo(await pagina.locator('[data-resultado-cliente]').count(), 0)
+  },
+
   async 'results: the arrows walk them and ArrowUp on the first goes back to the input, Esc returns to the input, Enter chooses'({ pagina, abrir }) {
     await abrir('?')
     await buscar(pagina, 'mari')
