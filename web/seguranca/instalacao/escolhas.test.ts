@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { validarPassoInstalacao } from './AssistenteInstalacao'
-import { documentosDoPdv, escolhaPadrao, escolhasPadraoPdv, novoPdvPadrao, rotuloEmpresa, type ListasPdv } from './escolhas'
+import { documentosDoPdv, escolhaPadrao, escolhasPadraoPdv, novoPdvPadrao, rotuloEmpresa, type ListasPdv, type RegistroNovoPdv } from './escolhas'
 
 const contas = [
   { id: 7, descricao: 'CAIXA (Zelvor Bairro)' },
@@ -93,16 +93,17 @@ describe('rotuloEmpresa e o registro novo', () => {
 
 describe('the operation step', () => {
   const vazio = { usuario: 'u', senha: 's', empresaId: 1, nome: 'CAIXA 07' }
+  const permitida = (permissao: boolean) => [{ tabela_id: 1, permissao }] as RegistroNovoPdv['tabelas']
   // Each row fills what the row before refused, so the next check in line is the one that speaks.
   it.each<[Partial<RegistroNovoPdv>, string | null]>([
     [{}, 'instalacao.erroArmazem'],
     [{ produtos_armazenamento_id: 1 }, 'instalacao.erroTabelas'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: false }] as RegistroNovoPdv['tabelas'] }, 'instalacao.erroTabelas'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: true }] as RegistroNovoPdv['tabelas'] }, 'instalacao.erroTabela'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: true }] as RegistroNovoPdv['tabelas'], tabela_preco_id: 1 }, 'instalacao.erroCanal'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: true }] as RegistroNovoPdv['tabelas'], tabela_preco_id: 1, canal_venda_id: 2 }, 'instalacao.erroConta'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: true }] as RegistroNovoPdv['tabelas'], tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 0 }, 'instalacao.erroConta'],
-    [{ produtos_armazenamento_id: 1, tabelas: [{ tabela_id: 1, permissao: true }] as RegistroNovoPdv['tabelas'], tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 3 }, null],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(false) }, 'instalacao.erroTabelas'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true) }, 'instalacao.erroTabela'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1 }, 'instalacao.erroCanal'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2 }, 'instalacao.erroConta'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 0 }, 'instalacao.erroConta'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 3 }, null],
   ])('%j → %s', (registro, erro) => {
     expect(validarPassoInstalacao('operacao', { ...vazio, registro: registro as RegistroNovoPdv })).toBe(erro)
   })
