@@ -113,7 +113,7 @@ caso('Ctrl+F2 busca o vendedor por palavras sem acento; F6 fecha em dinheiro e o
   igual([salvas[0].cliente_id, salvas[0].vendedor_id], [novoCliente.id, 102], 'cliente e vendedor da venda recebida')
 })
 
-caso('num terminal que pede o vendedor, a venda nova abre com o campo do vendedor: códigos por prefixo, setas e Enter, e Enter em Iniciar', async () => {
+caso('num terminal que pede o vendedor, a venda nova abre com o campo do vendedor: códigos por prefixo, setas, e Enter na vendedora, o último passo, inicia a venda', async () => {
   await sql('UPDATE pdv SET requisitar_vendedor = 1')
   // the screen reads what the terminal asks when it opens: leave it and come back
   await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre depois da venda')
@@ -128,12 +128,10 @@ caso('num terminal que pede o vendedor, a venda nova abre com o campo do vendedo
   await ate(async () => JSON.stringify(await achados()) === '["101","102"]', 10000, 'os códigos que começam por 10, por código')
   await amb.teclas('ArrowDown')
   await amb.teclas('Enter')
-  await ate(() => existe('[data-vendedor-escolhido="102"]'), 10000, 'a vendedora escolhida')
-  await ate(() => amb.script(`return document.activeElement?.getAttribute('data-testid') === 'operacao-proximo'`), 10000, 'o foco em Iniciar')
-  await capturar('venda-vendedor-{tela}.png')
-  await amb.teclas('Enter')
+  // the seller is the last question here: choosing her starts the sale
   await ate(async () => (await consultar("SELECT hibrido_id FROM vendas WHERE status <> 'salva' AND vendedor_id = 102")).length === 1, 15000, 'a venda nova com a vendedora')
   await ate(async () => !(await existe('[data-testid=dialogo-nova-operacao]')), 10000, 'perguntas fechadas')
+  await capturar('venda-vendedor-{tela}.png')
 })
 
 export default {
