@@ -92,6 +92,7 @@ export default {
         semEstrutura: 'Estrutura de `venda_itens` não sincronizada.',
       },
       quantidadeInvalida: 'Quantidade inválida em "{{codigo}}".',
+      itemForaDaVenda: 'Item {{sequencia}} não está na venda.',
       foraDaVenda: {
         inativo: '{{produto}} está INATIVO no cadastro — não pode ser vendido.',
         naoVende: '{{produto}} não está liberado para venda no cadastro ("Permitido para venda" desmarcado).',
@@ -239,6 +240,7 @@ export default {
         semEstrutura: 'Estructura de `venda_itens` no sincronizada.',
       },
       quantidadeInvalida: 'Cantidad inválida en "{{codigo}}".',
+      itemForaDaVenda: 'El ítem {{sequencia}} no está en la venta.',
       foraDaVenda: {
         inativo: '{{produto}} está INACTIVO en el registro — no se puede vender.',
         naoVende: '{{produto}} no está habilitado para la venta en el registro ("Permitido para venta" desmarcado).',
@@ -386,6 +388,7 @@ export default {
         semEstrutura: '`venda_itens` structure not synchronised.',
       },
       quantidadeInvalida: 'Invalid quantity in "{{codigo}}".',
+      itemForaDaVenda: 'Item {{sequencia}} is not on the sale.',
       foraDaVenda: {
         inativo: '{{produto}} is INACTIVE in the catalogue — it cannot be sold.',
         naoVende: '{{produto}} is not released for sale in the catalogue ("Allowed for sale" unticked).',

@@ -3,12 +3,12 @@
 import { useRef, useState } from 'react'
 import { textoDoErro } from '../../../dados/sql'
 import { formatarData } from '../../../shell/datas'
-import { useTraducao } from '../../../shell/i18n'
+import { t, useTraducao } from '../../../shell/i18n'
 import { Button, Input, Kbd, Label } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { comparar, dois, maiorQueZero } from '../centavos'
 import type { Pagamento } from '../pagamentos'
-import { motivoRecusaVale, mensagensDoVale, numeroDoVale, type ValeCredito } from '../../vales/regrasVale'
+import { motivoRecusaVale, mensagensDoVale, numeroDoVale, ValeNaoEncontrado, type ValeCredito } from '../../vales/regrasVale'
 import { valeCreditoService } from '../../vales/valesService'
 import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { subtrairDecimais } from '../../../shell/decimais'
@@ -30,7 +30,7 @@ const lancados = (pagamentos: readonly Pagamento[]) => pagamentos.filter((p): p 
 
 /** Why a voucher found by code cannot pay this sale, or null. */
 export function recusaDoValeBuscado(vale: ValeCredito | null, clienteId: number | null, pagamentos: readonly Pagamento[]): string | null {
-  if (!vale || vale.id === null || vale.id === undefined) return 'Vale-crédito não encontrado.'
+  if (!vale || vale.id === null || vale.id === undefined) return t('fechamento.vale.naoEncontrado')
   const motivo = motivoRecusaVale(vale, clienteId, lancados(pagamentos))
   return motivo ? mensagensDoVale[motivo] : null
 }
@@ -54,7 +54,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
     setOcupado(true)
     try {
       const vale = await buscar(c).catch((e: unknown) => {
-        if (e instanceof Error && e.message === 'Vale-crédito não encontrado.') return null
+        if (e instanceof ValeNaoEncontrado) return null
         throw e
       })
       const recusa = recusaDoValeBuscado(vale, clienteId, pagamentos)
