@@ -80,6 +80,34 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
   return (
     <Moldura titulo={t('fechamento.forma.vale')} testid="painel-vale">
       <div className="grid gap-4">
+        {/* without a list the code stays, so a wrong voucher is corrected where it was typed */}
+        {lista.length === 0 ? (
+          <div className="grid gap-1.5">
+            <Label htmlFor="vale-codigo">{t('fechamento.vale.codigo')}</Label>
+            <div className="flex gap-2">
+              <Input
+                id="vale-codigo"
+                autoFocus
+                className="uppercase"
+                value={codigo}
+                onChange={(e) => {
+                  setCodigo(e.target.value.toUpperCase())
+                  setSelecionado(null)
+                  setMensagem(null)
+                }}
+                onKeyDown={(e) => {
+                  if (e.key === 'Enter') {
+                    e.preventDefault()
+                    void pesquisar()
+                  }
+                }}
+              />
+              <Button variant="outline" onClick={() => void pesquisar()} disabled={ocupado || !codigo.trim()}>
+                {t('fechamento.buscar')}
+              </Button>
+            </div>
+          </div>
+        ) : null}
         {selecionado ? (
           <div className="grid gap-2 rounded-md border p-3 text-sm" data-testid="vale-escolhido">
             <div className="flex justify-between gap-3">
@@ -133,33 +161,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
               }))}
             />
           </div>
-        ) : (
-          <div className="grid gap-1.5">
-            <Label htmlFor="vale-codigo">{t('fechamento.vale.codigo')}</Label>
-            <div className="flex gap-2">
-              <Input
-                id="vale-codigo"
-                autoFocus
-                className="uppercase"
-                value={codigo}
-                onChange={(e) => {
-                  setCodigo(e.target.value.toUpperCase())
-                  setSelecionado(null)
-                  setMensagem(null)
-                }}
-                onKeyDown={(e) => {
-                  if (e.key === 'Enter') {
-                    e.preventDefault()
-                    void pesquisar()
-                  }
-                }}
-              />
-              <Button variant="outline" onClick={() => void pesquisar()} disabled={ocupado || !codigo.trim()}>
-                {t('fechamento.buscar')}
-              </Button>
-            </div>
-          </div>
-        )}
+        ) : null}
         <Recusa texto={mensagem} />
       </div>
       <DialogoValeCredito valeId={detalhe} aoFechar={() => setDetalhe(null)} />
