@@ -11,6 +11,9 @@ Resultado<json> imprimir_pdf(const Argumentos& args, Servicos& servicos);
 Resultado<json> list_printers(const Argumentos& args, Servicos& servicos);
 Resultado<json> list_ports(const Argumentos& args, Servicos& servicos);
 Resultado<json> fiscal(const Argumentos& args, Servicos& servicos);
+// The fiscal bridge's texts for an answer that could not be read, and for none at all.
+std::string erro_ler_resposta(const std::string& falha);
+std::string erro_sem_resposta();
 
 // Registers the module's managed state at start-up.
 void registrar(Servicos& servicos);

@@ -11,6 +11,10 @@
 
 namespace lumeno::impressao {
 
+std::string erro_ler_resposta(const std::string& falha) { return "falha ao ler a resposta: " + falha; }
+
+std::string erro_sem_resposta() { return "o sidecar não respondeu"; }
+
 Resultado<json> fiscal(const Argumentos& args, Servicos& servicos) {
     auto recursos = servicos.obter<plataforma::Caminhos>().pasta_de_recursos();
     if (!recursos) return erro("pasta de recursos indisponível: o caminho do executável não pôde ser obtido");
@@ -40,8 +44,8 @@ Resultado<json> fiscal(const Argumentos& args, Servicos& servicos) {
     filho.esperar();
     if (linha.ok() && linha.valor()) return json(*linha.valor());
     if (!escrito.ok()) return erro("falha ao enviar o comando: " + escrito.texto_erro());
-    if (!linha.ok()) return erro("falha ao ler a resposta: " + linha.texto_erro());
-    return erro("o sidecar não respondeu");
+    if (!linha.ok()) return erro(erro_ler_resposta(linha.texto_erro()));
+    return erro(erro_sem_resposta());
 }
 
 }  // namespace lumeno::impressao

@@ -104,6 +104,11 @@ TEST_F(Fiscal, CompanheirosSubstitutos) {
     }
 }
 
+TEST(FiscalTextos, FalhasDaResposta) {
+    EXPECT_EQ(erro_ler_resposta("stream did not contain valid UTF-8"), "falha ao ler a resposta: stream did not contain valid UTF-8");
+    EXPECT_EQ(erro_sem_resposta(), "o sidecar não respondeu");
+}
+
 TEST_F(Fiscal, CompanheiroQueSaiSemLer) {
     companheiro("exit 0");
     // Far beyond a pipe's buffer, so the write meets the closed end.

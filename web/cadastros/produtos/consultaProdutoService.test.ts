@@ -51,6 +51,17 @@ describe('on the seeded shop', () => {
     await expect(consultaProdutoService.consultar('999999')).rejects.toThrow('Produto não encontrado.')
   })
 
+  it.each([
+    ['an empty object', {}],
+    ['an empty list', []],
+    ['a bare value', 0],
+  ])('a success carrying %s is no product, and the consignments answer no list', async (_n, corpo) => {
+    sim.controles.injetar({ caminho: '/inventory/product/1/info/1', status: 200, corpo })
+    await expect(consultaProdutoService.consultarPorId(1)).rejects.toThrow('Produto não encontrado.')
+    sim.controles.injetar({ caminho: '/inventory/product/1/conditional', status: 200, corpo })
+    expect(await consultaProdutoService.condicionaisDoProduto(1, 1)).toEqual([])
+  })
+
   it('the stock in every storage, and none when the request fails', async () => {
     expect(await consultaProdutoService.estoqueNasLojas(1, 51)).toEqual([
       { n_unidade: 'Zelvor Centro', n_estoque: 'Loja', saldo: '4' },

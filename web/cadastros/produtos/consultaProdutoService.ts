@@ -93,8 +93,12 @@ async function buscarInfoProduto(codigo: string): Promise<ConsultaProduto> {
   if (armazem === null || armazem === undefined || armazem === '')
     throw new Error(t('consultarPreco.semArmazenamento'))
   const r = await clienteErp.get<Record<string, unknown>>(catalogoApi.INVENTORY.PRODUCT_INFO(encodeURIComponent(codigo), String(armazem)))
-  if (r.error || !r.data) throw new Error(r.msg || t('consultarPreco.produtoNaoEncontrado'))
-  return consultaDaInfo(r.data, (pdv?.tabela_preco_id as number | null | undefined) ?? null)
+  if (r.error) throw new Error(r.msg || t('consultarPreco.produtoNaoEncontrado'))
+  // A success without a product in it ({}, [], a bare value) is a code the back office does not know.
+  const d = r.data
+  if (!d || typeof d !== 'object' || Array.isArray(d) || d.id === null || d.id === undefined)
+    throw new Error(t('consultarPreco.produtoNaoEncontrado'))
+  return consultaDaInfo(d, (pdv?.tabela_preco_id as number | null | undefined) ?? null)
 }
 
 export const consultaProdutoService = {
@@ -130,7 +134,7 @@ export const consultaProdutoService = {
     if (gradeId !== null && gradeId !== undefined) corpo.grade_id = gradeId
     const r = await clienteErp.post<CondicionalDaPeca[]>(catalogoApi.INVENTORY.PRODUCT_CONDITIONAL(produtoId), corpo)
     if (r.error) throw new Error(r.msg || t('consultarPreco.erroStatus', { status: r.statusCode }))
-    return r.data ?? []
+    return Array.isArray(r.data) ? r.data : []
   },
 
   buscaLocal: () => ({ listar: (filtros: FiltrosBuscaLocal) => produtoHelper.buscar(filtros) }),

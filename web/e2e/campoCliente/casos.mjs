@@ -39,6 +39,27 @@ export const casos = {
     await ate(async () => (await pagina.locator('[data-acao-cliente]').count()) === 0)
   },
 
+  async 'the newest search is the one shown, though an earlier one answers after it; nor does a late answer come back once a customer is chosen'({ pagina, abrir }) {
+    await abrir('?segurar=mari')
+    await buscar(pagina, 'mari')
+    await ateIgual(() => chamadas(pagina, 'listar').then((l) => l.length), 1)
+    await buscar(pagina, 'joao')
+    await pagina.locator('[data-resultado-cliente="2"]').waitFor()
+    await pagina.evaluate(() => window.__soltar())
+    igual(await pagina.locator('[data-resultado-cliente]').evaluateAll((l) => l.map((e) => e.getAttribute('data-resultado-cliente'))), ['2'])
+    mesmo(await pagina.locator('[data-buscando]').count(), 0)
+
+    await abrir('?segurar=mari')
+    await buscar(pagina, 'mari')
+    await ateIgual(() => chamadas(pagina, 'listar').then((l) => l.length), 1)
+    await buscar(pagina, 'joao')
+    await pagina.locator('[data-resultado-cliente="2"]').click()
+    await ateIgual(async () => (await valor(pagina))?.id, 2)
+    await pagina.getByRole('button', { name: 'Trocar' }).click()
+    await pagina.evaluate(() => window.__soltar())
+    mesmo(await pagina.locator('[data-resultado-cliente]').count(), 0)
+  },
+
   async 'results: the arrows walk them and ArrowUp on the first goes back to the input, Esc returns to the input, Enter chooses'({ pagina, abrir }) {
     await abrir('?')
     await buscar(pagina, 'mari')
@@ -122,6 +143,8 @@ export const casos = {
     igual((await chamadas(pagina, 'crud')).map((c) => c.tipo_pessoa), (await chamadas(pagina, 'crud')).map(() => ['cliente']))
     await pagina.locator('[data-selecionar-pessoa] .ag-row').first().waitFor()
     await pagina.getByText('↵ Enter seleciona · ↑ ↓ navega · Esc fecha').waitFor()
+    // choosing a person has no date filters (the people list has them)
+    igual(await pagina.locator('[data-selecionar-pessoa]').getByText('Dt. Criação').count(), 0)
     await pagina.keyboard.press('ArrowDown')
     await ate(() => pagina.evaluate(() => document.activeElement?.closest('.ag-row')?.getAttribute('row-index') === '0'))
     await pagina.keyboard.press('Enter')

@@ -18,6 +18,7 @@ declare global {
   interface Window {
     __chamadas: unknown[]
     __eventos: unknown[]
+    __soltar: () => Promise<unknown>
   }
 }
 window.__chamadas = []
@@ -36,9 +37,18 @@ const pessoas = [
 ]
 const casa = (p: PessoaListada, texto: string) => (p.nome ?? '').includes(texto.toUpperCase()) || (p.cpf_cnpj ?? '').includes(texto.replace(/\D/g, '') || '#')
 
+// `?segurar=texto`: a search for that text answers only when `window.__soltar()` is called.
+const segurada = params.get('segurar')
+let soltar = () => {}
+const segurar = new Promise<void>((r) => (soltar = r))
+window.__soltar = () => {
+  soltar()
+  return new Promise((r) => setTimeout(r, 100))
+}
 pessoasService.listar = async (args = {}) => {
   window.__chamadas.push(['listar', args])
   if (params.has('falhaBusca')) throw new Error('sem banco')
+  if (segurada !== null && args.termo === segurada) await segurar
   return pessoas.filter((p) => casa(p, args.termo ?? '')).map((p) => ({ id: p.id, nome: p.nome, fantasia: p.fantasia, cpf_cnpj: p.cpf_cnpj, fone: p.fone, emails: [], status_cliente: null }))
 }
 pessoasService.crud.listar = async (corpo = {}) => {

@@ -222,7 +222,7 @@ export function AssistenteInstalacao({ aoConcluir }: { aoConcluir: () => unknown
     conteudo = (
       <div className="flex flex-col gap-1.5">
         <Label htmlFor="inst-nome">{t('instalacao.nomeTerminal')}</Label>
-        <Input id="inst-nome" placeholder="CAIXA 01" value={nome} onChange={(e) => setNome(e.target.value.toUpperCase())} onKeyDown={aoEnter} />
+        <Input id="inst-nome" placeholder={t('instalacao.nomeExemplo')} value={nome} onChange={(e) => setNome(e.target.value.toUpperCase())} onKeyDown={aoEnter} />
         <p className="text-xs text-muted-foreground">{t('instalacao.nomeDica')}</p>
       </div>
     )

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { documentosDoPdv, escolhaPadrao, escolhasPadraoPdv, novoPdvPadrao, rotuloEmpresa, type ListasPdv } from './escolhas'
+import { validarPassoInstalacao } from './AssistenteInstalacao'
+import { documentosDoPdv, escolhaPadrao, escolhasPadraoPdv, novoPdvPadrao, rotuloEmpresa, type ListasPdv, type RegistroNovoPdv } from './escolhas'
 
 const contas = [
   { id: 7, descricao: 'CAIXA (Zelvor Bairro)' },
@@ -87,5 +88,26 @@ describe('rotuloEmpresa e o registro novo', () => {
     expect([r.empresa_id, r.origem, r.layout, r.modelo_pre_venda, r.coid_saida_id, r.modelo_documento_default, r.first_sinc, r.operar_caixa, r.tabela_preco_id, r.apelido]).toEqual([
       7, 'D', 'pdv', 'nenhum', 1, 3, true, false, null, '',
     ])
+  })
+})
+
+describe('the operation step', () => {
+  const vazio = { usuario: 'u', senha: 's', empresaId: 1, nome: 'CAIXA 07' }
+  const permitida = (permissao: boolean) => [{ tabela_id: 1, permissao }] as RegistroNovoPdv['tabelas']
+  // Each row fills what the row before refused, so the next check in line is the one that speaks.
+  it.each<[Partial<RegistroNovoPdv>, string | null]>([
+    [{}, 'instalacao.erroArmazem'],
+    [{ produtos_armazenamento_id: 1 }, 'instalacao.erroTabelas'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(false) }, 'instalacao.erroTabelas'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true) }, 'instalacao.erroTabela'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1 }, 'instalacao.erroCanal'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2 }, 'instalacao.erroConta'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 0 }, 'instalacao.erroConta'],
+    [{ produtos_armazenamento_id: 1, tabelas: permitida(true), tabela_preco_id: 1, canal_venda_id: 2, conta_corrente_id: 3 }, null],
+  ])('%j → %s', (registro, erro) => {
+    expect(validarPassoInstalacao('operacao', { ...vazio, registro: registro as RegistroNovoPdv })).toBe(erro)
+  })
+  it('a record not yet prepared is refused at the first check', () => {
+    expect(validarPassoInstalacao('operacao', { ...vazio, registro: null })).toBe('instalacao.erroArmazem')
   })
 })

@@ -61,7 +61,7 @@ export function PainelUltimoItem({ destaque, bipou, caixa, totais }: { destaque:
       <div className="text-xs font-semibold uppercase text-muted-foreground">{t('venda.ultimo.titulo')}</div>
       <div className="flex aspect-[4/3] max-h-56 items-center justify-center overflow-hidden rounded-md border bg-muted">
         {destaque?.imagem ? (
-          <img src={destaque.imagem} alt="" className="size-full object-contain" />
+          <img src={destaque.imagem} alt={destaque.item.descricao} className="size-full object-contain" />
         ) : (
           <div className="flex flex-col items-center gap-1 text-muted-foreground">
             <CameraOff className="size-10" />

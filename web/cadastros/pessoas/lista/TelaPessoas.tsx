@@ -47,7 +47,7 @@ function ListaDePessoas() {
         filters={filtros}
         initialFilterValues={filtrosIniciaisPessoas}
         dados={pessoasService.crud as unknown as ServicoLista<LinhaPessoa>}
-        buildBody={(v) => corpoDaListaPessoas(v, SO_CLIENTES)}
+        buildBody={(v, criacao, atualizacao) => corpoDaListaPessoas(v, SO_CLIENTES, criacao, atualizacao)}
         focusFilterKey="nome"
         descriptionField="nome"
         videoCode={20}

@@ -3,8 +3,9 @@
 import type { TFunction } from 'i18next'
 import { formatarData } from '../../../shell/datas'
 import { mascararDocumento, mascararTelefone } from '../../../shell/documentos'
-import type { ColunaLista, FiltroLista, ValoresFiltro } from '../../../shell/listas'
+import type { ColunaLista, FiltroLista, Periodo, ValoresFiltro } from '../../../shell/listas'
 import { Badge } from '../../../shell/ui'
+import { dataDaEmpresa } from '../../../shell/useDataEmpresa'
 import type { ItemDeLista, PessoaListada } from '../pessoaHelper'
 
 export type LinhaPessoa = PessoaListada & Record<string, unknown>
@@ -126,6 +127,10 @@ export interface CorpoListaPessoas {
   mes_aniversario?: number
   segmentos?: number[]
   classificacoes?: number[]
+  data_criacao_inicial?: string
+  data_criacao_final?: string
+  data_atualizacao_inicio?: string
+  data_atualizacao_final?: string
 }
 
 const TEXTOS = ['nome', 'fantasia', 'cpf_cnpj', 'fone', 'endereco', 'bairro', 'cidade'] as const
@@ -138,7 +143,7 @@ const ids = (v: string) =>
     .map(Number)
 
 /** The listing body of the filter values: only the customers of `relacoes`, active unless asked otherwise. */
-export function corpoDaListaPessoas(valores: ValoresFiltro, relacoes: readonly string[]): CorpoListaPessoas {
+export function corpoDaListaPessoas(valores: ValoresFiltro, relacoes: readonly string[], criacao: Periodo = null, atualizacao: Periodo = null): CorpoListaPessoas {
   const corpo: CorpoListaPessoas = { ativo: valores.ativo !== 'false', tipo_pessoa: [...relacoes] }
   const tem = (k: string) => (valores[k] ?? '') !== ''
   if (tem('id')) corpo.id = Number(valores.id)
@@ -146,5 +151,11 @@ export function corpoDaListaPessoas(valores: ValoresFiltro, relacoes: readonly s
   if (tem('mes_aniversario')) corpo.mes_aniversario = Number(valores.mes_aniversario)
   if (tem('segmentos')) corpo.segmentos = ids(valores.segmentos)
   if (tem('classificacoes')) corpo.classificacoes = ids(valores.classificacoes)
+  // The range's days are the shop's calendar days, whatever zone this machine runs in.
+  const dia = dataDaEmpresa().diaIso
+  if (criacao?.dataInicio) corpo.data_criacao_inicial = dia(criacao.dataInicio)
+  if (criacao?.dataFinal) corpo.data_criacao_final = dia(criacao.dataFinal)
+  if (atualizacao?.dataInicio) corpo.data_atualizacao_inicio = dia(atualizacao.dataInicio)
+  if (atualizacao?.dataFinal) corpo.data_atualizacao_final = dia(atualizacao.dataFinal)
   return corpo
 }

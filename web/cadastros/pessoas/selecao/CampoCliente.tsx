@@ -76,6 +76,9 @@ export function CampoCliente({
   const lista = useRef<HTMLDivElement>(null)
   const focarEntrada = useRef(false)
   const pedido = useRef(0)
+  // Searches can overlap (Enter again while one is out); only the newest may fill the results,
+  // and clearing or choosing turns every search still out into a stale one.
+  const busca = useRef(0)
 
   const rotulo = label ?? t('pessoas.cliente')
   const vazio = !value
@@ -111,6 +114,8 @@ export function CampoCliente({
   }, [vazio])
 
   const limpar = () => {
+    busca.current++
+    setBuscando(false)
     setTexto('')
     setResultados([])
     setBuscou(false)
@@ -121,20 +126,24 @@ export function CampoCliente({
   }
   const buscar = async () => {
     if (disabled) return
+    const n = ++busca.current
     const b = classificarBusca(texto)
     if (b.tipo === 'vazio') {
       setResultados([])
       setBuscou(false)
+      setBuscando(false)
       return
     }
     setBuscando(true)
     try {
-      setResultados(await pessoasService.listar({ termo: texto, tipoPessoa, minimoParaBuscar: true }))
+      const achados = await pessoasService.listar({ termo: texto, tipoPessoa, minimoParaBuscar: true })
+      if (n !== busca.current) return
+      setResultados(achados)
       setBuscou(true)
     } catch {
-      setResultados([])
+      if (n === busca.current) setResultados([])
     } finally {
-      setBuscando(false)
+      if (n === busca.current) setBuscando(false)
     }
   }
   const abrirPicker = (v: VisaoSelecao) => {

@@ -128,6 +128,7 @@ function ConteudoDoSeletor({ onClose, onSelect, visaoInicial = 'lista', hideCrea
             dados={{ listar: (c) => pessoasService.crud.listar(c as Record<string, unknown>) } as ServicoLista<LinhaPessoa>}
             buildBody={(v) => corpoDaListaPessoas(v, tiposPermitidos)}
             focusFilterKey="nome"
+            showDateFilters={false}
             hideEdit
             hideInactivate
             hideOptions

@@ -1,4 +1,5 @@
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it } from 'vitest'
+import { definirFonteEmpresa } from '../../../shell/fontesEmpresa'
 import { corDoStatusCliente, corpoDaListaPessoas } from '../lista/colunas'
 import { precisaLerCliente, inicialDoCliente } from './CampoCliente'
 import { filtrosDoTermo } from './SelecionarPessoaDialog'
@@ -14,6 +15,22 @@ describe('corpo da lista de pessoas', () => {
     ['vazios não vão', { nome: '', fone: '', segmentos: '' }, { ativo: true, tipo_pessoa: ['cliente'] }],
   ])('%s', (_, valores, esperado) => {
     expect(corpoDaListaPessoas(valores, ['cliente'])).toEqual(esperado)
+  })
+  describe('com os períodos de criação e de atualização', () => {
+    afterEach(() => definirFonteEmpresa(null))
+    it('cada ponta é o dia no fuso da empresa, e uma ponta vazia não vai', () => {
+      definirFonteEmpresa({ fuso: () => ({ nome: 'America/Sao_Paulo', deslocamento: '-03:00' }), subscribe: () => () => {} })
+      // 01:00 UTC on the 1st is still the 28th in the shop
+      const criacao = { dataInicio: new Date('2026-03-01T01:00:00Z'), dataFinal: new Date('2026-03-10T15:00:00Z') }
+      const atualizacao = { dataInicio: null, dataFinal: new Date('2026-04-02T02:30:00Z') }
+      expect(corpoDaListaPessoas({}, ['cliente'], criacao, atualizacao)).toEqual({
+        ativo: true,
+        tipo_pessoa: ['cliente'],
+        data_criacao_inicial: '2026-02-28',
+        data_criacao_final: '2026-03-10',
+        data_atualizacao_final: '2026-04-01',
+      })
+    })
   })
   it('as relações vão como cópia', () => {
     const relacoes = ['cliente', 'fornecedor']
