@@ -44,6 +44,7 @@ export const mensagens = {
     return t('checkout.quantidade.limite', { maximo: maximoDeItens })
   },
   quantidadeInvalida: (codigo: string) => t('checkout.quantidadeInvalida', { codigo }),
+  itemForaDaVenda: (sequencia: number) => t('checkout.itemForaDaVenda', { sequencia }),
 }
 
 /** Rules 1 and 2: places, then a finite value above 0 and at most 999999. */

@@ -100,6 +100,14 @@ export const casos = {
       await fotos(pagina, 'caixa-detalhe')
       await pagina.keyboard.press('Escape')
       await pagina.getByTestId('detalhe-movimento').waitFor({ state: 'detached' })
+      // a detail the back office fails to answer says so instead of loading for ever
+      sim.controles.injetar({ metodo: 'GET', caminho: /\/supply\/\d+$/, status: 500, corpo: { error: true, msg: 'Falha simulada no servidor.' } })
+      await pagina.locator(`[data-cartao-movimento="${r.registro.id + 1}"]`).focus()
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => pagina.getByTestId('detalhe-movimento-erro').textContent(), 'Falha simulada no servidor.')
+      mesmo(await pagina.getByText('Carregando…').count(), 0)
+      await pagina.keyboard.press('Escape')
+      await pagina.getByTestId('detalhe-movimento').waitFor({ state: 'detached' })
       await pagina.getByTestId('lista-movimentos').waitFor({ timeout: PRAZO })
     })
   },

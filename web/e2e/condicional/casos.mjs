@@ -374,6 +374,25 @@ export const casos = {
     })
   },
 
+  async 'list: "Limpar filtros" puts the company choice back on the current store, in the filter and in the next request'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      await abrirCom(abrir, sim, '/lista')
+      await pagina.locator('.ag-row[row-id="721"]').waitFor()
+      const empresas = () => JSON.parse(sim.diario.de('/sales/conditional/list/', 'POST').at(-1).corpo).empresas
+      await pagina.locator('[data-acao="avancados"]').click()
+      const filtro = pagina.locator('[data-filtro-empresa]')
+      await ateIgual(() => filtro.locator('button').first().textContent(), 'Zelvor Centro')
+      await ateIgual(empresas, [1])
+      await filtro.locator('button').first().click()
+      await pagina.locator('[role="listbox"] label', { hasText: 'Zelvor Bairro' }).click()
+      await pagina.keyboard.press('Escape')
+      await ateIgual(empresas, [1, 2])
+      await pagina.locator('[data-acao="limpar"]').click()
+      await ateIgual(() => filtro.locator('button').first().textContent(), 'Zelvor Centro')
+      await ateIgual(empresas, [1])
+    })
+  },
+
   async 'list: Devolver takes the selected row customer pieces, F6 returns them and the list is read again; without a row it is off'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
       await abrirCom(abrir, sim, '/lista')

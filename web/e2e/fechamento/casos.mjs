@@ -378,6 +378,27 @@ const limparCampo = async (pagina) => {
 }
 
 Object.assign(casos, {
+  async 'credit voucher by code: the voucher found shows under its code, which stays to be corrected; a new code drops it'({ pagina, abrir }) {
+    const sim = await iniciarSimulador({ porta: 0 })
+    try {
+      await comHost(pagina, async () => {
+        await abrirPainel(pagina, abrir, `?sim=${encodeURIComponent(sim.url)}`)
+        await menu(pagina, 'vale')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => focado(pagina), 'vale-codigo')
+        await pagina.keyboard.type('42')
+        await pagina.keyboard.press('Enter')
+        await pagina.getByTestId('vale-escolhido').waitFor()
+        igual(await pagina.inputValue('#vale-codigo'), '42')
+        await pagina.locator('#vale-codigo').fill('4')
+        await pagina.getByTestId('vale-escolhido').waitFor({ state: 'detached' })
+        igual(await pagina.inputValue('#vale-codigo'), '4')
+      })
+    } finally {
+      await sim.parar()
+    }
+  },
+
   async 'gift card: unknown and empty cards are refused, the amount is capped at its balance, the same card twice is refused; F6 saves it with the cash'({ pagina, abrir }) {
     const sim = await iniciarSimulador({ porta: 0 })
     try {

@@ -85,6 +85,10 @@ export const casos = {
       verdade((await cabecalhos(pagina)).includes('Saldo'))
       const vermelhas = await pagina.locator('.ag-row .ag-cell.text-destructive').count()
       verdade(vermelhas > 0, 'células em vermelho na grade sem saldo')
+      // the advanced panel's price table says the grid's values follow it
+      await pagina.locator('[data-acao="avancados"]').click()
+      igual(await pagina.locator('[data-filtro="tabela_preco_id"]').locator('xpath=..').locator('label').textContent(), 'Tabela de preço (valor)')
+      await pagina.locator('[data-acao="avancados"]').click()
       for (const [w, hh] of [[1280, 800], [1920, 1080]]) {
         await pagina.setViewportSize({ width: w, height: hh })
         await new Promise((r) => setTimeout(r, 400))

@@ -117,7 +117,7 @@ function ConteudoDaPesquisa({ onClose, onSelect, armazenamentoId, tabelaPrecoId,
     { key: 'referencia', label: t('checkout.pesquisa.referencia'), type: 'text', primary: true },
     {
       key: 'tabela_preco_id',
-      label: t('checkout.pesquisa.tabela'),
+      label: t('checkout.pesquisa.tabelaValor'),
       type: 'select',
       placeholder: t('checkout.pesquisa.selecioneTabela'),
       options: tabelas.map((x) => ({ value: String(x.id), label: x.descricao })),

@@ -4,7 +4,7 @@
 import { useNavigate } from '@tanstack/react-router'
 import { ClipboardList, Eye, FileCheck2, FileSearch, Undo2 } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
-import { SeletorEmpresa, useOpcoesEmpresa } from '../../cadastros/pessoas/campos/SeletorEmpresa'
+import { empresaAtual, escolhaAutomatica, SeletorEmpresa, useOpcoesEmpresa } from '../../cadastros/pessoas/campos/SeletorEmpresa'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
 import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
@@ -344,6 +344,8 @@ export function ListaCondicional() {
           setChaveEmissao((c) => c + 1)
           setPresetConclusao((p) => ({ preset: 'none', chave: p.chave + 1 }))
           setPorVez('75')
+          // the picker chooses the current store only once, so the reset makes that choice again
+          setEmpresas((escolhaAutomatica('multiplo', [], opcoesEmpresa, empresaAtual()) as number[] | null) ?? [])
         }}
         showPinnedFooter
         customPinnedBottomRowData={linhaFixa}

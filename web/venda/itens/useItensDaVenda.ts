@@ -9,6 +9,7 @@ import { logger } from '../../shell/logger'
 import { toast } from '../../shell/ui'
 import { useReferencia } from '../checkout/ReferenciaProvider'
 import type { AbaVenda } from '../modeloVenda'
+import { mensagens } from '../regrasCarrinho'
 import { naFila } from './filaDeItens'
 import { itemService, pedidoDeDesconto } from './itemService'
 
@@ -81,7 +82,7 @@ export function useItensDaVenda({ vendasRef, atualizar, aoRemover }: OpcoesDosIt
 
   const linha = (aba: AbaVenda, sequencia: number) => {
     const l = aba.itens.find((i) => i.sequencia === sequencia)
-    if (!l) throw new Error(`Item ${sequencia} não está na venda.`)
+    if (!l) throw new Error(mensagens.itemForaDaVenda(sequencia))
     return l
   }
 

@@ -35,7 +35,7 @@ import { formatarNumero } from '../../shell/numeros'
 import { arred2, converterParaBase } from '../caixa/fechamento/contagem'
 import { cambioService } from '../caixa/fechamento/cambioService'
 import { situacaoCrediario } from '../fechamento/situacaoCrediario'
-import type { ValeCredito } from '../vales/regrasVale'
+import { ValeNaoEncontrado, type ValeCredito } from '../vales/regrasVale'
 import { valeCreditoService } from '../vales/valesService'
 import {
   descricaoDoDinheiro,
@@ -201,7 +201,7 @@ export function DialogoPagamentoRecebimento({ aberto, total, cliente, enviando, 
     setBuscandoVale(true)
     try {
       const vale: ValeCredito | null = await valeCreditoService.porCodigo(codigo).catch((e: unknown) => {
-        if (e instanceof Error && e.message === 'Vale-crédito não encontrado.') return null
+        if (e instanceof ValeNaoEncontrado) return null
         throw e
       })
       const recusa = recusaDoVale(vale, entradas)

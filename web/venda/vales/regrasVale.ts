@@ -1,5 +1,7 @@
 // Whether a credit voucher may be spent, and how it is named and read, from the record
 // the back office answers.
+import { t } from '../../shell/i18n'
+
 export type SituacaoDoVale = 'disponivel' | 'utilizado' | 'cancelado' | 'bloqueado' | 'desconhecido'
 export type MotivoRecusaVale = 'utilizado' | 'cancelado' | 'bloqueado' | 'jaLancado' | 'outroCliente'
 
@@ -129,10 +131,16 @@ export function motivoRecusaVale(vale: ValeCredito, clienteId: number | null, la
   return null
 }
 
-export const mensagensDoVale: Record<MotivoRecusaVale, string> = {
-  utilizado: 'Este vale já foi utilizado.',
-  cancelado: 'Este vale foi cancelado.',
-  bloqueado: 'Este vale está bloqueado.',
-  jaLancado: 'Este vale já está lançado nesta venda.',
-  outroCliente: 'Este vale é de outro cliente e não pode ser usado nesta venda.',
+// Read at the moment of the refusal, so they follow the language switch.
+export const mensagensDoVale = Object.defineProperties(
+  {},
+  Object.fromEntries((['utilizado', 'cancelado', 'bloqueado', 'jaLancado', 'outroCliente'] as const).map((m) => [m, { enumerable: true, get: () => t('fechamento.vale.' + m) }])),
+) as Readonly<Record<MotivoRecusaVale, string>>
+
+/** No voucher answers to the code: the callers tell it from a failed look-up. */
+export class ValeNaoEncontrado extends Error {
+  constructor() {
+    super(t('fechamento.vale.naoEncontrado'))
+    this.name = 'ValeNaoEncontrado'
+  }
 }

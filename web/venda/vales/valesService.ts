@@ -11,7 +11,7 @@ import { dadosOuErro } from '../../dados/respostaApi'
 import { textoDoErro } from '../../dados/sql'
 import { logger } from '../../shell/logger'
 import { numeroOuNulo } from '../fechamento/centavos'
-import type { MovimentoValePresente, ValeCredito, ValePresente } from './regrasVale'
+import { ValeNaoEncontrado, type MovimentoValePresente, type ValeCredito, type ValePresente } from './regrasVale'
 
 const F = catalogoApi.FINANCE
 const R = catalogoApi.RELATIONSHIP
@@ -40,7 +40,7 @@ export interface FiltrosValeCredito {
 
 async function valePorCodigo(codigo: string | number): Promise<ValeCredito> {
   const v = registroDe<ValeCredito>(dadosOuErro(await clienteErp.get(F.VOUCHER_CREDIT_BY_CODE(codigo))))
-  if (!v) throw new Error('Vale-crédito não encontrado.')
+  if (!v) throw new ValeNaoEncontrado()
   return v
 }
 

@@ -25,6 +25,7 @@ export default {
         marca: 'Marca',
         referencia: 'Referência',
         tabela: 'Tabela de preço',
+        tabelaValor: 'Tabela de preço (valor)',
         selecioneTabela: 'Selecione a tabela',
         codigo: 'Código',
         grupo: 'Grupo',
@@ -92,6 +93,7 @@ export default {
         semEstrutura: 'Estrutura de `venda_itens` não sincronizada.',
       },
       quantidadeInvalida: 'Quantidade inválida em "{{codigo}}".',
+      itemForaDaVenda: 'Item {{sequencia}} não está na venda.',
       foraDaVenda: {
         inativo: '{{produto}} está INATIVO no cadastro — não pode ser vendido.',
         naoVende: '{{produto}} não está liberado para venda no cadastro ("Permitido para venda" desmarcado).',
@@ -172,6 +174,7 @@ export default {
         marca: 'Marca',
         referencia: 'Referencia',
         tabela: 'Tabla de precios',
+        tabelaValor: 'Tabla de precios (valor)',
         selecioneTabela: 'Seleccione la tabla',
         codigo: 'Código',
         grupo: 'Grupo',
@@ -239,6 +242,7 @@ export default {
         semEstrutura: 'Estructura de `venda_itens` no sincronizada.',
       },
       quantidadeInvalida: 'Cantidad inválida en "{{codigo}}".',
+      itemForaDaVenda: 'El ítem {{sequencia}} no está en la venta.',
       foraDaVenda: {
         inativo: '{{produto}} está INACTIVO en el registro — no se puede vender.',
         naoVende: '{{produto}} no está habilitado para la venta en el registro ("Permitido para venta" desmarcado).',
@@ -319,6 +323,7 @@ export default {
         marca: 'Brand',
         referencia: 'Reference',
         tabela: 'Price table',
+        tabelaValor: 'Price table (value)',
         selecioneTabela: 'Select the table',
         codigo: 'Code',
         grupo: 'Group',
@@ -386,6 +391,7 @@ export default {
         semEstrutura: '`venda_itens` structure not synchronised.',
       },
       quantidadeInvalida: 'Invalid quantity in "{{codigo}}".',
+      itemForaDaVenda: 'Item {{sequencia}} is not on the sale.',
       foraDaVenda: {
         inativo: '{{produto}} is INACTIVE in the catalogue — it cannot be sold.',
         naoVende: '{{produto}} is not released for sale in the catalogue ("Allowed for sale" unticked).',

@@ -6,7 +6,7 @@ import { textoDoErro } from '../../../dados/sql'
 import { EscolhaFormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
-import { Badge, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, toast } from '../../../shell/ui'
+import { Badge, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { movimentoCaixaService, type MovimentoCaixa, type TipoMovimento } from './movimentoCaixaService'
 import { sufixo, useImprimirMovimento } from './useImprimirMovimento'
@@ -52,16 +52,18 @@ export function DetalheMovimento({ aberto, tipo, caixaId, id, fechar, aoPdf }: P
   const { t } = useTraducao()
   const moeda = useCurrency()
   const [registro, setRegistro] = useState<MovimentoCaixa | null>(null)
+  const [erro, setErro] = useState<string | null>(null)
   const imprimir = useImprimirMovimento(tipo, caixaId, aoPdf)
 
   useEffect(() => {
     if (!aberto || id === null) return
     let vivo = true
     setRegistro(null)
+    setErro(null)
     movimentoCaixaService
       .obter(tipo, caixaId, id)
       .then((r) => vivo && setRegistro(r))
-      .catch((erro) => vivo && toast.error(textoDoErro(erro, t('caixa.movimento.erro'))))
+      .catch((e: unknown) => vivo && setErro(textoDoErro(e, t('caixa.movimento.erro')) || t('caixa.movimento.erro')))
     return () => {
       vivo = false
     }
@@ -74,7 +76,11 @@ export function DetalheMovimento({ aberto, tipo, caixaId, id, fechar, aoPdf }: P
           <DialogTitle>{t('caixa.detalhe.titulo' + sufixo(tipo), { id: id ?? '' })}</DialogTitle>
           <DialogDescription className="sr-only">{t('caixa.detalhe.titulo' + sufixo(tipo), { id: id ?? '' })}</DialogDescription>
         </DialogHeader>
-        {registro === null ? (
+        {erro !== null ? (
+          <p role="alert" className="py-6 text-center text-sm text-destructive" data-testid="detalhe-movimento-erro">
+            {erro}
+          </p>
+        ) : registro === null ? (
           <div className="flex items-center justify-center gap-2 py-6 text-muted-foreground">
             <Loader2 className="size-5 animate-spin" /> {t('caixa.detalhe.carregando')}
           </div>

@@ -10,6 +10,7 @@ import { useCurrency } from '../../../shell/useCurrency'
 import { complementoDoPagamento, type Pagamento } from '../pagamentos'
 import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { DialogoValidadeOrcamento } from './DialogoValidadeOrcamento'
+import { totalDosVales } from './contasDoPainel'
 import { ContextoEsc } from './moldura'
 import { PainelAtual } from './PainelAtual'
 import { TabelaDasMoedas } from './TabelaDasMoedas'
@@ -195,7 +196,7 @@ export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {
   }
 
   const vales = f.valesDoCliente
-  const totalVales = vales.reduce((s, v) => s + Number(v.valor ?? 0), 0)
+  const totalVales = totalDosVales(vales)
   const aRemover = removendo === null ? null : f.pagamentos[removendo]
 
   return (

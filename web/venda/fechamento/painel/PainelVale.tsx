@@ -3,12 +3,12 @@
 import { useRef, useState } from 'react'
 import { textoDoErro } from '../../../dados/sql'
 import { formatarData } from '../../../shell/datas'
-import { useTraducao } from '../../../shell/i18n'
+import { t, useTraducao } from '../../../shell/i18n'
 import { Button, Input, Kbd, Label } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { comparar, dois, maiorQueZero } from '../centavos'
 import type { Pagamento } from '../pagamentos'
-import { motivoRecusaVale, mensagensDoVale, numeroDoVale, type ValeCredito } from '../../vales/regrasVale'
+import { motivoRecusaVale, mensagensDoVale, numeroDoVale, ValeNaoEncontrado, type ValeCredito } from '../../vales/regrasVale'
 import { valeCreditoService } from '../../vales/valesService'
 import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { subtrairDecimais } from '../../../shell/decimais'
@@ -30,7 +30,7 @@ const lancados = (pagamentos: readonly Pagamento[]) => pagamentos.filter((p): p 
 
 /** Why a voucher found by code cannot pay this sale, or null. */
 export function recusaDoValeBuscado(vale: ValeCredito | null, clienteId: number | null, pagamentos: readonly Pagamento[]): string | null {
-  if (!vale || vale.id === null || vale.id === undefined) return 'Vale-crédito não encontrado.'
+  if (!vale || vale.id === null || vale.id === undefined) return t('fechamento.vale.naoEncontrado')
   const motivo = motivoRecusaVale(vale, clienteId, lancados(pagamentos))
   return motivo ? mensagensDoVale[motivo] : null
 }
@@ -54,7 +54,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
     setOcupado(true)
     try {
       const vale = await buscar(c).catch((e: unknown) => {
-        if (e instanceof Error && e.message === 'Vale-crédito não encontrado.') return null
+        if (e instanceof ValeNaoEncontrado) return null
         throw e
       })
       const recusa = recusaDoValeBuscado(vale, clienteId, pagamentos)
@@ -80,6 +80,34 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
   return (
     <Moldura titulo={t('fechamento.forma.vale')} testid="painel-vale">
       <div className="grid gap-4">
+        {/* without a list the code stays, so a wrong voucher is corrected where it was typed */}
+        {lista.length === 0 ? (
+          <div className="grid gap-1.5">
+            <Label htmlFor="vale-codigo">{t('fechamento.vale.codigo')}</Label>
+            <div className="flex gap-2">
+              <Input
+                id="vale-codigo"
+                autoFocus
+                className="uppercase"
+                value={codigo}
+                onChange={(e) => {
+                  setCodigo(e.target.value.toUpperCase())
+                  setSelecionado(null)
+                  setMensagem(null)
+                }}
+                onKeyDown={(e) => {
+                  if (e.key === 'Enter') {
+                    e.preventDefault()
+                    void pesquisar()
+                  }
+                }}
+              />
+              <Button variant="outline" onClick={() => void pesquisar()} disabled={ocupado || !codigo.trim()}>
+                {t('fechamento.buscar')}
+              </Button>
+            </div>
+          </div>
+        ) : null}
         {selecionado ? (
           <div className="grid gap-2 rounded-md border p-3 text-sm" data-testid="vale-escolhido">
             <div className="flex justify-between gap-3">
@@ -133,33 +161,7 @@ export function PainelVale({ restante, clienteId, valesDoCliente, pagamentos, ao
               }))}
             />
           </div>
-        ) : (
-          <div className="grid gap-1.5">
-            <Label htmlFor="vale-codigo">{t('fechamento.vale.codigo')}</Label>
-            <div className="flex gap-2">
-              <Input
-                id="vale-codigo"
-                autoFocus
-                className="uppercase"
-                value={codigo}
-                onChange={(e) => {
-                  setCodigo(e.target.value.toUpperCase())
-                  setSelecionado(null)
-                  setMensagem(null)
-                }}
-                onKeyDown={(e) => {
-                  if (e.key === 'Enter') {
-                    e.preventDefault()
-                    void pesquisar()
-                  }
-                }}
-              />
-              <Button variant="outline" onClick={() => void pesquisar()} disabled={ocupado || !codigo.trim()}>
-                {t('fechamento.buscar')}
-              </Button>
-            </div>
-          </div>
-        )}
+        ) : null}
         <Recusa texto={mensagem} />
       </div>
       <DialogoValeCredito valeId={detalhe} aoFechar={() => setDetalhe(null)} />

@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest'
 import type { Pagamento } from '../pagamentos'
 import {
   daBase,
+  descontoDoFechamento,
   descricaoEmMoeda,
   entradaDeDinheiro,
   ficaNoCartao,
@@ -14,6 +15,7 @@ import {
   tabelaDasMoedas,
   tetoDoCombinado,
   totalDosAjustes,
+  totalDosVales,
   valorDoPercentual,
   type MoedaDoCaixa,
 } from './contasDoPainel'
@@ -117,4 +119,19 @@ describe('gift card', () => {
     expect(maximoDoValePresente(saldo, falta)).toBe(maximo)
     expect(ficaNoCartao(saldo, usado)).toBe(fica)
   })
+})
+
+describe('closing totals shown', () => {
+  it.each([
+    ['1.005', '0', '1.01'],
+    ['10.10', '0.20', '10.30'],
+    ['0', '0', '0.00'],
+  ])('line discounts %s and footer %s make a discount card of %s', (descontoItens, descontoRodape, esperado) =>
+    expect(descontoDoFechamento({ descontoItens, descontoRodape })).toBe(esperado))
+
+  it.each([
+    [['0.1', '0.2'], '0.30'],
+    [[null, '50'], '50.00'],
+    [[], '0.00'],
+  ])('vouchers of %j add up to %s', (valores, esperado) => expect(totalDosVales(valores.map((valor) => ({ valor })))).toBe(esperado))
 })

@@ -2,7 +2,7 @@
 // the footer-adjustment percentages, the agreed-payment instalment cap and what a gift
 // card may still pay. All in decimal text, fixed to 2 where a value is shown or kept.
 import { dividirDecimais, multiplicarDecimais, somarDecimais, subtrairDecimais, type ValorDecimal } from '../../../shell/decimais'
-import { comparar, dois, maiorQueZero } from '../centavos'
+import { comparar, dois, maiorQueZero, soma2 } from '../centavos'
 import type { OpcaoPrazo } from '../crediario'
 import type { FormaCombinada, Pagamento } from '../pagamentos'
 
@@ -116,4 +116,14 @@ export function maximoDoValePresente(saldo: ValorDecimal, restante: ValorDecimal
 export function ficaNoCartao(saldo: ValorDecimal, valor: ValorDecimal): string {
   const d = subtrairDecimais(saldo ?? '0', valor ?? '0')
   return maiorQueZero(d) ? dois(d) : '0.00'
+}
+
+/** The closing's discount card: the lines' and the footer's discounts, exact to the cent. */
+export function descontoDoFechamento(totais: { descontoItens: ValorDecimal; descontoRodape: ValorDecimal }): string {
+  return soma2([totais.descontoItens, totais.descontoRodape])
+}
+
+/** What the customer's available credit vouchers add up to. */
+export function totalDosVales(vales: readonly { valor?: ValorDecimal }[]): string {
+  return soma2(vales.map((v) => v.valor))
 }

@@ -18,6 +18,7 @@ import { descontoOperadorPct as pctDoOperador, resumoDosTotais, type Ajustes, ty
 import { tetoDoCheque as tetoDoChequeDe } from '../crediario'
 import { fechamentoVendaService, type OpcoesDePagamento, type RascunhoFechamento } from '../fechamentoVendaService'
 import { CONSUMIDOR_FINAL, saldoDosPagamentos, type ModoDeFechamento, type Pagamento, type Saldo } from '../pagamentos'
+import { descontoDoFechamento } from './contasDoPainel'
 import { DialogoComprovantesTroca } from './DialogoComprovantesTroca'
 import { coberturaDoDesconto, pedidoDeDescontoNoFechamento, type DescontoLiberado } from './descontoNoFechamento'
 import { useCreditoDoFechamento } from '../useCreditoDoFechamento'
@@ -129,7 +130,7 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
   const itens = useMemo(() => itensDoMenu(modo, saldo, trocoContraVale, !!nfce), [modo, saldo, trocoContraVale, nfce])
 
   const cartoes: CartaoDeTotal[] = useMemo(() => {
-    const desconto = (Number(totais.descontoItens) + Number(totais.descontoRodape)).toFixed(2)
+    const desconto = descontoDoFechamento(totais)
     return [
       { chave: 'bruto', valor: totais.bruto, destaque: false },
       { chave: 'desconto', valor: desconto, destaque: Number(desconto) > 0 },
