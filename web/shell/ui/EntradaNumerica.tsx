@@ -40,7 +40,7 @@ const EntradaNumerica = forwardRef<HTMLInputElement, PropsBase>(function Entrada
     const externo = valorComoNumero(value, regra.maximo)
     if (externo !== ultimoInformado.current) {
       ultimoInformado.current = externo
-      setTexto(textoParaEdicao(value, regra.maximo, regra.minimo))
+      setTexto(textoParaEdicao(value, regra.maximo))
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps -- only outside changes matter here
   }, [value])
@@ -52,7 +52,7 @@ const EntradaNumerica = forwardRef<HTMLInputElement, PropsBase>(function Entrada
   }
 
   const aoFocar = (e: FocusEvent<HTMLInputElement>) => {
-    const t = textoParaEdicao(value, regra.maximo, regra.minimo)
+    const t = textoParaEdicao(value, regra.maximo)
     ultimoInformado.current = valorComoNumero(value, regra.maximo)
     setTexto(t)
     setFocado(true)

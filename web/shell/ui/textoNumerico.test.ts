@@ -36,17 +36,6 @@ describe('text on focus', () => {
   ] as const)('%s with %i places → %s', (v, casas, esperado) => {
     expect(textoParaEdicao(v, casas)).toBe(esperado)
   })
-
-  it.each([
-    [181.6, 2, 2, '181,60'],
-    ['200', 2, 2, '200,00'],
-    ['2.5', 7, 2, '2,50'],
-    ['0.12345', 4, 2, '0,1235'],
-    ['-0.001', 2, 2, '0,00'],
-    [null, 2, 2, ''],
-  ] as const)('%s with %i places, at least %i → %s', (v, casas, minimas, esperado) => {
-    expect(textoParaEdicao(v, casas, minimas)).toBe(esperado)
-  })
 })
 
 describe('typing', () => {

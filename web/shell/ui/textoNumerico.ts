@@ -35,21 +35,13 @@ export function textoExibido(v: ValorDecimal, regra: RegraDeCasas): string {
   return regra.fixo ? formatarNumero(d, regra.maximo) : formatarDecimalFlexivel(d, regra.minimo, regra.maximo)
 }
 
-/**
- * The text to edit on focus: "," for decimals, no grouping, trailing zeros dropped down to
- * `casasMinimas` places (money edits as "181,60", as it was shown, not "181,6").
- */
-export function textoParaEdicao(v: ValorDecimal, casasMaximas: number, casasMinimas = 0): string {
+/** The text to edit on focus: "," for decimals, no grouping, no trailing zeros. */
+export function textoParaEdicao(v: ValorDecimal, casasMaximas: number): string {
   const d = comoDecimal(v)
   if (d === null) return ''
   let t = arredondarDecimal(d, casasMaximas)
   if (t.includes('.')) t = t.replace(/0+$/, '').replace(/\.$/, '')
   if (t === '-0') t = '0'
-  const minimas = Math.min(casasMinimas, casasMaximas)
-  if (minimas > 0) {
-    const [inteira, fracao = ''] = t.split('.')
-    t = inteira + '.' + fracao.padEnd(minimas, '0')
-  }
   return t.replace('.', ',')
 }
 
