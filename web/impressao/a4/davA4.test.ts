@@ -293,9 +293,17 @@ describe('fonts and rendering', () => {
   it('a document built with fonts another document already parsed and compressed reads and renders as one from fresh copies', async () => {
     // the first document of the run warmed the caches with other texts
     const d = dados(vendaCompleta(), { carimbo: { em: new Date(2026, 5, 1, 9, 0), por: 'BIA', terminal: '2' } })
-    const guardadas = gravar((await gerarDavA4(d, fontes, { segundaVia: true })).pdf)
-    const copias = { regular: Uint8Array.from(fontes.regular), negrito: Uint8Array.from(fontes.negrito) }
-    const novas = gravar((await gerarDavA4(d, copias, { segundaVia: true })).pdf)
+    // the document's creation date is the clock's, and its compressed objects carry it: both
+    // documents are made at the same moment, or a second ticking between them changes the size
+    vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 5, 1, 9, 0) })
+    let guardadas: string, novas: string
+    try {
+      guardadas = gravar((await gerarDavA4(d, fontes, { segundaVia: true })).pdf)
+      const copias = { regular: Uint8Array.from(fontes.regular), negrito: Uint8Array.from(fontes.negrito) }
+      novas = gravar((await gerarDavA4(d, copias, { segundaVia: true })).pdf)
+    } finally {
+      vi.useRealTimers()
+    }
     expect(texto(guardadas)).toBe(texto(novas))
     expect(texto(guardadas)).toContain('BIA')
     expect(poppler(guardadas).equals(poppler(novas))).toBe(true)
