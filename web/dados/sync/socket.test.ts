@@ -146,9 +146,12 @@ describe('socket com o simulador', () => {
       await vi.advanceTimersByTimeAsync(1)
       await ate(() => tentativas === i + 2)
     }
-    await ate(() => log().includes('socket/semTempoReal | 11 tentativas seguidas sem sucesso — seguindo a cada 5 min.'))
+    // The failures come within milliseconds of each other here, and each log line is its own
+    // call to the host: the eleventh's line can be written before the second's.
+    const renovacoes = () => log().split('socket/renovar | Sem sessão').length - 1
+    await ate(() => log().includes('socket/semTempoReal | 11 tentativas seguidas sem sucesso — seguindo a cada 5 min.') && renovacoes() >= 2)
     // The failure text goes to the log for the first two failures only.
-    expect(log().split('socket/renovar | Sem sessão').length - 1).toBe(2)
+    expect(renovacoes()).toBe(2)
     socket.desconectar()
     await vi.advanceTimersByTimeAsync(600000)
     expect(tentativas).toBe(13)
