@@ -116,6 +116,12 @@ export const casos = {
     await pagina.getByRole('listbox').waitFor({ state: 'detached' })
     mesmo(await formatoMarcado(pagina), 'a4')
     await ateIgual(eventos, [['impressora', 'Escritório A4']])
+    // the closed list hands the focus back to its field after it is gone: Enter before that
+    // lands outside the dialog
+    await ateIgual(
+      () => pagina.evaluate(() => document.activeElement?.closest('[data-campo=impressoraA4]')?.getAttribute('aria-expanded') ?? 'sem foco'),
+      'false',
+    )
     await pagina.keyboard.press('Enter')
     await ateIgual(eventos, [['impressora', 'Escritório A4'], ['imprimir', 'Escritório A4']])
   },
