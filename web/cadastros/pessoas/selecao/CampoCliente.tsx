@@ -208,8 +208,8 @@ export function CampoCliente({
           <Inicial nome={nome} />
           <div className="min-w-0 flex-1">
             <p className="text-xs text-muted-foreground">#{value.id}</p>
-            {/* one line, cut with an ellipsis where narrow (the sale footer); the whole name on hover */}
-            <p className="truncate font-medium leading-tight" title={nome} data-nome-cliente="">
+            {/* narrow places (the sale footer) give the name a second line rather than cut it */}
+            <p className="line-clamp-2 break-words font-medium leading-tight" title={nome} data-nome-cliente="">
               {nome}
             </p>
             {fantasia !== '' && (
