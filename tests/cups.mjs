@@ -6,7 +6,7 @@ import { spawn, spawnSync } from 'node:child_process'
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
-import { join } from 'node:path'
+import { dirname, join } from 'node:path'
 
 export const filaDeTeste = 'zelvor_teste'
 
@@ -144,3 +144,19 @@ export async function iniciarCupsDeTeste(filas = [filaDeTeste]) {
   }
 }
 
+
+/**
+ * A flow's program that prints: a test CUPS with the one raw queue, the driver and the
+ * simulator, and an installation folder whose conf.ini names the queue and carries the
+ * flow's other settings. The driver starts the program, so it starts after CUPS_SERVER is set.
+ */
+export async function instalacaoComImpressora(amb, nome, fila, configuracao) {
+  const cups = await iniciarCupsDeTeste([fila])
+  amb.env.CUPS_SERVER = cups.servidor
+  await amb.driver()
+  await amb.simulador()
+  const programa = amb.instalacao(nome)
+  writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${fila}\n${configuracao}`)
+  await amb.sessao(programa)
+  return { cups, programa }
+}

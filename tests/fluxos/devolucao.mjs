@@ -4,10 +4,9 @@
 // receipt with the credit voucher's barcode prints on a CUPS queue, the return shows in
 // the list and in its detail, and the same voucher then pays part of a new sale.
 import { execFileSync } from 'node:child_process'
-import { writeFileSync } from 'node:fs'
-import { dirname, join } from 'node:path'
+import { join } from 'node:path'
 import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
-import { iniciarCupsDeTeste } from '../cups.mjs'
+import { instalacaoComImpressora } from '../cups.mjs'
 
 const { casos, caso } = casosComFoto('devolucao', (n) => capturar(n))
 let amb
@@ -190,14 +189,7 @@ export default {
   tela: { largura: 1280, altura: 800 },
   async preparar(ambiente) {
     amb = ambiente
-    cups = await iniciarCupsDeTeste([FILA])
-    // The driver starts the program, which inherits the CUPS address from it.
-    amb.env.CUPS_SERVER = cups.servidor
-    await amb.driver()
-    await amb.simulador()
-    programa = amb.instalacao('pdv')
-    writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${FILA}\nIMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\nIMPRIMIR_DEVOLUCAO_DIRETO=true\n`)
-    await amb.sessao(programa)
+    ;({ cups, programa } = await instalacaoComImpressora(amb, 'pdv', FILA, 'IMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\nIMPRIMIR_DEVOLUCAO_DIRETO=true\n'))
     await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 120000, 'instalação do terminal')
     await amb.sql('DELETE FROM pdv')
     await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])

@@ -5,16 +5,14 @@
 // return found by scanning that receipt's barcode, with its credit voucher's receipt, and
 // the home screen with the back office out of reach.
 import { execFileSync } from 'node:child_process'
-import { writeFileSync } from 'node:fs'
-import { dirname, join } from 'node:path'
+import { join } from 'node:path'
 import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
-import { iniciarCupsDeTeste } from '../cups.mjs'
+import { instalacaoComImpressora } from '../cups.mjs'
 import { abrirCaixaPeloTeclado, bipar, codigosDeBarras, digitar, focado, instalarPeloAssistente, pagarEmDinheiro, recusarSegundaVia } from '../lojaNova.mjs'
 
 const { casos, caso } = casosComFoto('loja-nova', (n) => capturar(n))
 let amb
 let cups
-let programa
 
 const TELA = { largura: 1280, altura: 800 }
 const FILA = 'Termica_Loja'
@@ -136,14 +134,7 @@ export default {
   tela: TELA,
   async preparar(ambiente) {
     amb = ambiente
-    cups = await iniciarCupsDeTeste([FILA])
-    // The driver starts the program, which inherits the CUPS address from it.
-    amb.env.CUPS_SERVER = cups.servidor
-    await amb.driver()
-    await amb.simulador()
-    programa = amb.instalacao('novo')
-    writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${FILA}\nIMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\nIMPRIMIR_DEVOLUCAO_DIRETO=true\n`)
-    await amb.sessao(programa)
+    ;({ cups } = await instalacaoComImpressora(amb, 'novo', FILA, 'IMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\nIMPRIMIR_DEVOLUCAO_DIRETO=true\n'))
   },
   async encerrar() {
     await cups?.parar()

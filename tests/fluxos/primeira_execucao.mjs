@@ -1,10 +1,8 @@
 // The README's "First run" walked literally, every value read from the README: an empty
 // folder, the wizard answered as it says, the sign-in of its first operator, and its first
 // sale in cash with the receipt at a CUPS queue.
-import { writeFileSync } from 'node:fs'
-import { dirname, join } from 'node:path'
 import { ate, igual } from '../ambiente.mjs'
-import { iniciarCupsDeTeste } from '../cups.mjs'
+import { instalacaoComImpressora } from '../cups.mjs'
 import { abrirCaixaPeloTeclado, bipar, digitar, instalarPeloAssistente, pagarEmDinheiro, recusarSegundaVia } from '../lojaNova.mjs'
 import { lerPrimeiraExecucao } from '../primeiraExecucao.mjs'
 
@@ -51,13 +49,7 @@ export default {
   tela: { largura: 1280, altura: 800 },
   async preparar(ambiente) {
     amb = ambiente
-    cups = await iniciarCupsDeTeste([FILA])
-    amb.env.CUPS_SERVER = cups.servidor
-    await amb.driver()
-    await amb.simulador()
-    const programa = amb.instalacao('leia-me')
-    writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${FILA}\nIMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\n`)
-    await amb.sessao(programa)
+    ;({ cups } = await instalacaoComImpressora(amb, 'leia-me', FILA, 'IMPRESSORA_COLUNAS=48\nIMPRIMIR_DAV_DIRETO=true\n'))
   },
   async encerrar() {
     await cups?.parar()
