@@ -4,13 +4,11 @@
 // with change and the receipt at a CUPS queue, the sale at the back office once, then a
 // return found by scanning that receipt's barcode, with its credit voucher's receipt, and
 // the home screen with the back office out of reach.
-import { execFileSync } from 'node:child_process'
-import { join } from 'node:path'
 import { ate, casosComFoto, esperar, igual } from '../ambiente.mjs'
 import { instalacaoComImpressora } from '../cups.mjs'
 import { abrirCaixaPeloTeclado, bipar, codigosDeBarras, digitar, focado, instalarPeloAssistente, pagarEmDinheiro, recusarSegundaVia } from '../lojaNova.mjs'
 
-const { casos, caso } = casosComFoto('loja-nova', (n) => capturar(n))
+const { casos, caso } = casosComFoto('loja-nova', (n) => amb.capturar(n))
 let amb
 let cups
 
@@ -28,15 +26,6 @@ const texto = (seletor) => amb.script('return document.querySelector(arguments[0
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
 const vendasEnviadas = () => amb.sim.diario.documentos().filter((d) => d.tipo === 'venda').map((d) => d.documento)
 const trabalhoCom = (marca, limiteMs = 30000) => cups.trabalhoCom((t) => t.includes(marca), limiteMs, 'nenhum trabalho com ' + marca)
-
-async function capturar(nome) {
-  await esperar(800)
-  const png = join(amb.pasta, nome)
-  execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
-  const destino = process.env.LUMENO_CAPTURAS
-  if (destino) execFileSync('cp', [png, join(destino, nome)])
-  return png
-}
 
 let pdv = null
 let codigoDoCupom = null
@@ -79,7 +68,7 @@ caso('uma venda para um cliente pelo assistente de abertura: três bipes, dinhei
     await bipar(amb, codigo)
     await ate(async () => (await linhas()) === i + 1, 20000, `linha ${i + 1}`)
   }
-  await capturar('venda-cliente-1280x800.png')
+  await amb.capturar('venda-cliente-1280x800.png')
   await amb.teclas('F6')
   await pagarEmDinheiro(amb, '200')
   const cupom = await trabalhoCom('DOCUMENTO AUXILIAR')
@@ -123,7 +112,7 @@ caso('fora do ar, a coluna da direita do início cabe na tela e mostra "Off-line
   await ate(async () => (await caminho()) === '/', 15000, 'início')
   await amb.sim.parar()
   await ate(async () => (await texto('[data-testid=selo-online]')) === 'Off-line', 60000, 'selo off-line')
-  await capturar('inicio-offline-1280x800.png')
+  await amb.capturar('inicio-offline-1280x800.png')
   const { direita, largura } = await amb.script(
     `const r = document.querySelector('[data-testid=selo-online]').getBoundingClientRect(); return { direita: r.right, largura: document.documentElement.clientWidth }`,
   )
