@@ -1,8 +1,8 @@
 // The sale header over the real host and the seeded shop, held in a tab the way the sale
 // screens hold it: a sale with consignment pieces keeps its seller and channel with a
 // warning, a new price table warns about the lines already in (one or many), a customer's
-// sale without a billing address takes the principal one, and the CPF switch with a
-// customer that has no usable document opens the field instead of writing.
+// sale without a billing address takes the principal one, and the CPF switch writes the
+// customer's document, or the empty answer with the field focused when there is none.
 import { act, renderHook } from '@testing-library/react'
 import { useCallback, useState } from 'react'
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest'
@@ -165,13 +165,11 @@ describe('useCabecalhoDaVenda', () => {
   })
 
   describe('CPF on the note', () => {
-    const quadro = () => new Promise<void>((r) => requestAnimationFrame(() => r()))
-
     it.each([
       ['a customer without a document', 9],
       ['a customer whose document is no CPF nor CNPJ', 6],
       ['the anonymous customer', null],
-    ])('switched on for %s: nothing written, the field shown empty and focused', async (_n, cliente) => {
+    ])('switched on for %s: the empty answer is written (the sale becomes an NFC-e without a document) and the field takes the focus', async (_n, cliente) => {
       const aba = await novaAba(cliente === null ? null : { id: cliente })
       const { result, unmount } = montar(aba)
       if (cliente !== null) await ateComAct(() => result.current.cab.cliente.atual?.id === cliente)
@@ -179,12 +177,10 @@ describe('useCabecalhoDaVenda', () => {
       document.body.append(campo)
       result.current.cab.cpf.ref.current = campo
       expect(result.current.cab.cpf.visivel).toBe(false)
-      await act(async () => {
-        await result.current.cab.cpf.ligar(result.current.aba, true)
-        await quadro()
-      })
-      expect([result.current.cab.cpf.edicao, result.current.cab.cpf.visivel, document.activeElement === campo]).toEqual(['', true, true])
-      expect(await cabecalho(aba.hibridoId)).toMatchObject({ cpf: null, modelo_conversao_id: null })
+      await act(() => result.current.cab.cpf.ligar(result.current.aba, true))
+      expect(result.current.aba.cabecalho).toMatchObject({ cpf: null, modelo_conversao_id: 2 })
+      expect(await cabecalho(aba.hibridoId)).toMatchObject({ cpf: null, modelo_conversao_id: 2, serie_conversao_id: 2 })
+      expect([result.current.cab.cpf.visivel, document.activeElement === campo]).toEqual([true, true])
       campo.remove()
       unmount()
     })
