@@ -20,10 +20,13 @@ const PRAZO = 30000
 
 const existe = (seletor) => amb.existe(seletor)
 const pedidosDoPlayer = () => sim.diario.de('/ead/player/20', 'GET')
-async function elemento(seletor) {
-  return Object.values(await amb.pedir('POST', `/session/${amb.idSessao}/element`, { using: 'css selector', value: seletor }))[0]
+// Into a frame of the page by its index among the window's frames.
+async function noQuadro(seletor) {
+  const indice = await amb.script(`const w = document.querySelector(arguments[0]).contentWindow
+     return Array.from({ length: window.frames.length }, (_, i) => window.frames[i]).indexOf(w)`, [seletor])
+  if (indice < 0) throw new Error('quadro não encontrado: ' + seletor)
+  await amb.pedir('POST', `/session/${amb.idSessao}/frame`, { id: indice })
 }
-const noQuadro = async (seletor) => amb.pedir('POST', `/session/${amb.idSessao}/frame`, { id: { 'element-6066-11e4-a52e-4f405cc7ef7f': await elemento(seletor) } })
 const noTopo = () => amb.pedir('POST', `/session/${amb.idSessao}/frame`, { id: null })
 async function irPara(caminho) {
   await amb.script(`history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate')); return 1`, [caminho])
@@ -38,11 +41,11 @@ caso('o tutorial da lista de pessoas toca no quadro do player e informa o progre
   await noQuadro('[data-testid=dialogo-video] iframe')
   try {
     const dentro = await ate(
-      () => amb.script(`return window.__player ? { titulo: document.title, origem: location.origin, canal: typeof window.__lumeno } : null`),
+      () => amb.script(`return window.__player ? [document.title, location.origin, typeof window.__lumeno] : null`),
       PRAZO,
       'página do player desenhada',
     )
-    igual(dentro, { titulo: 'Vídeo de treinamento', origem: VIDEO_LOCAL, canal: 'undefined' }, 'página no quadro')
+    igual(dentro, ['Vídeo de treinamento', VIDEO_LOCAL, 'undefined'], 'título, origem e canal da página no quadro')
     // The page in the frame reaches the message handler, but without the run's token the
     // host answers nothing.
     const tentativa = await amb.scriptAssincrono(`
@@ -61,8 +64,10 @@ caso('o tutorial da lista de pessoas toca no quadro do player e informa o progre
   if (inicio !== 0 || fim < 2) throw new Error('progresso: ' + progresso.corpo)
   // The player answered in time: the dialog never says that it could not load.
   igual(await amb.script(`return document.querySelector('[data-testid=dialogo-video]').innerText.includes('Não foi possível carregar o vídeo')`), false, 'aviso de falha')
-  // Esc from the dialog's own document (the keys typed into the player are the player's).
-  await amb.script(`[...document.querySelectorAll('[data-testid=dialogo-video] button')].at(-1).focus(); return 1`)
+  // Esc from the dialog's own document once the user clicked on it (the keys typed into
+  // the player are the player's).
+  const selo = Object.values(await amb.pedir('POST', `/session/${amb.idSessao}/element`, { using: 'css selector', value: '[data-testid=selo-video]' }))[0]
+  await amb.pedir('POST', `/session/${amb.idSessao}/element/${selo}/click`, {})
   await amb.teclas('Escape')
   await ate(async () => !(await existe('[data-testid=dialogo-video]')), PRAZO, 'diálogo fechado')
 })
