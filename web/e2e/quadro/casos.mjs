@@ -2,6 +2,7 @@
 // dialog, the bell, and screenshots of the home.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ate, espera } from '../espera.mjs'
+import { comHost } from '../hostDeTeste.mjs'
 
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
 const emCasa = async (pagina) => {
@@ -95,6 +96,23 @@ export const casos = {
     await pagina.keyboard.press('s')
     await ate(async () => (await caminho(pagina)) === '/login')
     mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.auth')), null)
+  },
+
+  async "a register opened offline shows Sinc. pendente; its opening and the notices are in the company's time zone"({ pagina, abrir }) {
+    // 00:30 on the 15th in São Paulo (the page's zone) is 23:30 on the 14th in Manaus
+    const instante = '2026-12-15T03:30:00.000Z'
+    await comHost(pagina, async () => {
+      await abrir(`?comHost=1&naoLidas=1&fuso=America/Manaus&abertura=${instante}&avisoEm=${instante}`)
+      await pagina.waitForFunction(() => window.__pronto || !!document.querySelector('main[data-erro]'))
+      mesmo(await pagina.evaluate(() => document.querySelector('main[data-erro]')?.textContent ?? null), null)
+      await emCasa(pagina)
+      const caixa = pagina.getByTestId('sessao-caixa')
+      await caixa.getByText('Sinc. pendente').waitFor()
+      mesmo(await caixa.textContent(), '14/12/2026 23:30Sinc. pendente')
+      await pagina.getByText('Venda cancelada #1234').waitFor()
+      verdade((await pagina.getByText('14/12/2026 23:30').count()) === 2, 'the notice and the register at 23:30 in Manaus')
+      mesmo(await pagina.getByText('15/12/2026 00:30').count(), 0)
+    })
   },
 
   async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
