@@ -380,6 +380,10 @@ Object.assign(casos, {
       mesmo(sim.perfis.de(1).avatar_id, null)
       await pagina.locator('header', { hasText: 'Profile' }).first().waitFor()
       await pagina.getByText('Personal data').waitFor()
+      // the switch re-draws the screen in English without reading the profile and the time zones again
+      await espera(800)
+      mesmo(sim.diario.de('/workspace/perfil', 'GET').length, 1)
+      mesmo(sim.diario.de('/platform/library/list', 'POST').length, 1)
     })
   },
 })
