@@ -115,13 +115,41 @@ export const casos = {
     })
   },
 
-  async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
+  async 'the home at 1280x800 and 1920x1080: every tile and box inside the window, none over another, no text cut without its hint'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })
-      await abrir('?naoLidas=3')
+      await abrir('?naoLidas=3&assuntoLongo=1')
       await emCasa(pagina)
+      await pagina.getByText('Venda cancelada #1234').waitFor()
       await espera(400)
       await pagina.screenshot({ path: `/tmp/inicio-${w}x${h}.png` })
+      const defeitos = await pagina.evaluate(() => {
+        const saida = []
+        const largura = document.documentElement.clientWidth
+        if (document.scrollingElement.scrollWidth > largura) saida.push(`a página rola na horizontal (${document.scrollingElement.scrollWidth} > ${largura})`)
+        const nome = (e) => e.dataset.modulo || e.dataset.testid || e.querySelector('h3')?.textContent || e.tagName
+        const blocos = [...document.querySelectorAll('[data-testid=cartoes] [data-modulo], aside > section, header, footer')]
+        const caixas = blocos.map((e) => [nome(e), e.getBoundingClientRect()])
+        for (const [n, r] of caixas) if (r.width === 0 || r.left < 0 || r.right > largura + 0.5) saida.push(`${n} fora da janela (${Math.round(r.left)}..${Math.round(r.right)})`)
+        for (let i = 0; i < caixas.length; i++)
+          for (let j = i + 1; j < caixas.length; j++) {
+            const [a, ra] = caixas[i]
+            const [b, rb] = caixas[j]
+            if (ra.left < rb.right - 0.5 && rb.left < ra.right - 0.5 && ra.top < rb.bottom - 0.5 && rb.top < ra.bottom - 0.5) saida.push(`${a} sobre ${b}`)
+          }
+        // a text wider than its box is cut: only an ellipsis that carries the whole text as its hint may be;
+        // a badge placed on its button's corner (the bell's count) is meant to stand out of it
+        for (const e of document.querySelectorAll('header *, main *, aside *, footer *')) {
+          if (!e.textContent.trim() || e.clientWidth === 0) continue
+          const estilo = getComputedStyle(e)
+          const cortado = e.scrollWidth > e.clientWidth + 1 && estilo.overflowX !== 'visible'
+          const vaza = e.scrollWidth > e.clientWidth + 1 && estilo.overflowX === 'visible' && [...e.children].some((f) => !['absolute', 'fixed'].includes(getComputedStyle(f).position) && f.getBoundingClientRect().right > e.getBoundingClientRect().right + 1)
+          if (vaza) saida.push(`texto vaza de ${e.tagName.toLowerCase()}: ${e.textContent.trim().slice(0, 40)}`)
+          if (cortado && !(estilo.textOverflow === 'ellipsis' && e.title)) saida.push(`texto cortado sem dica: ${e.textContent.trim().slice(0, 40)}`)
+        }
+        return saida
+      })
+      mesmo(defeitos.join('\n'), '', `${w}x${h}`)
     }
   },
 }

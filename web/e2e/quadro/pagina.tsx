@@ -1,6 +1,7 @@
 // The frame and the home screen in a router of their own (memory history), signed in
 // through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
-// unread notices; the route "/trabalho" is a screen with a dialog and unfinished work.
+// unread notices (`&assuntoLongo=1` adds one with a long subject and product name); the
+// route "/trabalho" is a screen with a dialog and unfinished work.
 // Over a test host (`?comHost=1`) the page seeds the demo terminal and company, with the
 // company's time zone in `?fuso=` and a register opened here at `?abertura=` that the back
 // office has not been told of, and loads the company as the program does.
@@ -38,6 +39,9 @@ if (naoLidas > 0) {
     carregando: false,
     itens: [
       { id: 7, n_grupo: 'Zelvor PDV', assunto: 'Venda cancelada #1234', datacriacao: avisoEm ?? '2026-12-15T14:00:00Z', lida: false },
+      ...(q.has('assuntoLongo')
+        ? [{ id: 5, n_grupo: 'Zelvor Contábil e Fiscal Integrado', assunto: 'Limite de crédito alterado para a cliente Maria Aparecida dos Santos Oliveira Pereira da Silva', datacriacao: '2026-12-13T09:00:00Z', lida: false }]
+        : []),
       { id: 6, tipo: 'termo_de_uso', mensagem: 'Novos termos de uso disponíveis para aceite até o fim do mês.', datacriacao: '2026-12-14T10:00:00Z', lida: true },
     ],
   }
