@@ -30,7 +30,6 @@ export const catalogoApi = {
   GENERAL: {
     COIN_CAMBIO_PUT: (id: Valor) => `/general/coin/${id}/cambio`,
     GPT: '/general/gpt',
-    PDV_BY_ID: (id: Valor) => `/general/pdv/${id}`,
     SHORT_LIST: '/general/short-list',
     TRANSCRIBE: '/general/transcribe',
   },
