@@ -1,6 +1,7 @@
 // The lint every change passes: TypeScript's parser over the application, the tests and the
 // test pages, with the rules of hooks and no untyped \`any\`. A dependency left out of a
-// hook's list on purpose says why on that line.
+// hook's list on purpose says why on that line. The back-office client is called with a
+// path of the endpoint catalogue (dados/catalogoApi.ts), never one written in place.
 import reactHooks from 'eslint-plugin-react-hooks'
 import tseslint from 'typescript-eslint'
 
@@ -14,6 +15,19 @@ export default tseslint.config(
       '@typescript-eslint/no-explicit-any': 'error',
       'react-hooks/rules-of-hooks': 'error',
       'react-hooks/exhaustive-deps': 'error',
+    },
+  },
+  {
+    files: ['**/*.{ts,tsx}'],
+    ignores: ['**/*.test.{ts,tsx}', 'e2e/**', 'testes/**'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "CallExpression[callee.object.name='clienteErp'] > :matches(Literal, TemplateLiteral).arguments:first-child",
+          message: 'O caminho do back-office vem de catalogoApi (dados/catalogoApi.ts).',
+        },
+      ],
     },
   },
 )

@@ -201,10 +201,34 @@ caso('a fila de envio mostra a linha recusada antes das que esperam e "Tentar ag
 caso('captura da tela inicial no tamanho da janela', async () => {
   await emCasa()
   await esperar(1500)
+  // the signed-in window is maximised: its page fills the display, and the home's column and footer reach its edges
+  const medidas = await amb.script(`
+    const r = (s) => { const e = document.querySelector(s); if (!e) return null; const b = e.getBoundingClientRect(); return [Math.round(b.left), Math.round(b.top), Math.round(b.right), Math.round(b.bottom)] }
+    return { janela: [innerWidth, innerHeight], tela: [screen.width, screen.height], rola: document.scrollingElement.scrollWidth > innerWidth, rodape: r('footer [data-testid=versao]'), caixas: r('[data-testid=linha-upload]') }`)
+  igual(medidas.tela, [TELA.largura, TELA.altura], 'tela do X')
+  const janela = async (comando) => {
+    const r = await amb.invocar('plugin:window|' + comando, {})
+    if (!r.ok) throw new Error(comando + ': ' + JSON.stringify(r.valor))
+    return r.valor
+  }
+  igual(await janela('is_maximized'), true, 'janela maximizada')
+  const interno = await janela('inner_size')
+  // the window manager's title bar takes the top of the display; the rest is the page
+  igual(interno.width, TELA.largura, 'largura da janela')
+  if (interno.height < TELA.altura - 40) throw new Error('janela mais baixa que a tela: ' + JSON.stringify(interno))
+  igual(medidas.janela, [interno.width, interno.height], 'página do tamanho da janela')
+  igual(medidas.rola, false, 'rolagem horizontal')
+  if (!medidas.rodape || medidas.rodape[2] > TELA.largura || medidas.rodape[2] < TELA.largura - 40) throw new Error('versão no rodapé fora da borda direita: ' + JSON.stringify(medidas.rodape))
+  if (!medidas.caixas || medidas.caixas[2] > TELA.largura) throw new Error('coluna de sincronização cortada: ' + JSON.stringify(medidas.caixas))
+  // and the display shows it painted: a blank or black screen has a handful of colours, the home hundreds
   const png = join(amb.pasta, 'inicio-1280x800.png')
   execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: amb.env })
-  const tamanho = execFileSync('convert', [png, '-format', '%wx%h', 'info:']).toString()
-  igual(tamanho, `${TELA.largura}x${TELA.altura}`, 'tamanho da captura')
+  const cores = Number(execFileSync('convert', [png, '-format', '%k', 'info:']).toString())
+  if (!(cores > 64)) throw new Error(`captura com ${cores} cores: a janela não pintou`)
+  // the top-right corner holds the header's user menu, the bottom-left the footer: neither is the bare display
+  const canto = (x, y) => execFileSync('convert', [png, '-format', `%[pixel:p{${x},${y}}]`, 'info:']).toString()
+  const fundo = execFileSync('convert', ['-size', '1x1', 'xc:black', '-format', '%[pixel:p{0,0}]', 'info:']).toString()
+  if (canto(TELA.largura - 5, 5) === fundo || canto(5, TELA.altura - 5) === fundo) throw new Error('cantos da captura sem a janela')
   const destino = process.env.LUMENO_CAPTURAS
   if (destino) execFileSync('cp', [png, join(destino, 'inicio-1280x800.png')])
 })

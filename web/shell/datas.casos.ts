@@ -22,6 +22,7 @@ import {
   lerDataDigitada,
   mascararDataDigitada,
   partesNoFuso,
+  relogioDoFuso,
   somarDias,
 } from './datas'
 
@@ -99,6 +100,19 @@ export function casosDeDatas(fuso: FusoDoProcesso): void {
         expect(partesNoFuso(new Date(instante), 'Asia/Kolkata')).toEqual({ ano: '2025', mes: '03', dia: '01', hora: '07', minuto: '30' })
         expect(partesNoFuso(new Date(instante), 'Nao/Existe')).toBeNull()
         expect(partesNoFuso(new Date(instante), null)).toBeNull()
+      })
+
+      it.each([
+        ['America/Sao_Paulo', [2025, 1, 28, 23, 0]],
+        ['Pacific/Kiritimati', [2025, 2, 1, 16, 0]],
+        ['Asia/Kolkata', [2025, 2, 1, 7, 30]],
+      ])("as the wall clock of %s, held on a local date", (zona, campos) => {
+        const d = relogioDoFuso(new Date(instante), zona)
+        expect([d.getFullYear(), d.getMonth(), d.getDate(), d.getHours(), d.getMinutes()]).toEqual(campos)
+      })
+
+      it.each([null, 'Nao/Existe'])('without a known zone (%s) the wall clock is the instant itself', (zona) => {
+        expect(relogioDoFuso(new Date(instante), zona).getTime()).toBe(Date.parse(instante))
       })
     })
 

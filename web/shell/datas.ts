@@ -157,6 +157,19 @@ export function hojeIso(): string {
   return isoLocal(new Date())
 }
 
+/**
+ * The instant `agora` as the zone's wall clock, held as a local date with the same year,
+ * month, day, hour and minute: what calendar rules that work on local dates (today, this
+ * week, this month) need to count the zone's days. `agora` itself without a known zone.
+ */
+export function relogioDoFuso(agora: Date, fuso: string | null | undefined): Date {
+  const p = partesNoFuso(agora, fuso)
+  if (!p) return agora
+  const d = meiaNoiteLocal(Number(p.ano), Number(p.mes), Number(p.dia))
+  d.setHours(Number(p.hora), Number(p.minuto), agora.getSeconds(), agora.getMilliseconds())
+  return d
+}
+
 /** "HH:MM" of a date-time or of a time text; "--:--" when empty. */
 export function horaCurta(texto: string | null | undefined): string {
   if (texto === null || texto === undefined || texto === '') return '--:--'

@@ -5,17 +5,12 @@ import { createRoot } from 'react-dom/client'
 import './estilos.css'
 import { config } from './config'
 import { carregarTraducoes } from './i18n'
-import { logger } from './logger'
+import { registrarErrosGlobais } from './errosGlobais'
 import { criarRoteador } from './rotas'
 import { telas } from './rotas/telas'
 import { auth } from '../seguranca/useAuth'
 import { instalarPoliticaDeTeclas } from './teclas'
 import '../venda/vales/noInicio'
-
-function comPilha(mensagem: string, erro: unknown): string {
-  const pilha = erro instanceof Error ? (erro.stack ?? '') : ''
-  return mensagem + '\n' + pilha
-}
 
 // Every start lands on the login screen: its script is fetched while the translations
 // and the settings load, not after the router has matched the route.
@@ -24,13 +19,7 @@ void Promise.resolve(telas.login.preload?.()).catch(() => {})
 // Only the operator's language (and the pt-BR fallback) is fetched; the render waits for it.
 const traducoes = carregarTraducoes()
 
-window.addEventListener('error', (e) => {
-  void logger.general('window.onerror', comPilha(String(e.message ?? ''), e.error))
-})
-window.addEventListener('unhandledrejection', (e) => {
-  const motivo = e.reason
-  void logger.general('unhandledrejection', comPilha(motivo instanceof Error ? motivo.message : String(motivo), motivo))
-})
+registrarErrosGlobais()
 
 // The window opens the packaged page by its file name; the application starts at "/".
 if (location.pathname === '/index.html') history.replaceState(null, '', '/' + location.search + location.hash)

@@ -10,8 +10,8 @@ import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'n
 import { espera } from '../espera.mjs'
 import { fotos } from '../hostDeTeste.mjs'
 import { PRAZO, ate, ateIgual, comTudo, toasts } from '../comSimulador.mjs'
-async function abrirEm(pagina, abrir, sim, rota) {
-  await abrir(`?sim=${encodeURIComponent(sim.url)}&em=${encodeURIComponent(rota)}`)
+async function abrirEm(pagina, abrir, sim, rota, mais = '') {
+  await abrir(`?sim=${encodeURIComponent(sim.url)}&em=${encodeURIComponent(rota)}${mais}`)
   await pagina.waitForFunction(() => window.__pronto || !!document.querySelector('main[data-erro]'), null, { timeout: PRAZO })
   const erro = await pagina.evaluate(() => document.querySelector('main[data-erro]')?.textContent ?? null)
   if (erro !== null) throw new Error('semeadura: ' + erro)
@@ -105,6 +105,30 @@ export const casos = {
       // the late unread-only answer has come and gone: the newest filter's list stays
       await new Promise((ok) => setTimeout(ok, 2000))
       igual(await idsDaLista(pagina), ['5'])
+    })
+  },
+
+  async "notifications: Hoje is the company's day: at 00:30 in the page's zone it is still yesterday in Manaus"({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      // 03:30 UTC of the latest day it has passed: 00:30 in São Paulo (the page), 23:30 the day before in Manaus
+      const agora = new Date()
+      agora.setUTCHours(3, 30, 0, 0)
+      if (agora.getTime() > Date.now()) agora.setTime(agora.getTime() - DIA)
+      const diaManaus = new Date(agora.getTime() - DIA).toISOString().slice(0, 10)
+      await pagina.clock.install({ time: agora })
+      await pagina.clock.resume()
+      await abrirEm(pagina, abrir, sim, '/notificacoes', '&fuso=America/Manaus')
+      await ateIgual(() => detalhe(pagina).getAttribute('data-id'), '1')
+      await pagina.locator('[data-filtro-periodo]').click()
+      const hoje = pagina.locator('[data-preset-periodo="hoje"]')
+      // the preset's own line shows the day it stands for
+      const ddmmaa = diaManaus.slice(8, 10) + '/' + diaManaus.slice(5, 7) + '/' + diaManaus.slice(2, 4)
+      verdade((await hoje.textContent()).includes(`${ddmmaa} - ${ddmmaa}`), await hoje.textContent())
+      await hoje.click()
+      await ate(() => corposDaLista(sim).some((c) => c.data_inicial))
+      const corpo = corposDaLista(sim).find((c) => c.data_inicial)
+      mesmo(corpo.data_inicial, diaManaus)
+      mesmo(corpo.data_final, diaManaus)
     })
   },
 
@@ -356,6 +380,10 @@ Object.assign(casos, {
       mesmo(sim.perfis.de(1).avatar_id, null)
       await pagina.locator('header', { hasText: 'Profile' }).first().waitFor()
       await pagina.getByText('Personal data').waitFor()
+      // the switch re-draws the screen in English without reading the profile and the time zones again
+      await espera(800)
+      mesmo(sim.diario.de('/workspace/perfil', 'GET').length, 1)
+      mesmo(sim.diario.de('/platform/library/list', 'POST').length, 1)
     })
   },
 })

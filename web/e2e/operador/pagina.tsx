@@ -7,6 +7,7 @@ import { createMemoryHistory, createRootRoute, createRoute, createRouter, Outlet
 import './estilos.css'
 import { empresaStore } from '../../dados/empresa'
 import { pdvStore } from '../../dados/pdv'
+import { obterBanco } from '../../dados/sql'
 import { TelaPerfil } from '../../seguranca/perfil'
 import { ajustes } from '../../shell/ajustes'
 import { TelaConfiguracaoPdv } from '../../shell/configuracaoPdv'
@@ -34,6 +35,15 @@ iniciarTraducoes()
 async function semear(): Promise<void> {
   // a case may open the page again over the same database
   await semearTabelas(terminalDoDemo(), { existentes: 'substituir' })
+  // `?fuso=America/Manaus`: the company's time zone, as a data download leaves it
+  const fuso = q.get('fuso')
+  if (fuso) {
+    const db = await obterBanco()
+    await db.execute('CREATE TABLE IF NOT EXISTS time_zone (id INTEGER PRIMARY KEY, descricao TEXT, utc TEXT)')
+    await db.execute('DELETE FROM time_zone')
+    await db.execute('INSERT INTO time_zone (id, descricao, utc) VALUES (1, $1, NULL)', [fuso])
+    await db.execute('UPDATE empresa SET time_zone_id = 1')
+  }
   await instalacaoDoDemo()
   entrarComoDemo(1, false, { noPrograma: true })
   await Promise.all([empresaStore.carregar(), pdvStore.carregar()])

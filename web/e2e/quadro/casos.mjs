@@ -2,6 +2,7 @@
 // dialog, the bell, and screenshots of the home.
 import { strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { ate, espera } from '../espera.mjs'
+import { comHost } from '../hostDeTeste.mjs'
 
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.())
 const emCasa = async (pagina) => {
@@ -97,13 +98,58 @@ export const casos = {
     mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.auth')), null)
   },
 
-  async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
+  async "a register opened offline shows Sinc. pendente; its opening and the notices are in the company's time zone"({ pagina, abrir }) {
+    // 00:30 on the 15th in São Paulo (the page's zone) is 23:30 on the 14th in Manaus
+    const instante = '2026-12-15T03:30:00.000Z'
+    await comHost(pagina, async () => {
+      await abrir(`?comHost=1&naoLidas=1&fuso=America/Manaus&abertura=${instante}&avisoEm=${instante}`)
+      await pagina.waitForFunction(() => window.__pronto || !!document.querySelector('main[data-erro]'))
+      mesmo(await pagina.evaluate(() => document.querySelector('main[data-erro]')?.textContent ?? null), null)
+      await emCasa(pagina)
+      const caixa = pagina.getByTestId('sessao-caixa')
+      await caixa.getByText('Sinc. pendente').waitFor()
+      mesmo(await caixa.textContent(), '14/12/2026 23:30Sinc. pendente')
+      await pagina.getByText('Venda cancelada #1234').waitFor()
+      verdade((await pagina.getByText('14/12/2026 23:30').count()) === 2, 'the notice and the register at 23:30 in Manaus')
+      mesmo(await pagina.getByText('15/12/2026 00:30').count(), 0)
+    })
+  },
+
+  async 'the home at 1280x800 and 1920x1080: every tile and box inside the window, none over another, no text cut without its hint'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })
-      await abrir('?naoLidas=3')
+      await abrir('?naoLidas=3&assuntoLongo=1')
       await emCasa(pagina)
+      await pagina.getByText('Venda cancelada #1234').waitFor()
       await espera(400)
       await pagina.screenshot({ path: `/tmp/inicio-${w}x${h}.png` })
+      const defeitos = await pagina.evaluate(() => {
+        const saida = []
+        const largura = document.documentElement.clientWidth
+        if (document.scrollingElement.scrollWidth > largura) saida.push(`a página rola na horizontal (${document.scrollingElement.scrollWidth} > ${largura})`)
+        const nome = (e) => e.dataset.modulo || e.dataset.testid || e.querySelector('h3')?.textContent || e.tagName
+        const blocos = [...document.querySelectorAll('[data-testid=cartoes] [data-modulo], aside > section, header, footer')]
+        const caixas = blocos.map((e) => [nome(e), e.getBoundingClientRect()])
+        for (const [n, r] of caixas) if (r.width === 0 || r.left < 0 || r.right > largura + 0.5) saida.push(`${n} fora da janela (${Math.round(r.left)}..${Math.round(r.right)})`)
+        for (let i = 0; i < caixas.length; i++)
+          for (let j = i + 1; j < caixas.length; j++) {
+            const [a, ra] = caixas[i]
+            const [b, rb] = caixas[j]
+            if (ra.left < rb.right - 0.5 && rb.left < ra.right - 0.5 && ra.top < rb.bottom - 0.5 && rb.top < ra.bottom - 0.5) saida.push(`${a} sobre ${b}`)
+          }
+        // a text wider than its box is cut: only an ellipsis that carries the whole text as its hint may be;
+        // a badge placed on its button's corner (the bell's count) is meant to stand out of it
+        for (const e of document.querySelectorAll('header *, main *, aside *, footer *')) {
+          if (!e.textContent.trim() || e.clientWidth === 0) continue
+          const estilo = getComputedStyle(e)
+          const cortado = e.scrollWidth > e.clientWidth + 1 && estilo.overflowX !== 'visible'
+          const vaza = e.scrollWidth > e.clientWidth + 1 && estilo.overflowX === 'visible' && [...e.children].some((f) => !['absolute', 'fixed'].includes(getComputedStyle(f).position) && f.getBoundingClientRect().right > e.getBoundingClientRect().right + 1)
+          if (vaza) saida.push(`texto vaza de ${e.tagName.toLowerCase()}: ${e.textContent.trim().slice(0, 40)}`)
+          if (cortado && !(estilo.textOverflow === 'ellipsis' && e.title)) saida.push(`texto cortado sem dica: ${e.textContent.trim().slice(0, 40)}`)
+        }
+        return saida
+      })
+      mesmo(defeitos.join('\n'), '', `${w}x${h}`)
     }
   },
 }

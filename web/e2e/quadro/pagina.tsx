@@ -1,6 +1,10 @@
 // The frame and the home screen in a router of their own (memory history), signed in
 // through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
-// unread notices; the route "/trabalho" is a screen with a dialog and unfinished work.
+// unread notices (`&assuntoLongo=1` adds one with a long subject and product name); the
+// route "/trabalho" is a screen with a dialog and unfinished work.
+// Over a test host (`?comHost=1`) the page seeds the demo terminal and company, with the
+// company's time zone in `?fuso=` and a register opened here at `?abertura=` that the back
+// office has not been told of, and loads the company as the program does.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
 import { useState } from 'react'
@@ -10,6 +14,9 @@ import { iniciarTraducoes } from '../../shell/i18n'
 import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
 import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
 import { auth } from '../../seguranca/useAuth'
+import { empresaStore } from '../../dados/empresa'
+import { obterBanco } from '../../dados/sql'
+import { caixaAbertoSoAqui, ligarHostDoCaso, mostrarDepoisDe, semearTabelas, terminalDoDemo } from '../semeadura'
 import { montar, raizDoPrograma } from '../cena'
 
 declare global {
@@ -25,12 +32,16 @@ if (!q.has('semSessao')) auth.login('caixa@zelvor.dev', 'Caixa Demo')
 else auth.esquecerMarca()
 
 const naoLidas = Number(q.get('naoLidas') ?? '0')
+const avisoEm = q.get('avisoEm')
 if (naoLidas > 0) {
   const estado: EstadoNotificacoes = {
     naoLidas,
     carregando: false,
     itens: [
-      { id: 7, n_grupo: 'Zelvor PDV', assunto: 'Venda cancelada #1234', datacriacao: '2026-12-15T14:00:00Z', lida: false },
+      { id: 7, n_grupo: 'Zelvor PDV', assunto: 'Venda cancelada #1234', datacriacao: avisoEm ?? '2026-12-15T14:00:00Z', lida: false },
+      ...(q.has('assuntoLongo')
+        ? [{ id: 5, n_grupo: 'Zelvor Contábil e Fiscal Integrado', assunto: 'Limite de crédito alterado para a cliente Maria Aparecida dos Santos Oliveira Pereira da Silva', datacriacao: '2026-12-13T09:00:00Z', lida: false }]
+        : []),
       { id: 6, tipo: 'termo_de_uso', mensagem: 'Novos termos de uso disponíveis para aceite até o fim do mês.', datacriacao: '2026-12-14T10:00:00Z', lida: true },
     ],
   }
@@ -84,4 +95,21 @@ const arvore = raiz.addChildren([
 const inicial = q.get('em') ?? '/'
 const router = createRouter({ routeTree: arvore, history: createMemoryHistory({ initialEntries: inicial === '/' ? ['/'] : ['/', inicial] }), context: { queryClient } })
 
-montar(<RouterProvider router={router} />)
+async function semear(): Promise<void> {
+  await semearTabelas(terminalDoDemo(), { estrutura: ['financeiro_caixa', 'vendas', 'usuarios'], existentes: 'substituir' })
+  const db = await obterBanco()
+  const fuso = q.get('fuso')
+  if (fuso) {
+    await db.execute('CREATE TABLE IF NOT EXISTS time_zone (id INTEGER PRIMARY KEY, descricao TEXT, utc TEXT)')
+    await db.execute('INSERT INTO time_zone (id, descricao, utc) VALUES (1, $1, NULL)', [fuso])
+    await db.execute('UPDATE empresa SET time_zone_id = 1')
+  }
+  const abertura = q.get('abertura')
+  if (abertura) await caixaAbertoSoAqui(null, abertura)
+  await empresaStore.carregar()
+}
+
+if (q.has('comHost')) {
+  ligarHostDoCaso()
+  mostrarDepoisDe(semear, () => montar(<RouterProvider router={router} />))
+} else montar(<RouterProvider router={router} />)

@@ -7,6 +7,7 @@ import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
 import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas/enderecosExternos'
 import { textoDoErro } from '../../dados/sql'
 import { mascararTelefoneDigitado } from '../../shell/documentos'
+import { useAtual } from '../../shell/useAtual'
 import { idiomaAtivo, trocarIdioma, useTraducao, type Idioma } from '../../shell/i18n'
 import { AppScreen } from '../../shell/quadro/AppScreen'
 import {
@@ -50,6 +51,8 @@ export function TelaPerfil() {
   const [codigo, setCodigo] = useState('')
   const [confirmando, setConfirmando] = useState(false)
   const campoCodigo = useRef<HTMLInputElement>(null)
+  // the texts follow the language; the profile is loaded once: a language switched by a save must not read it again
+  const textos = useAtual(t)
 
   useEffect(() => {
     garantirServicoImagens()
@@ -63,11 +66,11 @@ export function TelaPerfil() {
         setPerfil(c)
         setCarregado(c)
       })
-      .catch((e) => vivo && toast.error(textoDoErro(e, t('perfil.falhaCarregar'))))
+      .catch((e) => vivo && toast.error(textoDoErro(e, textos.current('perfil.falhaCarregar'))))
     return () => {
       vivo = false
     }
-  }, [t])
+  }, [textos])
 
   const mudar = (campos: Partial<Perfil>) => setPerfil((p) => (p ? { ...p, ...campos } : p))
   const apelido = String(perfil?.apelido ?? '').trim()

@@ -1,5 +1,6 @@
 // The signed-in user's own profile on the back office: read and save it, the time zones
 // it offers, and the WhatsApp number's verification by a code. Nothing is kept locally.
+import { catalogoApi } from '../../dados/catalogoApi'
 import { clienteErp } from '../../dados/clienteErp'
 import { dadosOuErro } from '../../dados/respostaApi'
 
@@ -76,16 +77,16 @@ export function corpoDoPerfil(perfil: Perfil, carregado: Perfil): Record<string,
 
 export const perfilService = {
   async carregar(): Promise<Perfil> {
-    return dadosOuErro(await clienteErp.get<Perfil>('/workspace/perfil'))
+    return dadosOuErro(await clienteErp.get<Perfil>(catalogoApi.WORKSPACE.PERFIL))
   },
 
   async salvar(perfil: Perfil, carregado: Perfil): Promise<void> {
-    dadosOuErro(await clienteErp.put('/workspace/perfil', corpoDoPerfil(perfil, carregado)))
+    dadosOuErro(await clienteErp.put(catalogoApi.WORKSPACE.PERFIL, corpoDoPerfil(perfil, carregado)))
   },
 
   async fusos(): Promise<FusoDoPerfil[]> {
     try {
-      const r = await clienteErp.post<Record<string, unknown>>('/platform/library/list', { listas: ['time_zone'] })
+      const r = await clienteErp.post<Record<string, unknown>>(catalogoApi.LIBRARY.LIST, { listas: ['time_zone'] })
       const lista = r.error ? null : r.data?.time_zone
       return Array.isArray(lista) ? (lista as FusoDoPerfil[]) : []
     } catch {
@@ -94,10 +95,10 @@ export const perfilService = {
   },
 
   async enviarToken({ apelido, numero, codigoPais }: { apelido: string; numero: string; codigoPais: string }): Promise<void> {
-    dadosOuErro(await clienteErp.post('/workspace/conta/whatsapp/token', { apelido, numero: numero.replace(/\D/g, ''), codigo_pais: codigoPais }))
+    dadosOuErro(await clienteErp.post(catalogoApi.WORKSPACE.CONTA_WHATSAPP_TOKEN, { apelido, numero: numero.replace(/\D/g, ''), codigo_pais: codigoPais }))
   },
 
   async confirmarToken(codigo: string): Promise<void> {
-    dadosOuErro(await clienteErp.post('/workspace/conta/whatsapp/confirm', { token: codigo }))
+    dadosOuErro(await clienteErp.post(catalogoApi.WORKSPACE.CONTA_WHATSAPP_CONFIRM, { token: codigo }))
   },
 }

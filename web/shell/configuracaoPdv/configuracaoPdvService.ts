@@ -7,7 +7,7 @@ import { nomesDasListasPdv, type LinhaDeLista, type ListasDoPdv, type RegistroPd
 
 export const configuracaoPdvService = {
   async obter(id: number | string): Promise<RegistroPdv> {
-    return dadosOuErro(await clienteErp.get<RegistroPdv>(`/general/pdv/${encodeURIComponent(String(id))}`))
+    return dadosOuErro(await clienteErp.get<RegistroPdv>(catalogoApi.PDV.BY_ID(encodeURIComponent(String(id)))))
   },
 
   async listas(empresaId: number | string): Promise<ListasDoPdv> {
@@ -22,6 +22,6 @@ export const configuracaoPdvService = {
   },
 
   async salvar(id: number | string, registro: RegistroPdv): Promise<unknown> {
-    return dadosOuErro(await clienteErp.put(`/general/pdv/${encodeURIComponent(String(id))}`, registro))
+    return dadosOuErro(await clienteErp.put(catalogoApi.PDV.UPDATE(encodeURIComponent(String(id))), registro))
   },
 }

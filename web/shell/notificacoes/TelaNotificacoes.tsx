@@ -237,6 +237,7 @@ export function TelaNotificacoes() {
         const r = await notificacaoService.pagina({
           apenas_nao_lidas: soNaoLidas ? true : null,
           grupo: grupo === TODOS ? null : grupo,
+          // the filter hands out the company's days (noon of a local date carrying that day)
           data_inicial: periodo.dataInicio ? format(periodo.dataInicio, 'yyyy-MM-dd') : null,
           data_final: periodo.dataFinal ? format(periodo.dataFinal, 'yyyy-MM-dd') : null,
           limite: POR_PAGINA,

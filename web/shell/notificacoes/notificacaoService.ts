@@ -2,6 +2,7 @@
 // count, opening one (which the back office records as read), the catalogues that name
 // products and kinds, and the real-time socket that announces a new notice. Nothing is
 // kept locally.
+import { catalogoApi } from '../../dados/catalogoApi'
 import { clienteErp } from '../../dados/clienteErp'
 import { deduplicar, limparDeduplicacao } from '../../dados/deduplicar'
 import { listasCurtas } from '../../dados/listasCurtas'
@@ -90,7 +91,7 @@ const provedorDeToken = async (): Promise<string> => {
 export const notificacaoService = {
   listar(filtros: FiltrosNotificacoes = {}): Promise<PaginaNotificacoes> {
     return deduplicar('listar:' + JSON.stringify(filtros), async () => {
-      const r = await clienteErp.post<unknown>('/workspace/notificacao/list', corpoDaLista(filtros))
+      const r = await clienteErp.post<unknown>(catalogoApi.WORKSPACE.NOTIFICACAO_LIST, corpoDaLista(filtros))
       return r.error ? paginaVazia() : paginaDaResposta(r.data)
     })
   },
@@ -100,20 +101,20 @@ export const notificacaoService = {
    * notices" or as the end of the list: it fails with the answer's message instead.
    */
   async pagina(filtros: FiltrosNotificacoes = {}): Promise<PaginaNotificacoes> {
-    const r = await clienteErp.post<unknown>('/workspace/notificacao/list', corpoDaLista(filtros))
+    const r = await clienteErp.post<unknown>(catalogoApi.WORKSPACE.NOTIFICACAO_LIST, corpoDaLista(filtros))
     return paginaDaResposta(dadosOuErro(r))
   },
 
   naoLidas(): Promise<number> {
     return deduplicar('naoLidas', async () => {
-      const r = await clienteErp.get<{ nao_lidas?: unknown }>('/workspace/notificacao/unread')
+      const r = await clienteErp.get<{ nao_lidas?: unknown }>(catalogoApi.WORKSPACE.NOTIFICACAO_UNREAD)
       const n = r.error ? 0 : Number(r.data?.nao_lidas)
       return Number.isFinite(n) && n > 0 ? n : 0
     })
   },
 
   async abrir(id: number | string): Promise<Notificacao | null> {
-    const r = await clienteErp.get<Notificacao>(`/workspace/notificacao/${encodeURIComponent(String(id))}`)
+    const r = await clienteErp.get<Notificacao>(catalogoApi.WORKSPACE.NOTIFICACAO_BY_ID(encodeURIComponent(String(id))))
     return r.error || !r.data || typeof r.data !== 'object' || Array.isArray(r.data) ? null : r.data
   },
 

@@ -1,15 +1,20 @@
 // The outbox dialog over the real outbox (test host's SQLite) and the simulator: a failed
-// row is listed ahead of the rows that wait behind it, with its error and attempts, and
+// row is listed ahead of the rows that wait behind it, with its error, its attempts and
+// its time in the company's zone (the machine runs on UTC, the shop in Manaus), and
 // "Tentar agora" sends the queue again.
 import { cleanup, fireEvent, render } from '@testing-library/react'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { reiniciarSincronizacao, sincronizacao } from '../../dados/sincronizacao'
 import { executarEmTransacao, obterBanco } from '../../dados/sql'
+import { definirFonteEmpresa } from '../fontesEmpresa'
 import { iniciarTraducoes } from '../i18n'
 import { ateComAct, usarDom, usarEventosDoDom } from '../../testes/domDeTeste'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
 import { carregarSemente, linhasDaSemente } from '../../testes/sementeDaVenda'
 import { usarSimulador } from '../../testes/simuladorDeTeste'
+
+// Before any date is made: the process zone decides what "local" means below.
+process.env.TZ = 'UTC'
 
 const TOKEN = String(linhasDaSemente('pdv')[0].token)
 const UPLOAD = `/general/pdv/${TOKEN}/upload/v2`
@@ -36,6 +41,7 @@ describe('DialogoFilaEnvio', () => {
   afterEach(() => {
     cleanup()
     sincronizacao.parar()
+    definirFonteEmpresa(null)
   })
 
   it('a linha que falhou vem antes das que esperam; Tentar agora envia tudo e a lista esvazia', async () => {
@@ -46,6 +52,9 @@ describe('DialogoFilaEnvio', () => {
     })
     sim.controles.injetar({ caminho: UPLOAD, status: 500, corpo: { error: true, msg: 'Banco do ERP fora do ar' } })
     await sincronizacao.enviarPendentes()
+    // failed at 02:30 UTC on the 15th: 22:30 on the 14th in Manaus
+    await (await obterBanco()).execute("UPDATE sincronizacao SET dataatualizacao = '2026-12-15T02:30:00.000Z' WHERE status = 'erro'")
+    definirFonteEmpresa({ fuso: () => ({ nome: 'America/Manaus', deslocamento: '-04:00' }), subscribe: () => () => {} })
 
     // the UI kit's primitives decide at load whether there is a document: load them after the DOM is up
     const { DialogoFilaEnvio } = await import('./DialogoFilaEnvio')
@@ -57,6 +66,7 @@ describe('DialogoFilaEnvio', () => {
     expect(itens[0].textContent).toContain('registro 11')
     expect(itens[0].textContent).toContain('falhou')
     expect(itens[0].textContent).toContain('1 tentativa(s)')
+    expect(itens[0].textContent).toContain('14/12/2026 22:30')
     expect(itens[0].querySelector('[data-testid=erro-fila]')?.textContent).toBe('Banco do ERP fora do ar')
     expect(itens[1].textContent).toContain('Venda')
     expect(itens[1].textContent).toContain('aguardando')

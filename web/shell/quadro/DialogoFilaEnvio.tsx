@@ -4,15 +4,16 @@
 import { Check, Copy, RefreshCw } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { sincronizacao, type ItemDaFila } from '../../dados/sincronizacao'
-import { formatarDataHora } from '../datas'
 import { useTraducao } from '../i18n'
 import { logger } from '../logger'
+import { useDataEmpresa } from '../useDataEmpresa'
 import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, juntarClasses } from '../ui'
 
 const rotuloDoTipo: Record<string, string> = { venda: 'filaEnvio.venda', financeiro_caixa: 'filaEnvio.caixa', login: 'filaEnvio.login' }
 
 function Entrada({ item }: { item: ItemDaFila }) {
   const { t } = useTraducao()
+  const { formatarDataHora } = useDataEmpresa()
   const [copiado, setCopiado] = useState(false)
   useEffect(() => {
     if (!copiado) return

@@ -25,9 +25,9 @@ import { sincronizacao } from '../../dados/sincronizacao'
 import { useAuth } from '../../seguranca/useAuth'
 import { operadorDoCaixa, useSituacaoCaixa } from '../../venda/caixa'
 import { ajustesInicio } from '../ajustes'
-import { formatarDataHora, formatarHora } from '../datas'
 import { dentroDoApp, invocar } from '../host'
 import { useTraducao } from '../i18n'
+import { useDataEmpresa } from '../useDataEmpresa'
 import { logger } from '../logger'
 import { Avatar, DropdownMenu, DropdownMenuContent, DropdownMenuItem, DropdownMenuTrigger, juntarClasses, Kbd, overlayAberto, toast } from '../ui'
 import { versaoApp } from '../versao'
@@ -35,7 +35,7 @@ import { abrirTelaDeVenda } from './abrirTelaDeVenda'
 import { AppScreen } from './AppScreen'
 import { DialogoFilaEnvio } from './DialogoFilaEnvio'
 import { dialogoDoInicio, type DialogoDoInicio } from './dialogosDoInicio'
-import { useEstadoSync, type EstadoParteSync } from './estadoSync'
+import { linhaDaFila, linhaDaParte, useEstadoSync, type MarcaDaLinha, type ResumoDaFila } from './estadoSync'
 import { moduloDaTecla, modulosInicio, type ModuloInicio } from './modulosInicio'
 import { useIrPara } from './navegacao'
 import { useNotificacoes } from './notificacoes'
@@ -64,7 +64,7 @@ function Caixa({ titulo, extra, children }: { titulo: ReactNode; extra?: ReactNo
   )
 }
 
-function Marca({ tipo }: { tipo: 'rodando' | 'erro' | 'ok' | 'aviso' | 'nada' }) {
+function Marca({ tipo }: { tipo: MarcaDaLinha }) {
   if (tipo === 'rodando') return <Loader2 className="size-4 shrink-0 animate-spin text-primary" />
   if (tipo === 'erro') return <XCircle className="size-4 shrink-0 text-red-600" />
   if (tipo === 'ok') return <CheckCircle2 className="size-4 shrink-0 text-emerald-600" />
@@ -72,7 +72,7 @@ function Marca({ tipo }: { tipo: 'rodando' | 'erro' | 'ok' | 'aviso' | 'nada' })
   return <Circle className="size-4 shrink-0 text-muted-foreground" />
 }
 
-function LinhaSync({ rotulo, marca, texto, aoClicar, testid }: { rotulo: string; marca: Parameters<typeof Marca>[0]['tipo']; texto: string; aoClicar?: () => void; testid: string }) {
+function LinhaSync({ rotulo, marca, texto, aoClicar, testid }: { rotulo: string; marca: MarcaDaLinha; texto: string; aoClicar?: () => void; testid: string }) {
   const Conteudo = (
     <>
       <Marca tipo={marca} />
@@ -96,7 +96,7 @@ function LinhaSync({ rotulo, marca, texto, aoClicar, testid }: { rotulo: string;
 }
 
 function useResumoFila() {
-  const [resumo, setResumo] = useState<{ pendentes: number; comErro: number; ultimoErro: string | null } | null>(null)
+  const [resumo, setResumo] = useState<ResumoDaFila | null>(null)
   const estado = useSyncExternalStore(sincronizacao.observar, sincronizacao.estado, sincronizacao.estado)
   useEffect(() => {
     let vale = true
@@ -120,23 +120,13 @@ function useResumoFila() {
 
 function CaixaSincronizacao() {
   const { t } = useTraducao()
+  const datas = useDataEmpresa()
   const sync = useEstadoSync()
   const { estado, resumo } = useResumoFila()
   const [filaAberta, setFilaAberta] = useState(false)
-  const parte = (p: EstadoParteSync): [Parameters<typeof Marca>[0]['tipo'], string] => {
-    if (p.rodando) return ['rodando', t('inicio.sincronizando') + (p.total && p.total > 0 ? ` ${p.feitos ?? 0}/${p.total}` : '')]
-    const quando = p.ultimaConclusao ? `${t('inicio.sincronizado')} · ${formatarDataHora(p.ultimaConclusao)}` : t('inicio.naoSincronizado')
-    return [p.falhou ? 'erro' : p.ultimaConclusao ? 'ok' : 'nada', quando]
-  }
-  const [md, td] = parte(sync.partes.dados)
-  const [mi, ti] = parte(sync.partes.imagens)
-  const n = (resumo?.pendentes ?? 0) + (resumo?.comErro ?? 0)
-  let mf: Parameters<typeof Marca>[0]['tipo']
-  let tf: string
-  if (estado.rodando) [mf, tf] = ['rodando', t('inicio.enviando', { n })]
-  else if ((resumo?.comErro ?? 0) > 0) [mf, tf] = ['erro', t('inicio.falhou', { n }) + (resumo?.ultimoErro ? ' · ' + resumo.ultimoErro : '')]
-  else if (n > 0) [mf, tf] = ['aviso', t('inicio.aEnviar', { n })]
-  else [mf, tf] = ['ok', estado.ultimoEnvioEm ? `${t('inicio.sincronizado')} · ${formatarHora(estado.ultimoEnvioEm)}` : t('inicio.nadaAEnviar')]
+  const [md, td] = linhaDaParte(sync.partes.dados, t, datas)
+  const [mi, ti] = linhaDaParte(sync.partes.imagens, t, datas)
+  const [mf, tf] = linhaDaFila(estado, resumo, t, datas)
   return (
     <Caixa
       titulo={t('inicio.sincronizacao')}
@@ -162,6 +152,7 @@ function CaixaSincronizacao() {
 
 function CaixaSessao() {
   const { t } = useTraducao()
+  const { formatarDataHora } = useDataEmpresa()
   const { isAuthenticated } = useAuth()
   const situacao = useSituacaoCaixa(isAuthenticated)
   const [terminal, setTerminal] = useState<string>('—')
@@ -216,6 +207,7 @@ function CaixaSessao() {
 
 function CaixaNotificacoes() {
   const { t } = useTraducao()
+  const { formatarDataHora } = useDataEmpresa()
   const { itens, naoLidas, carregando } = useNotificacoes()
   const ir = useIrPara()
   return (

@@ -1,5 +1,7 @@
 // The period filter of list screens: a preset list, or two calendars for a custom range.
-// The filter keeps its own preset and dates; its owner only receives ranges.
+// The filter keeps its own preset and dates; its owner only receives ranges. "Today" and
+// the periods counted from it are the company's days (its time zone), not the machine's:
+// each day is handed out as noon of a local date that carries the company's day.
 
 import { format } from 'date-fns'
 import { CalendarDays, X } from 'lucide-react'
@@ -15,7 +17,9 @@ import { intervaloDoPreset, noMeioDia, presetsPeriodo, type IntervaloDatas, type
 import { juntarClasses } from './juntarClasses'
 import { Popover, PopoverContent, PopoverTrigger } from './primitivos'
 import { toast } from './Toaster'
+import { relogioDoFuso } from '../datas'
 import { useAtual } from '../useAtual'
+import { useDataEmpresa } from '../useDataEmpresa'
 
 export interface DateRangeFilterProps {
   label?: string
@@ -35,7 +39,7 @@ function localeDoIdioma(idioma: string) {
   return enUS
 }
 
-function CampoCalendario({ rotulo, valor, aoMudar, idioma }: { rotulo: string; valor: Date | null; aoMudar: (d: Date | null) => void; idioma: string }) {
+function CampoCalendario({ rotulo, valor, aoMudar, idioma, hoje }: { rotulo: string; valor: Date | null; aoMudar: (d: Date | null) => void; idioma: string; hoje: Date }) {
   const [aberto, setAberto] = useState(false)
   return (
     <div className="flex items-center gap-1">
@@ -50,6 +54,7 @@ function CampoCalendario({ rotulo, valor, aoMudar, idioma }: { rotulo: string; v
           <DayPicker
             mode="single"
             weekStartsOn={0}
+            today={hoje}
             locale={localeDoIdioma(idioma)}
             selected={valor ?? undefined}
             defaultMonth={valor ?? undefined}
@@ -76,11 +81,14 @@ export function DateRangeFilter({ label, onChange, defaultPreset = 'este_mes', i
   const [inicio, setInicio] = useState<Date | null>(initialCustomStart)
   const [fim, setFim] = useState<Date | null>(initialCustomEnd)
   const onChangeRef = useAtual(onChange)
+  const { fuso } = useDataEmpresa()
+  const agora = () => relogioDoFuso(new Date(), fuso)
+  const doPreset = (p: string) => intervaloDoPreset(p, agora())
 
   useEffect(() => {
     if (defaultPreset === 'none') return
     if (defaultPreset === 'personalizado') onChangeRef.current({ dataInicio: initialCustomStart, dataFinal: initialCustomEnd })
-    else onChangeRef.current(intervaloDoPreset(defaultPreset))
+    else onChangeRef.current(doPreset(defaultPreset))
     // eslint-disable-next-line react-hooks/exhaustive-deps -- reported once, on creation
   }, [])
 
@@ -89,7 +97,7 @@ export function DateRangeFilter({ label, onChange, defaultPreset = 'este_mes', i
     setAberto(false)
     onPresetChange?.(p)
     if (p === 'personalizado') onChange({ dataInicio: inicio, dataFinal: fim })
-    else onChange(intervaloDoPreset(p))
+    else onChange(doPreset(p))
   }
 
   const mudarCustom = (novoInicio: Date | null, novoFim: Date | null) => {
@@ -128,7 +136,7 @@ export function DateRangeFilter({ label, onChange, defaultPreset = 'este_mes', i
           </PopoverTrigger>
           <PopoverContent className="w-72 p-1" onKeyDown={aoTeclarLista}>
             {visiveis.map((p) => {
-              const r = p === 'none' || p === 'personalizado' ? null : intervaloDoPreset(p)
+              const r = p === 'none' || p === 'personalizado' ? null : doPreset(p)
               return (
                 <button
                   key={p}
@@ -152,9 +160,9 @@ export function DateRangeFilter({ label, onChange, defaultPreset = 'este_mes', i
       </div>
       {preset === 'personalizado' ? (
         <div className="flex items-center gap-2">
-          <CampoCalendario rotulo={t('dateRange.start')} valor={inicio} idioma={i18n.language} aoMudar={(d) => mudarCustom(d, fim)} />
+          <CampoCalendario rotulo={t('dateRange.start')} valor={inicio} idioma={i18n.language} hoje={agora()} aoMudar={(d) => mudarCustom(d, fim)} />
           <span className="text-sm text-muted-foreground">{t('dateRange.until')}</span>
-          <CampoCalendario rotulo={t('dateRange.end')} valor={fim} idioma={i18n.language} aoMudar={(d) => mudarCustom(inicio, d)} />
+          <CampoCalendario rotulo={t('dateRange.end')} valor={fim} idioma={i18n.language} hoje={agora()} aoMudar={(d) => mudarCustom(inicio, d)} />
         </div>
       ) : null}
     </div>

@@ -3,7 +3,7 @@
 // 200,000 products, the query plans of every lookup (no full scan of a large table).
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest'
 import { pdvStore } from '../../dados/pdv'
 import { esquecerBancoAberto, obterBanco } from '../../dados/sql'
 import { usarHostDeTeste } from '../../testes/hostDeTeste'
@@ -12,6 +12,14 @@ import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
 import { liberacaoHelper } from '../../seguranca/liberacao/liberacaoHelper'
 import { anexarCampanhas, checkoutHelper } from '../checkoutHelper'
 import { checkoutService, type ResultadoDaBusca } from './checkoutService'
+
+// Every native command the code asks for still goes to the test host; the record only
+// shows which were asked (outside the program there must be none).
+const pedidos = vi.hoisted(() => [] as string[])
+vi.mock('../../shell/host', async (original) => {
+  const real = await original<typeof import('../../shell/host')>()
+  return { ...real, invocar: (nome: string, args?: Record<string, unknown>) => (pedidos.push(nome), real.invocar(nome, args)) }
+})
 
 const host = usarHostDeTeste()
 const sql = async (q: string, p: unknown[] = []) => (await obterBanco()).execute(q, p)
@@ -231,11 +239,18 @@ describe('product picture', () => {
     expect(await checkoutService.imagem(0)).toBeNull()
   })
 
-  it('outside the program it calls nothing', async () => {
+  it('outside the program it asks the host nothing; inside, the same call reads the picture', async () => {
+    mkdirSync(pasta(7005), { recursive: true })
+    writeFileSync(join(pasta(7005), 'a.png'), 'a')
+    pedidos.length = 0
+    expect(await checkoutService.imagem(7005)).toBe('data:image/png;base64,' + Buffer.from('a').toString('base64'))
+    expect(pedidos).toEqual(['img_listar', 'img_ler'])
+    pedidos.length = 0
     const canal = (globalThis as Record<string, unknown>).__lumeno
     delete (globalThis as Record<string, unknown>).__lumeno
     try {
-      expect(await checkoutService.imagem(7001)).toBeNull()
+      expect(await checkoutService.imagem(7005)).toBeNull()
+      expect(pedidos).toEqual([])
     } finally {
       ;(globalThis as Record<string, unknown>).__lumeno = canal
     }
