@@ -272,6 +272,36 @@ function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, strin
 }
 
 /**
+ * What a re-pricing keeps for the next one of the same sale. A scan changes one line, and
+ * a line's price is a function of the line and of a few facts about the sale (its
+ * product's quantity, wholesale reached, the club flag, cashback on, its campaign result):
+ * while those stay, the price computed before stands. The campaign search itself reads
+ * every line that has a campaign, since a move anywhere is judged on the whole sale's cost
+ * in cents within one bound of rounds, so it runs again only when one of those lines, or
+ * what its campaigns must beat, changed. Keyed by the line objects, which the sale never
+ * changes in place: a line that changes is a new object.
+ */
+export interface MemoriaDePrecos {
+  /** Campaigns of a line (they come from its own table block). */
+  campanhas: WeakMap<LinhaVenda, CampanhaDoProduto[]>
+  /** What a line's table offers and the price a campaign must beat, by the facts they came from. */
+  alternativas: WeakMap<LinhaVenda, { fatos: string; tabela: Tabela; alternativa: string }>
+  /** The re-priced line, by the facts it came from. */
+  precos: WeakMap<LinhaVenda, { fatos: string; saida: LinhaVenda }>
+  /** The last campaign search: its lines (with what each had to beat) and its results. */
+  busca: { participantes: LinhaVenda[]; alternativas: string[]; resultados: Map<string, ResultadoCampanha> } | null
+}
+
+export const novaMemoriaDePrecos = (): MemoriaDePrecos => ({ campanhas: new WeakMap(), alternativas: new WeakMap(), precos: new WeakMap(), busca: null })
+
+function campanhasGuardadas(l: LinhaVenda, memoria: MemoriaDePrecos | null): CampanhaDoProduto[] {
+  if (!memoria) return campanhasDaLinha(l)
+  let c = memoria.campanhas.get(l)
+  if (!c) memoria.campanhas.set(l, (c = campanhasDaLinha(l)))
+  return c
+}
+
+/**
  * The campaign result of every line. `tabelas` keeps what each line's table offers it, read
  * for the price a campaign must beat, for the re-pricing that follows.
  */
@@ -281,10 +311,12 @@ function atribuicaoDaVenda(
   atingido: boolean,
   qtds: Map<number, string>,
   tabelas?: Map<LinhaVenda, Tabela>,
+  memoria: MemoriaDePrecos | null = null,
 ): Map<string, ResultadoCampanha> {
   const participantes: LinhaParaCampanha[] = []
+  const quais: LinhaVenda[] = []
   for (const l of linhas) {
-    const campanhas = campanhasDaLinha(l)
+    const campanhas = campanhasGuardadas(l, memoria)
     if (campanhas.length === 0) continue
     const opcoes = {
       clienteNoClube: flagDoClube(l, o.clienteNoClube),
@@ -292,33 +324,57 @@ function atribuicaoDaVenda(
       atacarejoAtingido: atingido,
       semCashback: true,
     }
-    const tabela = tabelaDaLinha(l, opcoes)
-    if (tabelas && qtds.has(l.produto_id)) tabelas.set(l, tabela)
-    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: finalSemCampanha(l, opcoes, tabela) })
+    const fatos = `${opcoes.clienteNoClube}|${opcoes.quantidadeDoProduto}|${atingido}`
+    let guardada = memoria?.alternativas.get(l)
+    if (!guardada || guardada.fatos !== fatos) {
+      const tabela = tabelaDaLinha(l, opcoes)
+      guardada = { fatos, tabela, alternativa: finalSemCampanha(l, opcoes, tabela) }
+      memoria?.alternativas.set(l, guardada)
+    }
+    if (tabelas && qtds.has(l.produto_id)) tabelas.set(l, guardada.tabela)
+    quais.push(l)
+    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: guardada.alternativa })
   }
-  return atribuirCampanhas(participantes)
+  const anterior = memoria?.busca
+  if (
+    anterior &&
+    anterior.participantes.length === quais.length &&
+    quais.every((l, i) => anterior.participantes[i] === l && anterior.alternativas[i] === participantes[i].alternativa)
+  )
+    return anterior.resultados
+  const resultados = atribuirCampanhas(participantes)
+  if (memoria) memoria.busca = { participantes: quais, alternativas: participantes.map((p) => p.alternativa!), resultados }
+  return resultados
 }
 
-export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda): LinhaVenda[] {
+/**
+ * Every line re-priced. With a memory (one per sale screen, handed from re-pricing to
+ * re-pricing) only the lines whose facts changed are priced again; the answer is the same
+ * as without it.
+ */
+export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, memoria: MemoriaDePrecos | null = null): LinhaVenda[] {
   const atingido = atingiuAtacarejo(linhas, o.atacarejo)
   const qtds = quantidadesPorProduto(linhas)
   // A line's table offers the same with the product's quantity either way, so it is read once.
   const tabelas = new Map<LinhaVenda, Tabela>()
-  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas)
+  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas, memoria)
   return linhas.map((l) => {
     if (!l.dados?.precoTabela || ehManual(l)) return l
-    const campos = precoPorRegras(
-      l,
-      {
-        clienteNoClube: flagDoClube(l, o.clienteNoClube),
-        quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
-        atacarejoAtingido: atingido,
-        campanha: resultados.get(chaveDaLinha(l)) ?? null,
-        semCashback: o.semCashback,
-      },
-      tabelas.get(l),
-    )
-    return { ...l, ...campos }
+    const opcoes: OpcoesDePreco = {
+      clienteNoClube: flagDoClube(l, o.clienteNoClube),
+      quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
+      atacarejoAtingido: atingido,
+      campanha: resultados.get(chaveDaLinha(l)) ?? null,
+      semCashback: o.semCashback,
+    }
+    const r = opcoes.campanha
+    // A campaign result is the line's own campaign (by id, from its own block) and the search's figures.
+    const fatos = `${opcoes.clienteNoClube}|${opcoes.quantidadeDoProduto}|${atingido}|${o.semCashback}|${r ? `${r.campanha.id}|${r.preco}|${r.vence}|${r.cashback}` : '-'}`
+    const guardado = memoria?.precos.get(l)
+    if (guardado && guardado.fatos === fatos) return guardado.saida
+    const saida = { ...l, ...precoPorRegras(l, opcoes, tabelas.get(l)) }
+    memoria?.precos.set(l, { fatos, saida })
+    return saida
   })
 }
 
