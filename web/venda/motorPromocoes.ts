@@ -260,7 +260,7 @@ export interface OpcoesDaVenda {
 const contaNaQuantidade = (l: LinhaVenda): boolean => !ehManual(l) && !ehComponenteDeKit(l) && !ehPecaCondicional(l)
 const flagDoClube = (l: LinhaVenda, cliente: boolean): boolean => (l.dados?.clube ? l.dados.clube.aplicado : cliente)
 
-function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, string> {
+function quantidadesPorProduto(linhas: readonly LinhaVenda[], memoria: MemoriaDePrecos | null = null): Map<number, string> {
   const m = new Map<number, string[]>()
   for (const l of linhas) {
     if (!contaNaQuantidade(l)) continue
@@ -268,7 +268,19 @@ function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, strin
     if (a) a.push(l.quantidade)
     else m.set(l.produto_id, [l.quantidade])
   }
-  return new Map([...m].map(([k, v]) => [k, somar(...v)]))
+  const somas = new Map<number, string>()
+  for (const [k, v] of m) {
+    // Most products stand on one line: the sum of one quantity is kept by its text.
+    if (v.length === 1 && memoria) {
+      let s = memoria.somaDeUma.get(v[0])
+      if (s === undefined) {
+        if (memoria.somaDeUma.size >= 256) memoria.somaDeUma.clear()
+        memoria.somaDeUma.set(v[0], (s = somar(v[0])))
+      }
+      somas.set(k, s)
+    } else somas.set(k, somar(...v))
+  }
+  return somas
 }
 
 /**
@@ -287,12 +299,30 @@ export interface MemoriaDePrecos {
   /** What a line's table offers and the price a campaign must beat, by the facts they came from. */
   alternativas: WeakMap<LinhaVenda, { fatos: string; tabela: Tabela; alternativa: string }>
   /** The re-priced line, by the facts it came from. */
-  precos: WeakMap<LinhaVenda, { fatos: string; saida: LinhaVenda }>
+  precos: WeakMap<LinhaVenda, { fatos: FatosDoPreco; saida: LinhaVenda }>
+  /** The sum of one quantity, by its text. */
+  somaDeUma: Map<string, string>
   /** The last campaign search: its lines (with what each had to beat) and its results. */
   busca: { participantes: LinhaVenda[]; alternativas: string[]; resultados: Map<string, ResultadoCampanha> } | null
 }
 
-export const novaMemoriaDePrecos = (): MemoriaDePrecos => ({ campanhas: new WeakMap(), alternativas: new WeakMap(), precos: new WeakMap(), busca: null })
+/** The facts of the sale a line's price comes from, besides the line itself. */
+interface FatosDoPreco {
+  clube: boolean
+  quantidade: string
+  atingido: boolean
+  semCashback: boolean
+  campanha: ResultadoCampanha | null
+}
+
+// A campaign result is the line's own campaign (by id, from its own block) and the search's figures.
+const mesmoResultado = (a: ResultadoCampanha | null, b: ResultadoCampanha | null): boolean =>
+  a === b || (!!a && !!b && a.campanha.id === b.campanha.id && a.preco === b.preco && a.vence === b.vence && a.cashback === b.cashback)
+
+const mesmosFatos = (a: FatosDoPreco, b: FatosDoPreco): boolean =>
+  a.clube === b.clube && a.quantidade === b.quantidade && a.atingido === b.atingido && a.semCashback === b.semCashback && mesmoResultado(a.campanha, b.campanha)
+
+export const novaMemoriaDePrecos = (): MemoriaDePrecos => ({ campanhas: new WeakMap(), alternativas: new WeakMap(), precos: new WeakMap(), somaDeUma: new Map(), busca: null })
 
 function campanhasGuardadas(l: LinhaVenda, memoria: MemoriaDePrecos | null): CampanhaDoProduto[] {
   if (!memoria) return campanhasDaLinha(l)
@@ -354,24 +384,28 @@ function atribuicaoDaVenda(
  */
 export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, memoria: MemoriaDePrecos | null = null): LinhaVenda[] {
   const atingido = atingiuAtacarejo(linhas, o.atacarejo)
-  const qtds = quantidadesPorProduto(linhas)
+  const qtds = quantidadesPorProduto(linhas, memoria)
   // A line's table offers the same with the product's quantity either way, so it is read once.
   const tabelas = new Map<LinhaVenda, Tabela>()
   const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas, memoria)
   return linhas.map((l) => {
     if (!l.dados?.precoTabela || ehManual(l)) return l
-    const opcoes: OpcoesDePreco = {
-      clienteNoClube: flagDoClube(l, o.clienteNoClube),
-      quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
-      atacarejoAtingido: atingido,
+    const fatos: FatosDoPreco = {
+      clube: flagDoClube(l, o.clienteNoClube),
+      quantidade: qtds.get(l.produto_id) ?? '0',
+      atingido,
+      semCashback: o.semCashback,
       campanha: resultados.get(chaveDaLinha(l)) ?? null,
+    }
+    const guardado = memoria?.precos.get(l)
+    if (guardado && mesmosFatos(guardado.fatos, fatos)) return guardado.saida
+    const opcoes: OpcoesDePreco = {
+      clienteNoClube: fatos.clube,
+      quantidadeDoProduto: fatos.quantidade,
+      atacarejoAtingido: atingido,
+      campanha: fatos.campanha,
       semCashback: o.semCashback,
     }
-    const r = opcoes.campanha
-    // A campaign result is the line's own campaign (by id, from its own block) and the search's figures.
-    const fatos = `${opcoes.clienteNoClube}|${opcoes.quantidadeDoProduto}|${atingido}|${o.semCashback}|${r ? `${r.campanha.id}|${r.preco}|${r.vence}|${r.cashback}` : '-'}`
-    const guardado = memoria?.precos.get(l)
-    if (guardado && guardado.fatos === fatos) return guardado.saida
     const saida = { ...l, ...precoPorRegras(l, opcoes, tabelas.get(l)) }
     memoria?.precos.set(l, { fatos, saida })
     return saida
