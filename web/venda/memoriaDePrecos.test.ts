@@ -5,7 +5,18 @@
 import { describe, expect, it } from 'vitest'
 import type { CampanhaDoProduto, Regra } from './campanhas'
 import type { LinhaVenda, PrecoTabela } from './modeloVenda'
-import { alterarPrecoManual, alterarQuantidadeDaLinha, linhaMudou, novaMemoriaDePrecos, reprecificarVenda, type OpcoesDaVenda } from './motorPromocoes'
+import { multiplicar, maiorQueZero, r2, somar, subtrair } from './contas'
+import { alterarPrecoManual, alterarQuantidadeDaLinha, beneficiosDaVenda, linhaMudou, novaMemoriaDePrecos, reprecificarVenda, type OpcoesDaVenda } from './motorPromocoes'
+
+/** The benefits summed over every line at once. */
+function beneficiosDeUmaVez(linhas: LinhaVenda[]) {
+  const aplicado = linhas.filter((l) => l.dados?.clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube').map((l) => l.sub_desconto)
+  const possivel = linhas
+    .filter((l) => l.dados?.clube && !l.dados.clube.aplicado)
+    .map((l) => multiplicar(subtrair(l.valor_final, l.dados.clube!.valor), l.quantidade))
+    .filter((v) => maiorQueZero(v))
+  return { cashback: r2(somar(...linhas.map((l) => l.dados?.cashback?.valor))), clubeAplicado: r2(somar(...aplicado)), clubePossivel: r2(somar(...possivel)) }
+}
 
 function sorteador(semente: number) {
   let s = semente >>> 0
@@ -127,7 +138,7 @@ function vendaPassoAPasso(semente: number, passos: number) {
   }
 }
 
-describe('re-pricing with a memory', () => {
+describe('re-pricing with a memory, and the benefits summed by runs', () => {
   it.each(Array.from({ length: 80 }, (_, i) => [i + 1]))('sale %i: every step equals the whole re-pricing', (semente) => {
     const venda = vendaPassoAPasso(semente * 7919, 40)
     const memoria = novaMemoriaDePrecos()
@@ -137,6 +148,7 @@ describe('re-pricing with a memory', () => {
       const inteira = reprecificarVenda(linhas, venda.opcoes)
       const comMemoria = reprecificarVenda(linhas, venda.opcoes, memoria)
       expect(comMemoria, `step ${passo + 1}`).toStrictEqual(inteira)
+      expect(beneficiosDaVenda(comMemoria), `benefits at step ${passo + 1}`).toEqual(beneficiosDeUmaVez(comMemoria))
       // What the item service stores: a line the re-pricing left as it was stays the same
       // object; a moved one is a new object (its taxes merged in).
       guardadas = comMemoria.map((l, k) => (linhas[k] && !linhaMudou(linhas[k], l) ? linhas[k] : { ...l }))

@@ -9,6 +9,7 @@ import { comparar, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, 
 import { lerRegra, validadeDaCampanha, type CampanhaDoProduto, type Regra } from './campanhas'
 import { atribuirCampanhas, type LinhaParaCampanha, type ResultadoCampanha } from './atribuicao'
 import { precoDaLinha, valorDoCashback, type PrecoCalculado } from './precoDaLinha'
+import { somasDasLinhas, type SomasGuardadas } from './somasDaVenda'
 import type { DadosLinha, DescontoAplicado, LinhaVenda, OrigemPreco, PrecoTabela } from './modeloVenda'
 
 export const mensagensDePreco = {
@@ -492,14 +493,19 @@ export interface Beneficios {
   clubePossivel: string
 }
 
+// Per line: its cashback, its club discount when the club price applied, what the club
+// price would save when it did not (a line that adds nothing adds a zero).
+const somasDosBeneficios: SomasGuardadas = new WeakMap()
+function termosDosBeneficios(l: LinhaVenda): unknown[] {
+  const clube = l.dados?.clube
+  const aplicado = clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube' ? l.sub_desconto : undefined
+  const possivel = clube && !clube.aplicado ? multiplicar(subtrair(l.valor_final, clube.valor), l.quantidade) : undefined
+  return [l.dados?.cashback?.valor, aplicado, possivel !== undefined && maiorQueZero(possivel) ? possivel : undefined]
+}
+
 export function beneficiosDaVenda(linhas: readonly LinhaVenda[]): Beneficios {
-  const cashback = linhas.map((l) => l.dados?.cashback?.valor)
-  const aplicado = linhas.filter((l) => l.dados?.clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube').map((l) => l.sub_desconto)
-  const possivel = linhas
-    .filter((l) => l.dados?.clube && !l.dados.clube.aplicado)
-    .map((l) => multiplicar(subtrair(l.valor_final, l.dados.clube!.valor), l.quantidade))
-    .filter((v) => maiorQueZero(v))
-  return { cashback: r2(somar(...cashback)), clubeAplicado: r2(somar(...aplicado)), clubePossivel: r2(somar(...possivel)) }
+  const [cashback, aplicado, possivel] = somasDasLinhas(linhas, 3, termosDosBeneficios, somasDosBeneficios)
+  return { cashback: r2(cashback), clubeAplicado: r2(aplicado), clubePossivel: r2(possivel) }
 }
 
 export const temBeneficio = (b: Beneficios): boolean => maiorQueZero(b.cashback) || maiorQueZero(b.clubeAplicado) || maiorQueZero(b.clubePossivel)

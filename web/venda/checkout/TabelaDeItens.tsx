@@ -171,12 +171,15 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
   const { t } = useTraducao()
   const corpo = useRef<HTMLTableSectionElement>(null)
   const acoes = useAtual<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
-  const alvo = destacada ?? itens[itens.length - 1]?.sequencia ?? null
+  const ultima = itens[itens.length - 1]?.sequencia ?? null
+  const alvo = destacada ?? ultima
 
   useEffect(() => {
     if (alvo === null) return
-    corpo.current?.querySelector(`[data-sequencia="${alvo}"]`)?.scrollIntoView({ block: 'nearest' })
-  }, [alvo, itens.length])
+    // The rows follow the lines, so the last line's is the last row: no search of a long sale's rows.
+    const linha = alvo === ultima ? corpo.current?.lastElementChild : corpo.current?.querySelector(`[data-sequencia="${alvo}"]`)
+    linha?.scrollIntoView({ block: 'nearest' })
+  }, [alvo, ultima, itens.length])
 
   if (itens.length === 0)
     return (
