@@ -240,12 +240,13 @@ export class Ambiente {
     return png
   }
 
-  // Closes the driver's session (the program with it) and starts the program again.
-  async reabrir(programa) {
+  // Closes the driver's session (the program with it) and starts the program again,
+  // with `argsExtras` after --automation.
+  async reabrir(programa, argsExtras = []) {
     if (this.idSessao) await this.pedir('DELETE', `/session/${this.idSessao}`).catch(() => {})
     this.idSessao = null
     await esperar(300)
-    await this.sessao(programa)
+    await this.sessao(programa, argsExtras)
   }
 
   // Signs an operator in on the login screen by keys, as a person types, and waits for the

@@ -146,12 +146,12 @@ export async function iniciarCupsDeTeste(filas = [filaDeTeste]) {
 
 
 /**
- * A flow's program that prints: a test CUPS with the one raw queue, the driver and the
+ * A flow's program that prints: a test CUPS with the raw queue (and `outrasFilas`), the driver and the
  * simulator, and an installation folder whose conf.ini names the queue and carries the
  * flow's other settings. The driver starts the program, so it starts after CUPS_SERVER is set.
  */
-export async function instalacaoComImpressora(amb, nome, fila, configuracao) {
-  const cups = await iniciarCupsDeTeste([fila])
+export async function instalacaoComImpressora(amb, nome, fila, configuracao, outrasFilas = []) {
+  const cups = await iniciarCupsDeTeste([fila, ...outrasFilas])
   amb.env.CUPS_SERVER = cups.servidor
   await amb.driver()
   await amb.simulador()

@@ -56,6 +56,7 @@ Configuracao contexto_gerado() {
     c.janela.focada = c.janela.visivel = c.janela.decorada = true;
     c.janela.zoom_por_atalho = false;
     c.janela.armazenamento_persistente = true;
+    c.janela.origem_de_video = LUMENO_ORIGEM_VIDEO;
     c.atualizador.endpoint = std::string(LUMENO_URL_ATUALIZACAO) + "/beta/latest.json";
     // The very key the updater checks with (a masked build setting, see segredos.cmake).
     c.atualizador.chave_publica = seguranca::chave_publica_atualizacao();

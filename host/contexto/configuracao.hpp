@@ -35,6 +35,7 @@ struct ConfigJanela {
     bool decorada = false;
     bool zoom_por_atalho = false;
     bool armazenamento_persistente = false;
+    std::string origem_de_video;  // https origin whose pages the tutorial player frame may show
 };
 
 struct ConfigAtualizador {

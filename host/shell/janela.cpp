@@ -44,7 +44,10 @@ struct Sinais {
         return TRUE;
     }
 
-    static gboolean politica(WebKitWebView* visao, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo, gpointer) {
+    static gboolean politica(WebKitWebView* visao, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo,
+                             gpointer self) {
+        auto* j = static_cast<JanelaPrincipal*>(self);
+        if (tipo == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return resposta(visao, WEBKIT_RESPONSE_POLICY_DECISION(decisao), j);
         if (tipo != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && tipo != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
             return FALSE;
         auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decisao);
@@ -67,8 +70,25 @@ struct Sinais {
             else webkit_policy_decision_ignore(decisao);
             return TRUE;
         }
-        if (da_origem_do_app(uri) || g_str_has_prefix(uri, "about:")) return FALSE;
+        // The navigation does not say which frame it is for: what some frame may show
+        // goes on, and the main frame is held to the application when its answer comes.
+        if (j->quadros_.pode_mostrar(Quadro::qualquer, uri)) return FALSE;
         webkit_policy_decision_ignore(decisao);
+        return TRUE;
+    }
+
+    // The main frame's own document: only the application origin replaces the page. A
+    // navigation of the main frame to the video host got this far; it stops here, before
+    // the document is committed, so the application stays as it was.
+    static gboolean resposta(WebKitWebView* visao, WebKitResponsePolicyDecision* decisao, JanelaPrincipal* j) {
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decisao)) return FALSE;
+        const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decisao));
+        if (uri == nullptr) uri = "";
+        if (j->quadros_.pode_mostrar(Quadro::principal, uri)) return FALSE;
+        const char* pagina = webkit_web_view_get_uri(visao);
+        if (pagina && download_da_pagina(uri, pagina)) return FALSE;  // decided as a download at its navigation
+        std::fprintf(stderr, "lumeno: página recusada no quadro principal: %.80s\n", uri);
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decisao));
         return TRUE;
     }
 
@@ -152,9 +172,11 @@ struct Sinais {
 
     static void carga(WebKitWebView*, WebKitLoadEvent evento, gpointer self) {
         auto* j = static_cast<JanelaPrincipal*>(self);
-        if (evento == WEBKIT_LOAD_STARTED) {
-            // Every load after the first is the page going away (reload): what it held
-            // open natively must not outlive it.
+        if (evento == WEBKIT_LOAD_COMMITTED) {
+            // Every document after the first replaces the page (reload): what it held
+            // open natively must not outlive it. Counted at the commit, not the start, so
+            // a load the policy stops before its document (a main-frame navigation to the
+            // video host) does not cost the page what it holds.
             if (++j->carregamentos_ > 1 && j->ao_perder_a_pagina_) j->ao_perder_a_pagina_();
         } else if (evento == WEBKIT_LOAD_FINISHED && j->opcoes_.sair_apos_pintar && !j->pintada_) {
             j->pintada_ = true;
@@ -226,6 +248,7 @@ struct Sinais {
 JanelaPrincipal::JanelaPrincipal(OpcoesDaJanela opcoes, Despachante& despachante,
                                  std::function<void()> ao_perder_a_pagina)
     : opcoes_(std::move(opcoes)),
+      quadros_(opcoes_.janela.origem_de_video),
       despachante_(despachante),
       ao_perder_a_pagina_(std::move(ao_perder_a_pagina)),
       token_(novo_token()) {
@@ -238,6 +261,12 @@ JanelaPrincipal::~JanelaPrincipal() {
 }
 
 void JanelaPrincipal::montar() {
+    if (!quadros_.tem_video())
+        std::fprintf(stderr, "lumeno: origem de vídeo inválida, o player não carrega: %s\n", opcoes_.janela.origem_de_video.c_str());
+    if (!opcoes_.video_local.empty()) {
+        auto st = quadros_.permitir_video_local(opcoes_.video_local);
+        if (!st.ok()) std::fprintf(stderr, "lumeno: %s\n", st.texto_erro().c_str());
+    }
     // Web storage persists between runs, one folder per installation.
     const std::string dados = texto_g(g_build_filename(g_get_user_data_dir(), opcoes_.identificador.c_str(), "webkit", nullptr));
     const std::string cache = texto_g(g_build_filename(g_get_user_cache_dir(), opcoes_.identificador.c_str(), "webkit", nullptr));

@@ -1,6 +1,7 @@
 // The program's one window: a GTK window holding the web view of the application
 // origin, the command channel into it, the hardening around it (only the app's top
-// frame may call the host, no navigation away, outside links to the system browser),
+// frame may call the host, the main frame never leaves the application origin, frames
+// inside it go nowhere but the video host, outside links to the system browser),
 // the close request the page may prevent, and the queries and changes that the
 // window commands expose. Everything here runs on the GTK thread.
 #pragma once
@@ -15,6 +16,7 @@
 #include "host/contexto/configuracao.hpp"
 #include "host/core/despacho.hpp"
 #include "host/core/emissor.hpp"
+#include "host/shell/politica_de_quadros.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -36,6 +38,9 @@ struct OpcoesDaJanela {
     std::string versao;         // reported to automation
     bool automacao = false;
     bool sair_apos_pintar = false;  // benchmarks: quit once the first page painted
+    // Test runs under automation only: the loopback stand-in of the video host
+    // ("http://127.0.0.1:porta"), besides the configured https one.
+    std::string video_local;
 };
 
 struct Tamanho {
@@ -84,6 +89,7 @@ private:
     void ao_receber_pedido(WebKitURISchemeRequest* pedido);
 
     OpcoesDaJanela opcoes_;
+    shell::PoliticaDeQuadros quadros_;
     Despachante& despachante_;
     std::function<void()> ao_perder_a_pagina_;
     std::string token_;

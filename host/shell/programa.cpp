@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,14 @@ int executar_programa(int argc, char** argv) {
 
     std::vector<std::string> argumentos(argv, argv + argc);
     const bool automacao = std::find(argumentos.begin() + 1, argumentos.end(), "--automation") != argumentos.end();
+    // A loopback stand-in of the video host for the desktop test flows. Honoured only
+    // with --automation, which already hands the whole page to the driver; a program
+    // started the ordinary way has no plain-http frame at all.
+    std::string video_local;
+    constexpr std::string_view opcao_video_local = "--video-local=";
+    for (std::size_t i = 1; automacao && i < argumentos.size(); ++i)
+        if (std::string_view(argumentos[i]).substr(0, opcao_video_local.size()) == opcao_video_local)
+            video_local = argumentos[i].substr(opcao_video_local.size());
 
     // Before gtk_init sets the locale: the identifier must not depend on the user's language.
     auto caminhos = plataforma::caminhos_do_sistema();
@@ -122,6 +131,7 @@ int executar_programa(int argc, char** argv) {
     opcoes.identificador = configuracao->identidade.identificador;
     opcoes.versao = configuracao->identidade.versao;
     opcoes.automacao = automacao;
+    opcoes.video_local = video_local;
     const char* bench = std::getenv("LUMENO_BENCH_SAIR_APOS_PINTAR");
     opcoes.sair_apos_pintar = bench != nullptr && std::strcmp(bench, "1") == 0;
     JanelaPrincipal janela(opcoes, *despachante, [&servicos] { dados::ao_perder_a_pagina(servicos); });

@@ -113,6 +113,20 @@ export const casos = {
     })
   },
 
+  async '"CPF na nota?" on for the anonymous customer makes the sale an NFC-e and puts the focus in the field; the CPF typed there and Enter go on the note'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir, '')
+      const ler = (q) => pagina.evaluate((q) => window.__ler(q), q)
+      await pagina.getByTestId('cpf-switch').click()
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.getAttribute('data-testid')), 'cpf-campo')
+      await ateIgual(() => ler('SELECT cpf, modelo_conversao_id FROM vendas'), [{ cpf: null, modelo_conversao_id: 2 }])
+      await pagina.keyboard.type('52998224725')
+      await pagina.keyboard.press('Enter')
+      await ateIgual(() => ler('SELECT cpf, modelo_conversao_id FROM vendas'), [{ cpf: '52998224725', modelo_conversao_id: 2 }])
+      await ateIgual(() => pagina.getByTestId('cpf-switch').getAttribute('aria-checked'), 'true')
+    })
+  },
+
   async 'F8 offers the sale’s customer, Enter shows its history; changing the customer there goes back to the choice and leaves the sale’s customer alone'({ pagina, abrir }) {
     await comHost(pagina, async () => {
       await abrirTela(pagina, abrir)

@@ -3,7 +3,7 @@
 // pending-pieces dialog (scanning marks and warns, F6 returns per consignment, a failure
 // midway names what already went back and confirming again sends only the rest), the
 // detail (scan → variation choice → already-sent question → sent, Delete takes a piece
-// back, the pricing panel refuses a price of 0, F6 leaves), the overdue notice, the
+// back, the pricing panel refuses a price of 0, F6 leaves; subtotals exact to the cent), the overdue notice, the
 // read-only dialog, the list's F5, "Devolver" and thermal receipt, and screenshots.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { iniciarCupsDeTeste } from '../../../tests/cups.mjs'
@@ -234,6 +234,29 @@ export const casos = {
       await painel.waitFor({ state: 'detached' })
       await ateIgual(() => focado(pagina), 'bipe')
       mesmo(await pagina.getByTestId('lista-condicional').count(), 0)
+    })
+  },
+
+  async 'detail: a line of 0,5 × 2,01 and the same typed in the pricing panel are worth R$ 1,01, not a cent less'({ pagina, abrir }) {
+    await comTudo(pagina, async (sim) => {
+      const c = sim.dados.condicionais.achar(720)
+      c.permitir_editar_preco_condicional = true
+      const peca = c.pecas.find((p) => p.id === 7202)
+      peca.quantidade = 500
+      peca.valor_unitario = 201
+      await abrirCom(abrir, sim, '/condicional/720')
+      const tela = pagina.locator('[data-detalhe-condicional="720"]')
+      await ateIgual(() => tela.locator('[data-grade="itens"] tr[data-peca="7202"] [data-subtotal]').innerText(), 'R$ 1,01')
+      await ateIgual(() => focado(pagina), 'bipe')
+      await pagina.keyboard.type('7891234500021')
+      await pagina.keyboard.press('Enter')
+      const painel = tela.locator('[data-painel="preco"]')
+      await painel.waitFor()
+      await painel.locator('[data-campo="quantidade"]').fill('0,5')
+      await painel.locator('[data-campo="preco"]').fill('2,01')
+      await ateIgual(() => painel.locator('[data-subtotal]').innerText(), 'R$ 1,01')
+      await pagina.keyboard.press('Escape')
+      await painel.waitFor({ state: 'detached' })
     })
   },
 

@@ -275,6 +275,37 @@ Object.assign(casos, {
     })
   },
 
+  async 'a draft made with the register open, reopened without it: the cash entry and receive-on-delivery go, saying so, and F6 saves the agreed payment'({ pagina, abrir, eventos }) {
+    await comHost(pagina, async () => {
+      const rascunho = {
+        pagamentos: [
+          { tipo: 'dinheiro', valor: '20.00', moedaId: null, valorEfetivo: null, complemento: null },
+          { tipo: 'intencao', valor: '47.80', forma: 'pix', parcelas: 1 },
+        ],
+        ajustes: { desconto: '0', acrescimo: '0', frete: '0' },
+        receberNaEntrega: true,
+      }
+      await abrir(`?modo=intencao&caixa=0&rascunho=${encodeURIComponent(JSON.stringify(rascunho))}`)
+      await ate(() => pagina.evaluate(() => window.__pronto), 90000)
+      await pagina.focus('[data-testid="abrir-fechamento"]')
+      await pagina.keyboard.press('Enter')
+      await ate(() => visivel(pagina, 'painel-fechamento'))
+      await pagina.locator('[data-sonner-toast]', { hasText: 'tinha pagamentos que este modo não aceita; foram retirados: Dinheiro.' }).first().waitFor()
+      await pagina.locator('[data-sonner-toast]', { hasText: '“Receber na entrega” não vale neste modo e foi desmarcado.' }).first().waitFor()
+      await ateIgual(() => pagina.getByTestId('pagamento').allInnerTexts(), ['PIX\nR$ 47,80'])
+      // the draft is written back without them, so a later reading finds the same
+      await ate(async () => {
+        const [l] = await ler(pagina, "SELECT json_extract(dados, '$.fechamento') AS r FROM vendas")
+        const r = l?.r ? JSON.parse(l.r) : null
+        return r && r.pagamentos.length === 1 && r.receberNaEntrega === false
+      })
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await eventos()).some((e) => e[0] === 'fechada'))
+      const [linha] = await ler(pagina, "SELECT json FROM sincronizacao WHERE tipo = 'venda'")
+      igual(JSON.parse(linha.json).caixa_pdv_uuid, null)
+    })
+  },
+
   async 'NFC-e: Space turns it on, an 11-digit document that fails the check blocks applying, an empty one applies'({ pagina, abrir, eventos }) {
     await comHost(pagina, async () => {
       await abrirPainel(pagina, abrir, '?nfce=1')

@@ -3,7 +3,8 @@
 // signs the demo operator in, opens the cash register when asked, starts a sale with the
 // asked lines and opens the closing. `?cena=dinheiro` shows the cash panel alone with a
 // second currency; `?sim=<address>` reaches the simulator as the back office (gift cards),
-// `?impressora=<queue>` prints there at once, `?modelo=4` makes the sale a quote.
+// `?impressora=<queue>` prints there at once, `?modelo=4` makes the sale a quote,
+// `?rascunho=<json>` stores that closing draft in the sale before the panel opens.
 import { useState } from 'react'
 import './estilos.css'
 import { pdvStore } from '../../dados/pdv'
@@ -22,6 +23,7 @@ import type { Pagamento, ModoDeFechamento } from '../../venda/fechamento/pagamen
 import { PainelFechamento, useFechamentoDaVenda } from '../../venda/fechamento/painel'
 import { PainelDinheiro } from '../../venda/fechamento/painel/PainelDinheiro'
 import { saldoDosPagamentos } from '../../venda/fechamento/pagamentos'
+import { fechamentoVendaService } from '../../venda/fechamento/fechamentoVendaService'
 import {
   PRODUTOS_DA_PAGINA,
   caixaAbertoSoAqui,
@@ -87,6 +89,8 @@ async function semear(): Promise<AbaVenda> {
       [Number(cliente), JSON.stringify({ formaPagamentos: [1, 2, 3], nParcelas: 2 })],
     )
   }
+  const rascunho = params.get('rascunho')
+  if (rascunho) await fechamentoVendaService.salvarRascunho(venda.hibridoId, JSON.parse(rascunho))
   await exporBanco()
   return venda
 }

@@ -179,6 +179,13 @@ export function useCabecalhoDaVenda(
     }
   }, [clienteId])
 
+  // The field appears only once the written change is drawn: it takes the focus after
+  // that render, not on a timer that may come before it.
+  const [focarCpf, setFocarCpf] = useState(0)
+  useEffect(() => {
+    if (focarCpf > 0) cpfRef.current?.focus()
+  }, [focarCpf])
+
   const cpf = venda?.cabecalho.cpf ?? null
   const visivel = edicao !== null || !!cpf || !!venda?.cabecalho.modelo_conversao_id
 
@@ -256,13 +263,15 @@ export function useCabecalhoDaVenda(
           if (aba.cabecalho.cpf || aba.cabecalho.modelo_conversao_id) await escreverCpf(aba, null)
           return
         }
-        const doc = documentoDoCliente(atual, paraguai)
-        if (doc === '') {
-          setEdicao('')
-          requestAnimationFrame(() => cpfRef.current?.focus())
-          return
-        }
-        await escreverCpf(aba, doc)
+        // The customer's document goes on the note at once; without one the empty answer
+        // is written all the same (the sale still becomes an NFC-e) and the field waits
+        // for the document to be typed.
+        const cliente = aba.cabecalho.cliente_id ?? consumidorFinal
+        const doc = documentoDoCliente(cliente === consumidorFinal ? null : (resumos[cliente] ?? null), paraguai)
+        const ok = await gravar(aba, () => vendaService.alterarCpfNota(aba.hibridoId, doc))
+        if (!ok) return
+        setEdicao(null)
+        if (doc === '') setFocarCpf((n) => n + 1)
       },
       comecar: (aba) => setEdicao(aba.cabecalho.cpf ?? ''),
       concluir: (aba) => escreverCpf(aba, (edicao ?? '').trim()),

@@ -36,6 +36,7 @@ import { useCurrency } from '../../shell/useCurrency'
 import { EscolhaDeItem } from '../busca/EscolhaDeItem'
 import { PesquisaProduto } from '../busca/PesquisaProduto'
 import { condicionalService } from './condicionalService'
+import { subtotalDaPeca, subtotalDigitado } from './contasDaPeca'
 import { enderecoDoCliente } from './cupomCondicional'
 import { FotoDaPeca } from './FotoDaPeca'
 import { algumaGradeEm, CabecalhoDaPeca, CampoDeBipe, CelulasDaPeca } from './PartesDaPeca'
@@ -623,7 +624,7 @@ function GradeDePecas({
                   </td>
                   <td className="whitespace-nowrap px-2 text-right tabular-nums">{moeda.formatCurrencyUnit(precoDe(p))}</td>
                   {algumDesconto ? <td className="whitespace-nowrap px-2 text-right tabular-nums">{Number(p.sub_desconto) > 0 ? moeda.formatCurrency(p.sub_desconto!) : ''}</td> : null}
-                  <td className="whitespace-nowrap px-2 text-right font-semibold tabular-nums">{moeda.formatCurrency((q * Number(precoDe(p))).toFixed(2))}</td>
+                  <td className="whitespace-nowrap px-2 text-right font-semibold tabular-nums" data-subtotal="">{moeda.formatCurrency(subtotalDaPeca(p[membro], precoDe(p)))}</td>
                   {aoDevolver ? (
                     <td className="px-2">
                       <Button size="icon" variant="ghost" className="size-8" tabIndex={-1} title={t('condicional.detalhe.devolverRemover')} aria-label={t('condicional.detalhe.devolverRemover')} onClick={() => aoDevolver(p)} data-acao="devolver">
@@ -657,8 +658,8 @@ function PainelDePreco({ peca, aoConfirmar, aoCancelar }: { peca: { produto: imp
     campoQtd.current?.select()
   }, [])
   const q = lerNumeroDigitado(qtd)
-  const v = lerNumeroDigitado(preco)
   const quantidade = Number.isFinite(q) && q > 0 ? q : 1
+  const subtotal = subtotalDigitado(qtd, preco)
   const saldo = Number(p.saldo)
   const semSaldo = Number.isFinite(saldo) && quantidade > saldo
   const tecla = (e: KeyboardEvent<HTMLInputElement>, proximo?: () => void) => {
@@ -699,7 +700,7 @@ function PainelDePreco({ peca, aoConfirmar, aoCancelar }: { peca: { produto: imp
       </label>
       <div className="grid gap-1 text-xs">
         {t('condicional.detalhe.subtotal')}
-        <span className="flex h-9 items-center font-semibold tabular-nums">{Number.isFinite(v) ? moeda.formatCurrency((quantidade * v).toFixed(2)) : '—'}</span>
+        <span className="flex h-9 items-center font-semibold tabular-nums" data-subtotal="">{subtotal === null ? '—' : moeda.formatCurrency(subtotal)}</span>
       </div>
       <div className="flex gap-2">
         <Button onClick={() => aoConfirmar(qtd, preco)} data-acao="confirmar-preco">

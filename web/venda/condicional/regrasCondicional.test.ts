@@ -1,6 +1,6 @@
 // The consignment rules that need no back office: reading a scan against pending pieces,
 // the receipt's blocks, the detail's tabs and status colours, the fields a new consignment
-// needs, and reading typed quantities and prices.
+// needs, reading typed quantities and prices, and the pieces' subtotals.
 import { describe, expect, it } from 'vitest'
 import { formatoDeTeste, linhasDoCupom, lojaDeTeste } from '../../impressao/testes/vendaDeTeste'
 import { cupomCondicional, enderecoDoCliente } from './cupomCondicional'
@@ -9,6 +9,7 @@ import { agruparPorCondicional, bipar, lerLeituraDePeca, maximoDaPeca } from './
 import { faltaNaAbertura } from './NovaCondicional'
 import type { PecaCondicional, RegistroCondicional } from './tipos'
 import { lerCampoDeEnvio, lerNumeroDigitado } from './useEnvioDePecas'
+import { subtotalDaPeca, subtotalDigitado } from './contasDaPeca'
 
 describe('lerLeituraDePeca', () => {
   it.each([
@@ -261,5 +262,32 @@ describe('the detail scanning field and typed numbers', () => {
     ['1,2,3', NaN],
   ])('%j reads as %d', (texto, valor) => {
     expect(lerNumeroDigitado(texto)).toBe(valor)
+  })
+})
+
+describe('piece subtotals', () => {
+  // each product lands on a half cent that binary floating point rounds down
+  it.each([
+    ['0.5', '2.01', '1.01'],
+    ['1', '1.005', '1.01'],
+    ['2', '1.0025', '2.01'],
+    ['3', '2.675', '8.03'],
+    ['10', '1.0005', '10.01'],
+    ['3', '19.99', '59.97'],
+    [null, '5.00', '0.00'],
+  ])('grid line %j × %j = %s', (quantidade, unitario, esperado) => {
+    expect(subtotalDaPeca(quantidade, unitario)).toBe(esperado)
+  })
+
+  it.each([
+    ['0,5', '2,01', '1.01'],
+    ['3', '2,675', '8.03'],
+    ['', '1.005', '1.01'],
+    ['abc', '1.234,50', '1234.50'],
+    ['0', '3', '3.00'],
+    ['2', '', null],
+    ['2', 'x', null],
+  ])('pricing panel %j × %j = %s', (quantidade, preco, esperado) => {
+    expect(subtotalDigitado(quantidade, preco)).toBe(esperado)
   })
 })

@@ -7,6 +7,7 @@ import { t } from '../../shell/i18n'
 import { toast } from '../../shell/ui'
 import { lerMultiplicador } from '../regrasCarrinho'
 import { condicionalService, type EnvioDeItem } from './condicionalService'
+import { lerDecimalDigitado } from './contasDaPeca'
 import type { ProdutoDaCondicional, RegistroCondicional } from './tipos'
 import type { ItemParaEscolha } from '../busca/EscolhaDeItem'
 
@@ -36,15 +37,10 @@ export function lerCampoDeEnvio(texto: string): PedidoDoCampo {
   return { tipo: 'codigo', quantidade, codigo: m.resto }
 }
 
-/**
- * A typed quantity or price. With a "," it is the decimal point and every "." a thousands
- * separator ("1.234,50"); without one a "." is the decimal point ("39.90"). NaN when unreadable.
- */
+/** A typed quantity or price as a number (read as `lerDecimalDigitado` reads it); NaN when unreadable. */
 export function lerNumeroDigitado(texto: string): number {
-  const t = texto.trim()
-  if (t === '') return NaN
-  const limpo = t.includes(',') ? t.replace(/\./g, '').replace(',', '.') : t
-  return /^-?\d*\.?\d+$|^-?\d+\.$/.test(limpo) ? Number(limpo) : NaN
+  const d = lerDecimalDigitado(texto)
+  return d === null ? NaN : Number(d)
 }
 
 export interface PecaEmPreco {

@@ -10,7 +10,7 @@ import { useCurrency } from '../../../shell/useCurrency'
 import { complementoDoPagamento, type Pagamento } from '../pagamentos'
 import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
 import { DialogoValidadeOrcamento } from './DialogoValidadeOrcamento'
-import { totalDosVales } from './contasDoPainel'
+import { rotuloDoPagamento, totalDosVales } from './contasDoPainel'
 import { ContextoEsc } from './moldura'
 import { PainelAtual } from './PainelAtual'
 import { TabelaDasMoedas } from './TabelaDasMoedas'
@@ -150,14 +150,6 @@ function ListaDePagamentos({ f, aoRemover }: { f: Fechamento; aoRemover: (i: num
       <DialogoValeCredito valeId={detalhe} aoFechar={() => setDetalhe(null)} />
     </section>
   )
-}
-
-export function rotuloDoPagamento(p: Pagamento, t: (k: string, o?: Record<string, unknown>) => string): string {
-  if (p.tipo === 'intencao') {
-    const vezes = (p.forma === 'credito' || p.forma === 'cheque') && p.parcelas > 1 ? ` ${p.parcelas}x` : ''
-    return t(`fechamento.intencao.forma.${p.forma}`) + vezes
-  }
-  return t(`fechamento.forma.${p.tipo}`)
 }
 
 export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {

@@ -127,3 +127,12 @@ export function descontoDoFechamento(totais: { descontoItens: ValorDecimal; desc
 export function totalDosVales(vales: readonly { valor?: ValorDecimal }[]): string {
   return soma2(vales.map((v) => v.valor))
 }
+
+/** How an entry is named on screen: its kind, or for an agreed payment its form and instalments. */
+export function rotuloDoPagamento(p: Pagamento, t: (k: string, o?: Record<string, unknown>) => string): string {
+  if (p.tipo === 'intencao') {
+    const vezes = (p.forma === 'credito' || p.forma === 'cheque') && p.parcelas > 1 ? ` ${p.parcelas}x` : ''
+    return t(`fechamento.intencao.forma.${p.forma}`) + vezes
+  }
+  return t(`fechamento.forma.${p.tipo}`)
+}

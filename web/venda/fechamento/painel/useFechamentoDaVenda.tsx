@@ -18,7 +18,7 @@ import { descontoOperadorPct as pctDoOperador, resumoDosTotais, type Ajustes, ty
 import { tetoDoCheque as tetoDoChequeDe } from '../crediario'
 import { fechamentoVendaService, type OpcoesDePagamento, type RascunhoFechamento } from '../fechamentoVendaService'
 import { CONSUMIDOR_FINAL, saldoDosPagamentos, type ModoDeFechamento, type Pagamento, type Saldo } from '../pagamentos'
-import { descontoDoFechamento } from './contasDoPainel'
+import { descontoDoFechamento, rotuloDoPagamento } from './contasDoPainel'
 import { DialogoComprovantesTroca } from './DialogoComprovantesTroca'
 import { coberturaDoDesconto, pedidoDeDescontoNoFechamento, type DescontoLiberado } from './descontoNoFechamento'
 import { useCreditoDoFechamento } from '../useCreditoDoFechamento'
@@ -191,13 +191,18 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
       try {
         const [o, r, c] = await Promise.all([
           fechamentoVendaService.preparar(venda),
-          fechamentoVendaService.lerRascunho(venda.hibridoId),
+          fechamentoVendaService.lerRascunhoNoModo(venda.hibridoId, modo),
           fechamentoVendaService.combinadoDoOrcamento(venda.hibridoId),
         ])
         if (!vivo()) return
         setOpcoes(o)
         setCombinado(c)
-        const rascunho = r as Rascunho | null
+        // A draft made in another mode (the register closed meanwhile, the sale became a
+        // quote) comes back with only what this mode takes, and the operator is told what
+        // went; the next draft write keeps it that way.
+        const rascunho = (r?.rascunho ?? null) as Rascunho | null
+        if (r && r.descartados.length > 0) toast.warning(t('rascunho.descartados', { formas: r.descartados.map((p) => rotuloDoPagamento(p, t)).join(', ') }))
+        if (r?.semReceberNaEntrega) toast.warning(t('rascunho.semEntrega'))
         if (rascunho) {
           setPagamentos(rascunho.pagamentos)
           setAjustes(rascunho.ajustes)
