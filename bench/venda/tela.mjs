@@ -347,6 +347,13 @@ try {
     console.log(`Enter to row painted, ${nome(janelas.inicio)}: p50 ${fmt(quantil(cedo, 0.5))} ms, p95 ${fmt(quantil(cedo, 0.95))} ms`)
     console.log(`Enter to row painted, ${nome(janelas.fim)}: p50 ${fmt(quantil(tarde, 0.5))} ms, p95 ${fmt(quantil(tarde, 0.95))} ms`)
     console.log(`ratio of the p95s (${nome(janelas.fim)} / ${nome(janelas.inicio)}): ${(quantil(tarde, 0.95) / quantil(cedo, 0.95)).toFixed(2)}`)
+    // Which stage grows with the sale: each window's means, stage by stage.
+    const etapas = [['canal', 'channel'], ['js', 'JS'], ['render', 'render'], ['esperaDoQuadro', 'wait for the display'], ['quadro', 'frame update']]
+    for (const j of [janelas.inicio, janelas.fim]) {
+      const doJanela = linhasDe.slice(j[0] - 1, j[1])
+      const media = (k) => fmt(doJanela.reduce((a, l) => a + l[k], 0) / doJanela.length)
+      console.log(`stage means, ${nome(j)} (ms): ${etapas.map(([k, n]) => `${n} ${media(k)}`).join(', ')}`)
+    }
   }
   console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_DISABLE_DMABUF_RENDERER=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)

@@ -9,6 +9,7 @@ import { comparar, dividir, lerValor, maiorQueZero, multiplicar, r2, r7, somar, 
 import { lerRegra, validadeDaCampanha, type CampanhaDoProduto, type Regra } from './campanhas'
 import { atribuirCampanhas, type LinhaParaCampanha, type ResultadoCampanha } from './atribuicao'
 import { precoDaLinha, valorDoCashback, type PrecoCalculado } from './precoDaLinha'
+import { somasDasLinhas, type SomasGuardadas } from './somasDaVenda'
 import type { DadosLinha, DescontoAplicado, LinhaVenda, OrigemPreco, PrecoTabela } from './modeloVenda'
 
 export const mensagensDePreco = {
@@ -260,7 +261,7 @@ export interface OpcoesDaVenda {
 const contaNaQuantidade = (l: LinhaVenda): boolean => !ehManual(l) && !ehComponenteDeKit(l) && !ehPecaCondicional(l)
 const flagDoClube = (l: LinhaVenda, cliente: boolean): boolean => (l.dados?.clube ? l.dados.clube.aplicado : cliente)
 
-function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, string> {
+function quantidadesPorProduto(linhas: readonly LinhaVenda[], memoria: MemoriaDePrecos | null = null): Map<number, string> {
   const m = new Map<number, string[]>()
   for (const l of linhas) {
     if (!contaNaQuantidade(l)) continue
@@ -268,7 +269,67 @@ function quantidadesPorProduto(linhas: readonly LinhaVenda[]): Map<number, strin
     if (a) a.push(l.quantidade)
     else m.set(l.produto_id, [l.quantidade])
   }
-  return new Map([...m].map(([k, v]) => [k, somar(...v)]))
+  const somas = new Map<number, string>()
+  for (const [k, v] of m) {
+    // Most products stand on one line: the sum of one quantity is kept by its text.
+    if (v.length === 1 && memoria) {
+      let s = memoria.somaDeUma.get(v[0])
+      if (s === undefined) {
+        if (memoria.somaDeUma.size >= 256) memoria.somaDeUma.clear()
+        memoria.somaDeUma.set(v[0], (s = somar(v[0])))
+      }
+      somas.set(k, s)
+    } else somas.set(k, somar(...v))
+  }
+  return somas
+}
+
+/**
+ * What a re-pricing keeps for the next one of the same sale. A scan changes one line, and
+ * a line's price is a function of the line and of a few facts about the sale (its
+ * product's quantity, wholesale reached, the club flag, cashback on, its campaign result):
+ * while those stay, the price computed before stands. The campaign search itself reads
+ * every line that has a campaign, since a move anywhere is judged on the whole sale's cost
+ * in cents within one bound of rounds, so it runs again only when one of those lines, or
+ * what its campaigns must beat, changed. Keyed by the line objects, which the sale never
+ * changes in place: a line that changes is a new object.
+ */
+export interface MemoriaDePrecos {
+  /** Campaigns of a line (they come from its own table block). */
+  campanhas: WeakMap<LinhaVenda, CampanhaDoProduto[]>
+  /** What a line's table offers and the price a campaign must beat, by the facts they came from. */
+  alternativas: WeakMap<LinhaVenda, { fatos: string; tabela: Tabela; alternativa: string }>
+  /** The re-priced line, by the facts it came from. */
+  precos: WeakMap<LinhaVenda, { fatos: FatosDoPreco; saida: LinhaVenda }>
+  /** The sum of one quantity, by its text. */
+  somaDeUma: Map<string, string>
+  /** The last campaign search: its lines (with what each had to beat) and its results. */
+  busca: { participantes: LinhaVenda[]; alternativas: string[]; resultados: Map<string, ResultadoCampanha> } | null
+}
+
+/** The facts of the sale a line's price comes from, besides the line itself. */
+interface FatosDoPreco {
+  clube: boolean
+  quantidade: string
+  atingido: boolean
+  semCashback: boolean
+  campanha: ResultadoCampanha | null
+}
+
+// A campaign result is the line's own campaign (by id, from its own block) and the search's figures.
+const mesmoResultado = (a: ResultadoCampanha | null, b: ResultadoCampanha | null): boolean =>
+  a === b || (!!a && !!b && a.campanha.id === b.campanha.id && a.preco === b.preco && a.vence === b.vence && a.cashback === b.cashback)
+
+const mesmosFatos = (a: FatosDoPreco, b: FatosDoPreco): boolean =>
+  a.clube === b.clube && a.quantidade === b.quantidade && a.atingido === b.atingido && a.semCashback === b.semCashback && mesmoResultado(a.campanha, b.campanha)
+
+export const novaMemoriaDePrecos = (): MemoriaDePrecos => ({ campanhas: new WeakMap(), alternativas: new WeakMap(), precos: new WeakMap(), somaDeUma: new Map(), busca: null })
+
+function campanhasGuardadas(l: LinhaVenda, memoria: MemoriaDePrecos | null): CampanhaDoProduto[] {
+  if (!memoria) return campanhasDaLinha(l)
+  let c = memoria.campanhas.get(l)
+  if (!c) memoria.campanhas.set(l, (c = campanhasDaLinha(l)))
+  return c
 }
 
 /**
@@ -281,10 +342,12 @@ function atribuicaoDaVenda(
   atingido: boolean,
   qtds: Map<number, string>,
   tabelas?: Map<LinhaVenda, Tabela>,
+  memoria: MemoriaDePrecos | null = null,
 ): Map<string, ResultadoCampanha> {
   const participantes: LinhaParaCampanha[] = []
+  const quais: LinhaVenda[] = []
   for (const l of linhas) {
-    const campanhas = campanhasDaLinha(l)
+    const campanhas = campanhasGuardadas(l, memoria)
     if (campanhas.length === 0) continue
     const opcoes = {
       clienteNoClube: flagDoClube(l, o.clienteNoClube),
@@ -292,33 +355,61 @@ function atribuicaoDaVenda(
       atacarejoAtingido: atingido,
       semCashback: true,
     }
-    const tabela = tabelaDaLinha(l, opcoes)
-    if (tabelas && qtds.has(l.produto_id)) tabelas.set(l, tabela)
-    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: finalSemCampanha(l, opcoes, tabela) })
+    const fatos = `${opcoes.clienteNoClube}|${opcoes.quantidadeDoProduto}|${atingido}`
+    let guardada = memoria?.alternativas.get(l)
+    if (!guardada || guardada.fatos !== fatos) {
+      const tabela = tabelaDaLinha(l, opcoes)
+      guardada = { fatos, tabela, alternativa: finalSemCampanha(l, opcoes, tabela) }
+      memoria?.alternativas.set(l, guardada)
+    }
+    if (tabelas && qtds.has(l.produto_id)) tabelas.set(l, guardada.tabela)
+    quais.push(l)
+    participantes.push({ chave: chaveDaLinha(l), cheio: precoCheio(l), quantidade: l.quantidade, campanhas, alternativa: guardada.alternativa })
   }
-  return atribuirCampanhas(participantes)
+  const anterior = memoria?.busca
+  if (
+    anterior &&
+    anterior.participantes.length === quais.length &&
+    quais.every((l, i) => anterior.participantes[i] === l && anterior.alternativas[i] === participantes[i].alternativa)
+  )
+    return anterior.resultados
+  const resultados = atribuirCampanhas(participantes)
+  if (memoria) memoria.busca = { participantes: quais, alternativas: participantes.map((p) => p.alternativa!), resultados }
+  return resultados
 }
 
-export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda): LinhaVenda[] {
+/**
+ * Every line re-priced. With a memory (one per sale screen, handed from re-pricing to
+ * re-pricing) only the lines whose facts changed are priced again; the answer is the same
+ * as without it.
+ */
+export function reprecificarVenda(linhas: readonly LinhaVenda[], o: OpcoesDaVenda, memoria: MemoriaDePrecos | null = null): LinhaVenda[] {
   const atingido = atingiuAtacarejo(linhas, o.atacarejo)
-  const qtds = quantidadesPorProduto(linhas)
+  const qtds = quantidadesPorProduto(linhas, memoria)
   // A line's table offers the same with the product's quantity either way, so it is read once.
   const tabelas = new Map<LinhaVenda, Tabela>()
-  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas)
+  const resultados = atribuicaoDaVenda(linhas, o, atingido, qtds, tabelas, memoria)
   return linhas.map((l) => {
     if (!l.dados?.precoTabela || ehManual(l)) return l
-    const campos = precoPorRegras(
-      l,
-      {
-        clienteNoClube: flagDoClube(l, o.clienteNoClube),
-        quantidadeDoProduto: qtds.get(l.produto_id) ?? '0',
-        atacarejoAtingido: atingido,
-        campanha: resultados.get(chaveDaLinha(l)) ?? null,
-        semCashback: o.semCashback,
-      },
-      tabelas.get(l),
-    )
-    return { ...l, ...campos }
+    const fatos: FatosDoPreco = {
+      clube: flagDoClube(l, o.clienteNoClube),
+      quantidade: qtds.get(l.produto_id) ?? '0',
+      atingido,
+      semCashback: o.semCashback,
+      campanha: resultados.get(chaveDaLinha(l)) ?? null,
+    }
+    const guardado = memoria?.precos.get(l)
+    if (guardado && mesmosFatos(guardado.fatos, fatos)) return guardado.saida
+    const opcoes: OpcoesDePreco = {
+      clienteNoClube: fatos.clube,
+      quantidadeDoProduto: fatos.quantidade,
+      atacarejoAtingido: atingido,
+      campanha: fatos.campanha,
+      semCashback: o.semCashback,
+    }
+    const saida = { ...l, ...precoPorRegras(l, opcoes, tabelas.get(l)) }
+    memoria?.precos.set(l, { fatos, saida })
+    return saida
   })
 }
 
@@ -402,14 +493,19 @@ export interface Beneficios {
   clubePossivel: string
 }
 
+// Per line: its cashback, its club discount when the club price applied, what the club
+// price would save when it did not (a line that adds nothing adds a zero).
+const somasDosBeneficios: SomasGuardadas = new WeakMap()
+function termosDosBeneficios(l: LinhaVenda): unknown[] {
+  const clube = l.dados?.clube
+  const aplicado = clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube' ? l.sub_desconto : undefined
+  const possivel = clube && !clube.aplicado ? multiplicar(subtrair(l.valor_final, clube.valor), l.quantidade) : undefined
+  return [l.dados?.cashback?.valor, aplicado, possivel !== undefined && maiorQueZero(possivel) ? possivel : undefined]
+}
+
 export function beneficiosDaVenda(linhas: readonly LinhaVenda[]): Beneficios {
-  const cashback = linhas.map((l) => l.dados?.cashback?.valor)
-  const aplicado = linhas.filter((l) => l.dados?.clube?.aplicado && l.dados.descontoAplicado?.origem === 'clube').map((l) => l.sub_desconto)
-  const possivel = linhas
-    .filter((l) => l.dados?.clube && !l.dados.clube.aplicado)
-    .map((l) => multiplicar(subtrair(l.valor_final, l.dados.clube!.valor), l.quantidade))
-    .filter((v) => maiorQueZero(v))
-  return { cashback: r2(somar(...cashback)), clubeAplicado: r2(somar(...aplicado)), clubePossivel: r2(somar(...possivel)) }
+  const [cashback, aplicado, possivel] = somasDasLinhas(linhas, 3, termosDosBeneficios, somasDosBeneficios)
+  return { cashback: r2(cashback), clubeAplicado: r2(aplicado), clubePossivel: r2(possivel) }
 }
 
 export const temBeneficio = (b: Beneficios): boolean => maiorQueZero(b.cashback) || maiorQueZero(b.clubeAplicado) || maiorQueZero(b.clubePossivel)

@@ -15,6 +15,7 @@ import {
   podeTrocarTabela,
 } from './regrasCarrinho'
 import type { LinhaVenda } from './modeloVenda'
+import { somar } from './contas'
 
 const venda = (n: number) => ({ itens: Array.from({ length: n }) })
 
@@ -131,6 +132,22 @@ describe('totaisDaVenda', () => {
       totalIcmsSt: '1.10',
     })
     expect(somaDoProduto(t ? [l(1, '1.5', '0', '0'), l(2, '9', '0', '0'), l(1, '0.5', '0', '0')] : [], 1)).toBe('2.0')
+  })
+  it('a sale grown, changed and cut line by line sums as every line summed at once', () => {
+    // Amounts of several places, so a sum's places come from whichever line has the most.
+    const valor = (k: number, casas: number) => ((k * 7919) % 100003 / 10 ** casas).toFixed(casas)
+    let itens: LinhaVenda[] = []
+    for (let k = 0; k < 140; k++) {
+      const nova = l(k % 9, valor(k, k % 4), valor(k + 1, 2 + (k % 3)), valor(k + 2, k % 5 === 0 ? 7 : 2), k % 11 === 0 ? { sub_frete: valor(k, 1), vl_icms_st: '-' + valor(k, 2) } : {})
+      if (k % 13 === 5) itens = itens.map((x, i) => (i === k % itens.length ? { ...x, total: valor(k, 6) } : x))
+      else if (k % 17 === 8) itens = itens.filter((_, i) => i !== 3)
+      else itens = [...itens, nova]
+      const todas = (c: keyof LinhaVenda) => somar(...itens.map((x) => x[c]))
+      const t = totaisDaVenda({ itens })
+      expect([t.total, t.totalDesconto, t.totalItens, t.totalFrete, t.totalIcmsSt], `step ${k}`).toEqual(
+        [todas('total'), todas('sub_desconto'), todas('quantidade'), todas('sub_frete'), todas('vl_icms_st')],
+      )
+    }
   })
   it('an empty sale gives zeros', () => {
     expect(totaisDaVenda({ itens: [] })).toEqual({

@@ -6,6 +6,7 @@ import { t } from '../shell/i18n'
 import { lerBooleano } from '../shell/textos'
 import { casasSignificativas, comparar, lerValor, somar } from './contas'
 import type { AbaVenda, CabecalhoVenda, LinhaVenda, OrigemPreco } from './modeloVenda'
+import { somasDasLinhas, type SomasGuardadas } from './somasDaVenda'
 
 export const maximoDeItens = 950
 export const quantidadeMaxima = '999999'
@@ -155,18 +156,19 @@ export interface TotaisDaVenda {
   totalIcmsSt: string
 }
 
+const somasDosTotais: SomasGuardadas = new WeakMap()
+const termosDosTotais = (x: LinhaVenda) => [x.total, x.sub_desconto, x.quantidade, x.sub_frete, x.vl_icms_st]
+
 export function totaisDaVenda(aba: { itens: readonly LinhaVenda[] }): TotaisDaVenda {
-  const l = aba.itens
-  const total = somar(...l.map((x) => x.total))
-  const totalDesconto = somar(...l.map((x) => x.sub_desconto))
+  const [total, totalDesconto, totalItens, totalFrete, totalIcmsSt] = somasDasLinhas(aba.itens, 5, termosDosTotais, somasDosTotais)
   return {
     total,
     totalDesconto,
     totalBruto: somar(total, totalDesconto),
-    totalItens: somar(...l.map((x) => x.quantidade)),
-    diversidade: new Set(l.map((x) => x.produto_id)).size,
-    totalFrete: somar(...l.map((x) => x.sub_frete)),
-    totalIcmsSt: somar(...l.map((x) => x.vl_icms_st)),
+    totalItens,
+    diversidade: new Set(aba.itens.map((x) => x.produto_id)).size,
+    totalFrete,
+    totalIcmsSt,
   }
 }
 

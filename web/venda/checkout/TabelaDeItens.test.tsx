@@ -50,4 +50,24 @@ describe('the lines table', () => {
     expect(linhas.map((l) => l.className.includes('bg-primary/10'))).toEqual([true, false])
     expect(linhas[1].textContent).toContain('6,00')
   })
+
+  it('in a long sale the highlight leaves an earlier body of rows, a changed line there is drawn anew, and the new last row is scrolled to', () => {
+    const itens = Array.from({ length: 40 }, (_, i) => linha(i + 1, 'Item ' + (i + 1)))
+    const nada = () => {}
+    const rolados: (string | undefined)[] = []
+    Element.prototype.scrollIntoView = function (this: HTMLElement) {
+      rolados.push(this.dataset.sequencia)
+    }
+    const { rerender } = render(<TabelaDeItens itens={itens} destacada={5} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    const mais = [...itens, linha(41, 'Item 41')]
+    rerender(<TabelaDeItens itens={mais} destacada={41} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    const destacadas = () => screen.getAllByTestId('linha-item').filter((l) => l.className.includes('bg-primary/10')).map((l) => l.dataset.sequencia)
+    expect(destacadas()).toEqual(['41'])
+    rerender(<TabelaDeItens itens={mais.map((l) => (l.sequencia === 3 ? { ...l, total: '9.00' } : l))} destacada={null} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    expect(destacadas()).toEqual([])
+    expect(screen.getAllByTestId('linha-item')[2].textContent).toContain('9,00')
+    expect(screen.getAllByTestId('linha-item')).toHaveLength(41)
+    expect(rolados).toEqual(['5', '41'])
+    Element.prototype.scrollIntoView = () => {}
+  })
 })

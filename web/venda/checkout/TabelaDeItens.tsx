@@ -167,16 +167,50 @@ const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }:
   )
 })
 
+// The rows go in bodies of a fixed number of lines, each drawn again only when one of its
+// lines or its highlight changed: a scan lays out and renders the last body, not a table
+// of every line of a long sale.
+const linhasPorCorpo = 32
+
+interface PropsDoCorpo {
+  itens: readonly LinhaVenda[]
+  destacada: number | null
+  acoes: Atual<AcoesDaLinha>
+}
+
+const destacadaNoCorpo = (itens: readonly LinhaVenda[], destacada: number | null): number | null =>
+  destacada !== null && itens.some((l) => l.sequencia === destacada) ? destacada : null
+
+const CorpoDaTabela = memo(
+  function CorpoDaTabela({ itens, destacada, acoes }: PropsDoCorpo) {
+    return (
+      <tbody>
+        {itens.map((l) => (
+          <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} destacada={l.sequencia === destacada} acoes={acoes} />
+        ))}
+      </tbody>
+    )
+  },
+  (a, b) =>
+    a.acoes === b.acoes &&
+    a.itens.length === b.itens.length &&
+    a.itens.every((l, i) => l === b.itens[i]) &&
+    destacadaNoCorpo(a.itens, a.destacada) === destacadaNoCorpo(b.itens, b.destacada),
+)
+
 export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
   const { t } = useTraducao()
-  const corpo = useRef<HTMLTableSectionElement>(null)
+  const tabela = useRef<HTMLTableElement>(null)
   const acoes = useAtual<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
-  const alvo = destacada ?? itens[itens.length - 1]?.sequencia ?? null
+  const ultima = itens[itens.length - 1]?.sequencia ?? null
+  const alvo = destacada ?? ultima
 
   useEffect(() => {
     if (alvo === null) return
-    corpo.current?.querySelector(`[data-sequencia="${alvo}"]`)?.scrollIntoView({ block: 'nearest' })
-  }, [alvo, itens.length])
+    // The rows follow the lines, so the last line's is the last row: no search of a long sale's rows.
+    const linha = alvo === ultima ? tabela.current?.lastElementChild?.lastElementChild : tabela.current?.querySelector(`[data-sequencia="${alvo}"]`)
+    linha?.scrollIntoView({ block: 'nearest' })
+  }, [alvo, ultima, itens.length])
 
   if (itens.length === 0)
     return (
@@ -184,8 +218,10 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
         {t('venda.tabela.vazia')}
       </div>
     )
+  const corpos: (readonly LinhaVenda[])[] = []
+  for (let i = 0; i < itens.length; i += linhasPorCorpo) corpos.push(itens.slice(i, i + linhasPorCorpo))
   return (
-    <table className="w-full table-fixed text-sm" data-testid="tabela-itens">
+    <table ref={tabela} className="w-full table-fixed text-sm" data-testid="tabela-itens">
       <thead className="sticky top-0 z-10 bg-muted text-xs uppercase text-muted-foreground">
         <tr>
           <th className="w-10 px-2 py-1.5 text-right">#</th>
@@ -196,11 +232,9 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
           <th className="w-10" />
         </tr>
       </thead>
-      <tbody ref={corpo}>
-        {itens.map((l) => (
-          <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} destacada={l.sequencia === destacada} acoes={acoes} />
-        ))}
-      </tbody>
+      {corpos.map((doCorpo, k) => (
+        <CorpoDaTabela key={k} itens={doCorpo} destacada={destacada} acoes={acoes} />
+      ))}
     </table>
   )
 }

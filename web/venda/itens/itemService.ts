@@ -23,8 +23,10 @@ import {
   ehManual,
   ehPecaCondicional,
   linhaMudou,
+  novaMemoriaDePrecos,
   precoDeRegra,
   reprecificarVenda,
+  type MemoriaDePrecos,
 } from '../motorPromocoes'
 import { valorDoCashback } from '../precoDaLinha'
 import { layoutDoTerminal, maximoDeItens, validarQuantidade, validarQuantidadeDaLinha } from '../regrasCarrinho'
@@ -114,6 +116,21 @@ async function terminal(): Promise<RegistroPdv | null> {
 }
 
 const numero = (v: unknown): number | null => (v === null || v === undefined || v === '' ? null : Number(v))
+
+// What one re-pricing leaves for the next: a scan prices again only the lines it can move.
+// Its entries are keyed by the line objects, so they go with the lines, whatever the tab.
+const memoria: MemoriaDePrecos = novaMemoriaDePrecos()
+
+// Whether the re-pricing moved a line, kept by the pair: the lines a scan leaves as they
+// were come back as the same objects as at the scan before, and their comparison with them.
+const comparadas = new WeakMap<LinhaVenda, { depois: LinhaVenda; mudou: boolean }>()
+function mudou(antes: LinhaVenda, depois: LinhaVenda): boolean {
+  const c = comparadas.get(antes)
+  if (c && c.depois === depois) return c.mudou
+  const m = linhaMudou(antes, depois)
+  comparadas.set(antes, { depois, mudou: m })
+  return m
+}
 
 function opcoesDePreco(venda: VendaDoItem, pdv: RegistroPdv | null, clienteNoClube: boolean) {
   return { clienteNoClube, atacarejo: atacarejoDoTerminal(pdv), semCashback: !ehDav(venda.modelo) }
@@ -298,14 +315,14 @@ export const itemService = {
       const { saldoNoArmazem: _s, clienteDaBusca, vendaSemEstoqueDaBusca: _ve, ...produto } = pedido.produto
       const clube = await clienteNoClube(venda, clienteDaBusca)
       const nova = linhaDoProduto(produto, pedido.quantidade, venda.itens, pedido.referencia)
-      todas = reprecificarVenda([...venda.itens, nova], opcoesDePreco(venda, pdv, clube))
+      todas = reprecificarVenda([...venda.itens, nova], opcoesDePreco(venda, pdv, clube), memoria)
       novas = todas.slice(venda.itens.length)
     } else {
       novas = pedido.origem === 'kit' ? kitLinhas(venda, pedido) : [linhaDaPeca(venda, pedido.item, pedido.quantidade)]
       todas = [...venda.itens, ...novas]
     }
     // A line the re-pricing left as it was keeps its stored form (taxes merged in).
-    todas = todas.map((l, i) => (i < venda.itens.length && !linhaMudou(venda.itens[i], l) ? venda.itens[i] : l))
+    todas = todas.map((l, i) => (i < venda.itens.length && !mudou(venda.itens[i], l) ? venda.itens[i] : l))
     const mudadas = todas.slice(0, venda.itens.length).filter((l, i) => l.hibridoId !== null && l !== venda.itens[i])
     const colunas = await colunasDaTabela('venda_itens')
     // Taxes before the transaction opens: a failure there leaves nothing to undo.
@@ -417,14 +434,14 @@ export const itemService = {
   /** Re-prices the whole sale and rewrites, in the caller's transaction, every line whose price moved. */
   async reprecificarEGravar<V extends VendaDoItem>(venda: V, tx: ExecutorSql): Promise<V> {
     const pdv = await terminal()
-    const novas = reprecificarVenda(venda.itens, opcoesDePreco(venda, pdv, await clienteNoClube(venda)))
+    const novas = reprecificarVenda(venda.itens, opcoesDePreco(venda, pdv, await clienteNoClube(venda)), memoria)
     return itemService.gravarAlteradas({ ...venda, itens: novas }, venda.itens, tx)
   },
 
   async gravarAlteradas<V extends VendaDoItem>(venda: V, linhasAntes: readonly LinhaVenda[], tx: ExecutorSql): Promise<V> {
     const antesPorChave = new Map(linhasAntes.filter((x) => x.hibridoId !== null).map((x) => [x.hibridoId, x]))
     // A line the re-pricing left as it was keeps its stored form (taxes merged in).
-    let atual = { ...venda, itens: venda.itens.map((l) => { const antes = antesPorChave.get(l.hibridoId); return antes && !linhaMudou(antes, l) ? antes : l }) }
+    let atual = { ...venda, itens: venda.itens.map((l) => { const antes = antesPorChave.get(l.hibridoId); return antes && !mudou(antes, l) ? antes : l }) }
     for (const l of atual.itens) {
       const antes = antesPorChave.get(l.hibridoId)
       if (antes && antes !== l) atual = await itemService.gravarPreco(atual, l, tx)
