@@ -8,7 +8,7 @@ import { empresaStore } from '../../../dados/empresa'
 import { mascararDocumento } from '../../../shell/documentos'
 import { useTraducao } from '../../../shell/i18n'
 import { classificarBusca, juntarPartes } from '../../../shell/textos'
-import { Button, Input, juntarClasses, Kbd, Label } from '../../../shell/ui'
+import { Button, Input, juntarClasses, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
 import type { TipoRelacao } from '../formulario'
 import { paisEhParaguai } from '../pais'
 import { pessoasService, type PessoaResumo } from '../pessoasService'
@@ -22,6 +22,8 @@ export interface CampoClienteProps {
   disabled?: boolean
   placeholder?: string
   autoFocus?: boolean
+  /** The search box is the first focus of the dialog the field sits in. */
+  focoInicial?: boolean
   showAdvancedSearch?: boolean
   hideCreate?: boolean
   tipoPessoa?: TipoRelacao[]
@@ -54,6 +56,7 @@ export function CampoCliente({
   disabled = false,
   placeholder,
   autoFocus = false,
+  focoInicial = false,
   showAdvancedSearch = true,
   hideCreate = false,
   tipoPessoa = ['cliente'],
@@ -289,9 +292,11 @@ export function CampoCliente({
           placeholder={textoDoPlaceholder}
           className={juntarClasses(erroObrigatorio && 'border-destructive')}
           data-busca-cliente=""
+          {...(focoInicial ? { [marcaFocoInicial]: '' } : {})}
           onChange={(e) => setTexto(e.target.value)}
           onKeyDown={(e) => {
-            if (e.key === 'Enter') {
+            // Ctrl+Enter belongs to the form around the field (it confirms there)
+            if (e.key === 'Enter' && !e.ctrlKey && !e.metaKey && !e.altKey) {
               e.preventDefault()
               e.stopPropagation()
               void buscar()
