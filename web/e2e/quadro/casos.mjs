@@ -97,6 +97,41 @@ export const casos = {
     mesmo(await pagina.evaluate(() => localStorage.getItem('zelvor.auth')), null)
   },
 
+  async 'user menu from the keyboard: Tab reaches it and Enter opens it; Alt+U opens it anywhere but under a dialog; arrows and Enter choose'({ pagina, abrir }) {
+    await abrir()
+    await emCasa(pagina)
+    const noMenu = () => pagina.evaluate(() => document.activeElement?.getAttribute('role') === 'menuitem' && document.activeElement.textContent.trim())
+    const gatilho = pagina.getByTestId('menu-usuario')
+    await pagina.keyboard.press('Tab')
+    await ate(() => gatilho.evaluate((b) => b === document.activeElement))
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await noMenu()) === 'Perfil')
+    await pagina.keyboard.press('End')
+    await pagina.keyboard.press('ArrowUp')
+    await ate(async () => (await noMenu()) === 'Logout')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByRole('alertdialog').getByText('Sair da conta?').waitFor()
+    await pagina.keyboard.press('n')
+    await pagina.getByRole('alertdialog').waitFor({ state: 'detached' })
+    mesmo(await caminho(pagina), '/')
+    // on another screen, wherever the focus is
+    await pagina.keyboard.press('F2')
+    await ate(async () => (await caminho(pagina)) === '/devolucao')
+    await pagina.keyboard.press('Alt+U')
+    await ate(async () => (await noMenu()) === 'Perfil')
+    for (let i = 0; i < 5; i++) await pagina.keyboard.press('ArrowDown')
+    await ate(async () => (await noMenu()) === 'Notificações')
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await caminho(pagina)) === '/notificacoes')
+    // a dialog above the screen keeps the key
+    await abrir('?em=/trabalho')
+    await pagina.getByTestId('abrir-dialogo').click()
+    await pagina.getByTestId('dialogo-trabalho').waitFor()
+    await pagina.keyboard.press('Alt+U')
+    await espera(300)
+    mesmo(await pagina.getByRole('menu').count(), 0)
+  },
+
   async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })

@@ -7,6 +7,7 @@ import { useState } from 'react'
 import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
+import { instalarPoliticaDeTeclas } from '../../shell/teclas'
 import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
 import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
 import { auth } from '../../seguranca/useAuth'
@@ -21,6 +22,8 @@ window.__eventos = []
 const q = new URLSearchParams(location.search)
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
+// the program's key policy, Enter on a focused button included
+instalarPoliticaDeTeclas()
 if (!q.has('semSessao')) auth.login('caixa@zelvor.dev', 'Caixa Demo')
 else auth.esquecerMarca()
 

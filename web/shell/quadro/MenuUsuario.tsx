@@ -1,8 +1,9 @@
 // The user menu: who is signed in, the operator's own screens, the local tools, and the
-// two ways out, each asked first.
+// two ways out, each asked first. Alt+U opens it from any screen, wherever the focus is
+// held (the sale screens keep it in their fields), and the arrows and Enter work it.
 import { useNavigate } from '@tanstack/react-router'
 import { ChevronDown, LogOut, Power } from 'lucide-react'
-import { useState, useSyncExternalStore } from 'react'
+import { useEffect, useState, useSyncExternalStore } from 'react'
 import { sessao } from '../../seguranca/sessao'
 import { useAuth } from '../../seguranca/useAuth'
 import { useTraducao } from '../i18n'
@@ -19,8 +20,14 @@ import {
   DropdownMenuSeparator,
   DropdownMenuTrigger,
   juntarClasses,
+  Kbd,
+  overlayAberto,
 } from '../ui'
 import { useIrPara } from './navegacao'
+
+/** Alt+U, by the key's place, so a keyboard layout that types another letter there still opens it. */
+export const teclaDoMenuUsuario = (e: Pick<KeyboardEvent, 'code' | 'altKey' | 'ctrlKey' | 'metaKey' | 'shiftKey'>) =>
+  e.code === 'KeyU' && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey
 
 const telasDoOperador = [
   ['perfil', '/perfil'],
@@ -38,6 +45,7 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
   const ir = useIrPara()
   const navegar = useNavigate()
   const [pergunta, setPergunta] = useState<null | 'logout' | 'sair'>(null)
+  const [aberto, setAberto] = useState(false)
   const nome = session?.name?.trim() || '—'
   const nivel = dados?.nivelNome?.trim() || '—'
 
@@ -50,14 +58,26 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
     else await janela.closeApp()
   }
 
+  useEffect(() => {
+    const aoTeclar = (e: KeyboardEvent) => {
+      if (e.defaultPrevented || !teclaDoMenuUsuario(e) || overlayAberto()) return
+      e.preventDefault()
+      setAberto(true)
+    }
+    window.addEventListener('keydown', aoTeclar)
+    return () => window.removeEventListener('keydown', aoTeclar)
+  }, [])
+
   return (
     <>
-      <DropdownMenu>
+      <DropdownMenu open={aberto} onOpenChange={setAberto}>
         <DropdownMenuTrigger
           className={juntarClasses(
             'flex items-center gap-2 rounded-md px-2 py-1 text-left outline-none focus-visible:ring-2 focus-visible:ring-ring',
             tone === 'primary' ? 'hover:bg-primary-foreground/15' : 'hover:bg-accent',
           )}
+          title={t('quadro.menuUsuarioDica')}
+          aria-keyshortcuts="Alt+U"
           data-testid="menu-usuario"
         >
           <Avatar src={dados?.avatarUrl} name={session?.name} size="sm" />
@@ -65,6 +85,9 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
             <span className="block truncate text-sm font-semibold">{nome}</span>
             <span className="block truncate text-2xs opacity-75">{nivel}</span>
           </span>
+          <Kbd variant={tone === 'primary' ? 'on-primary' : 'muted'} className="hidden lg:inline-flex">
+            Alt+U
+          </Kbd>
           <ChevronDown className="size-4 opacity-75" />
         </DropdownMenuTrigger>
         <DropdownMenuContent align="end" className="w-56">
