@@ -132,6 +132,43 @@ export const casos = {
     mesmo(await pagina.getByRole('menu').count(), 0)
   },
 
+  async 'at 1280x800 the toasts cover neither the header, the home sync box and its badge, nor the login product name'({ pagina, abrir }) {
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    const caixas = (seletor) => pagina.locator(seletor).evaluateAll((es) => es.map((e) => e.getBoundingClientRect().toJSON()))
+    const cruzam = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+    const mostrar = () =>
+      pagina.evaluate(() => {
+        window.__toast.error('Não foi possível registrar o terminal: o servidor recusou a conexão (tempo esgotado).')
+        window.__toast.warning('Sem impressora configurada.')
+        window.__toast.info('Sincronizando os dados do terminal.')
+      })
+    const conferir = async (alvos) => {
+      await mostrar()
+      await ate(async () => (await caixas('[data-sonner-toast]')).length === 3)
+      await espera(600) // the toasts slide in
+      const avisos = await caixas('[data-sonner-toast]')
+      for (const [nome, seletor] of alvos) {
+        const deles = await caixas(seletor)
+        verdade(deles.length > 0, nome)
+        for (const a of avisos) for (const b of deles) verdade(!cruzam(a, b), `${nome} ${JSON.stringify(b)} under a toast ${JSON.stringify(a)}`)
+      }
+    }
+    await abrir('?naoLidas=3')
+    await emCasa(pagina)
+    await conferir([
+      ['header', '[data-testid=cabecalho]'],
+      ['Off-line badge', '[data-testid=selo-online]'],
+      ['sync box', 'section:has([data-testid=selo-online])'],
+      ['version', '[data-testid=versao]'],
+    ])
+    await abrir('?semSessao&em=/entrada')
+    await ate(async () => (await caminho(pagina)) === '/entrada')
+    await conferir([
+      ['product name', 'main [role=img]'],
+      ['version', '[data-testid=versao]'],
+    ])
+  },
+
   async 'screenshots of the home at 1280x800 and 1920x1080'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })

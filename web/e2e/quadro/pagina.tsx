@@ -1,6 +1,7 @@
 // The frame and the home screen in a router of their own (memory history), signed in
 // through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
-// unread notices; the route "/trabalho" is a screen with a dialog and unfinished work.
+// unread notices; the route "/trabalho" is a screen with a dialog and unfinished work,
+// "/entrada" the login screen; `window.__toast` shows a toast.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
 import { useState } from 'react'
@@ -9,16 +10,19 @@ import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa
 import { iniciarTraducoes } from '../../shell/i18n'
 import { instalarPoliticaDeTeclas } from '../../shell/teclas'
 import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
-import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
+import { Button, Dialog, DialogContent, DialogDescription, DialogTitle, toast } from '../../shell/ui'
+import { TelaLogin } from '../../seguranca/TelaLogin'
 import { auth } from '../../seguranca/useAuth'
 import { montar, raizDoPrograma } from '../cena'
 
 declare global {
   interface Window {
     __eventos: unknown[]
+    __toast: typeof toast
   }
 }
 window.__eventos = []
+window.__toast = toast
 const q = new URLSearchParams(location.search)
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
@@ -82,6 +86,8 @@ const arvore = raiz.addChildren([
     </main>
   )),
   filha('/trabalho', Trabalho),
+  // the real login screen, for where its parts stand (no host here: its boot fails)
+  filha('/entrada', TelaLogin),
   ...['/devolucao', '/condicional', '/condicional/clientes', '/consultar-preco', '/pessoas', '/notificacoes', '/checkout', '/balcao'].map((p) => filha(p, () => <Provisoria nome={p} />)),
 ])
 const inicial = q.get('em') ?? '/'
