@@ -207,11 +207,42 @@ export function CampoCliente({
     return (
       <div className={juntarClasses('flex flex-col gap-1', className)} data-campo-cliente="" data-cliente-escolhido={value.id}>
         {rotulo !== '' && <Label>{rotulo}</Label>}
-        <div className="flex items-center gap-3 rounded-md border p-2">
+        {/* the actions share the id's line, so the name has the card's whole width: narrow places (the sale footer) then cut only a name too long for two lines */}
+        <div className="flex items-start gap-3 rounded-md border p-2">
           <Inicial nome={nome} />
           <div className="min-w-0 flex-1">
-            <p className="text-xs text-muted-foreground">#{value.id}</p>
-            {/* narrow places (the sale footer) give the name a second line rather than cut it */}
+            <div className="flex items-center gap-1">
+              <p className="min-w-0 flex-1 truncate text-xs text-muted-foreground">#{value.id}</p>
+              <Button
+                type="button"
+                variant="ghost"
+                size="icon"
+                className="size-7"
+                title={t('pessoas.editarCadastro')}
+                onClick={() => (onView ? onView(value) : void navegar({ to: '/pessoas/$id', params: { id: String(value.id) } }))}
+              >
+                <Pencil className="size-4" />
+              </Button>
+              <Button type="button" variant="ghost" size="icon" className="size-7" title={t('pessoas.atualizarCadastro')} disabled={lendo} onClick={() => void ler(value)}>
+                <RefreshCw className={juntarClasses('size-4', lendo && 'animate-spin')} />
+              </Button>
+              {!disabled && (
+                <Button
+                  type="button"
+                  variant="outline"
+                  size="sm"
+                  className="h-7"
+                  onClick={() => {
+                    if (aoTrocar) return aoTrocar()
+                    limpar()
+                    focarEntrada.current = true
+                    onChange(null)
+                  }}
+                >
+                  {t('pessoas.trocar')}
+                </Button>
+              )}
+            </div>
             <p className="line-clamp-2 break-words font-medium leading-tight" title={nome} data-nome-cliente="">
               {nome}
             </p>
@@ -221,33 +252,6 @@ export function CampoCliente({
               </p>
             )}
           </div>
-          <Button
-            type="button"
-            variant="ghost"
-            size="icon"
-            title={t('pessoas.editarCadastro')}
-            onClick={() => (onView ? onView(value) : void navegar({ to: '/pessoas/$id', params: { id: String(value.id) } }))}
-          >
-            <Pencil className="size-4" />
-          </Button>
-          <Button type="button" variant="ghost" size="icon" title={t('pessoas.atualizarCadastro')} disabled={lendo} onClick={() => void ler(value)}>
-            <RefreshCw className={juntarClasses('size-4', lendo && 'animate-spin')} />
-          </Button>
-          {!disabled && (
-            <Button
-              type="button"
-              variant="outline"
-              size="sm"
-              onClick={() => {
-                if (aoTrocar) return aoTrocar()
-                limpar()
-                focarEntrada.current = true
-                onChange(null)
-              }}
-            >
-              {t('pessoas.trocar')}
-            </Button>
-          )}
         </div>
         {seletor}
       </div>
