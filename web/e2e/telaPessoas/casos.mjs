@@ -3,6 +3,7 @@
 // on the list, and the list's first Esc goes back to the home.
 import { strictEqual as mesmo } from 'node:assert/strict'
 import { PRAZO, aberta, ateIgual, comTudo } from '../comSimulador.mjs'
+import { fotos } from '../hostDeTeste.mjs'
 
 const caminho = (pagina) => pagina.evaluate(() => window.__caminho?.() ?? location.pathname)
 
@@ -46,3 +47,12 @@ export const casos = Object.fromEntries(
     },
   ]),
 )
+
+casos['screenshots of the people list with its phones and cities at 1280x800 and 1920x1080'] = async ({ pagina, abrir }) => {
+  await comTudo(pagina, async (sim) => {
+    await aberta(pagina, abrir, `?sim=${encodeURIComponent(sim.url)}`)
+    await pagina.getByTestId('ir-pessoas').click()
+    await pagina.locator('.ag-row', { hasText: 'MARIA DA SILVA SANTOS' }).first().waitFor({ timeout: PRAZO })
+    await fotos(pagina, 'lista-pessoas')
+  })
+}

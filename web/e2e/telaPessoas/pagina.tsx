@@ -6,6 +6,9 @@ import { QueryClient } from '@tanstack/react-query'
 import { createBrowserHistory, createRoute, createRouter, Link, RouterProvider } from '@tanstack/react-router'
 import './estilos.css'
 import pessoas from '../../../tools/simulador/semente/dados/pessoas.json'
+import pessoasEmail from '../../../tools/simulador/semente/dados/pessoas_email.json'
+import pessoasEndereco from '../../../tools/simulador/semente/dados/pessoas_endereco.json'
+import pessoasFone from '../../../tools/simulador/semente/dados/pessoas_fone.json'
 import usuarios from '../../../tools/simulador/semente/dados/usuarios.json'
 import { TelaPessoa } from '../../cadastros/pessoas/TelaPessoa'
 import { TelaPessoas } from '../../cadastros/pessoas/lista/TelaPessoas'
@@ -26,10 +29,10 @@ window.__pronto = false
 ligarHostDoCaso()
 const q = new URLSearchParams(location.search)
 ajustes.baseApi = q.get('sim') ?? ''
-const ESTRUTURA = ['pessoas_fone', 'pessoas_email', 'pessoas_endereco', 'pessoas_segmentos', 'pessoas_carteira']
+const ESTRUTURA = ['pessoas_segmentos', 'pessoas_carteira']
 
 async function semear(): Promise<void> {
-  await semearTabelas({ ...terminalDoDemo(), usuarios, pessoas }, { estrutura: ESTRUTURA, existentes: 'substituir' })
+  await semearTabelas({ ...terminalDoDemo(), usuarios, pessoas, pessoas_fone: pessoasFone, pessoas_email: pessoasEmail, pessoas_endereco: pessoasEndereco }, { estrutura: ESTRUTURA, existentes: 'substituir' })
   await pdvStore.carregar()
   await empresaStore.carregar()
   entrarComoDemo(1, true, { noPrograma: true })
