@@ -242,9 +242,10 @@ export const casos = {
       await pagina.mouse.move(de.x + 20, de.y + de.height / 2)
       await pagina.mouse.down()
       for (let i = 1; i <= 12; i++) await pagina.mouse.move(de.x + 20 - ((de.x - para.x) * i) / 12, de.y + de.height / 2)
-      await pagina.mouse.up()
+      // the columns move while the drag lasts: the column already stands first when the
+      // button comes up, and the drop itself then moves nothing; the move is still the operator's
       await ateIgual(async () => (await grade(pagina, 'vendas').locator('.ag-header-cell').first().getAttribute('col-id')), 'n_vendedor')
-      // the columns move while the drag lasts; the move is the operator's once the drag ends
+      await pagina.mouse.up()
       await ateIgual(() => pagina.locator('.ag-dnd-ghost').count(), 0)
       await pagina.keyboard.press('Escape')
       await ateIgual(() => sim.diario.de('/relationship/user/preference/config', 'POST').length, 2)

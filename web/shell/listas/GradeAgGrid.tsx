@@ -187,6 +187,9 @@ export function GradeAgGrid<T extends Linha = Linha>(p: GradeListaProps<T>) {
         onColumnMoved={(e) => {
           if (e.finished) evento(e.api, e.source)
         }}
+        // The columns move while a header is dragged; the drop itself may then find nothing
+        // left to move and send no finished move, so the end of the drag reports the layout.
+        onDragStopped={(e) => evento(e.api, 'uiColumnDragged')}
         onGridSizeChanged={(e) => {
           const largura = raiz.current?.clientWidth ?? e.clientWidth
           if (haFlex || largura <= 0 || largura === larguraAjustada.current) return
