@@ -106,9 +106,14 @@ export const casos = {
     await ate(() => gatilho.evaluate((b) => b === document.activeElement))
     await pagina.keyboard.press('Enter')
     await ate(async () => (await noMenu()) === 'Perfil')
-    await pagina.keyboard.press('End')
-    await pagina.keyboard.press('ArrowUp')
-    await ate(async () => (await noMenu()) === 'Logout')
+    // each key once the one before has moved the focus: a menu just opened is still
+    // gathering its items
+    const andar = async (tecla, item) => {
+      await pagina.keyboard.press(tecla)
+      await ate(async () => (await noMenu()) === item)
+    }
+    await andar('End', 'Sair')
+    await andar('ArrowUp', 'Logout')
     await pagina.keyboard.press('Enter')
     await pagina.getByRole('alertdialog').getByText('Sair da conta?').waitFor()
     await pagina.keyboard.press('n')
@@ -119,8 +124,7 @@ export const casos = {
     await ate(async () => (await caminho(pagina)) === '/devolucao')
     await pagina.keyboard.press('Alt+U')
     await ate(async () => (await noMenu()) === 'Perfil')
-    for (let i = 0; i < 5; i++) await pagina.keyboard.press('ArrowDown')
-    await ate(async () => (await noMenu()) === 'Notificações')
+    for (const item of ['Minhas Vendas', 'Agenda', 'Expediente', 'Fila de Interesse', 'Notificações']) await andar('ArrowDown', item)
     await pagina.keyboard.press('Enter')
     await ate(async () => (await caminho(pagina)) === '/notificacoes')
     // a dialog above the screen keeps the key

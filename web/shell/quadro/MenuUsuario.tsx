@@ -29,6 +29,31 @@ import { useIrPara } from './navegacao'
 export const teclaDoMenuUsuario = (e: Pick<KeyboardEvent, 'code' | 'altKey' | 'ctrlKey' | 'metaKey' | 'shiftKey'>) =>
   e.code === 'KeyU' && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey
 
+// One listener for the run, not one per header: between two screens, while the next
+// header is not mounted yet, the key is kept for it (for a moment) instead of lost.
+const abridores = new Set<() => void>()
+let pedidoSemMenuEm = 0
+let ouvindo = false
+const GUARDA_PEDIDO_MS = 1000
+
+function ouvirTeclaDoMenu(abrir: () => void): () => void {
+  if (!ouvindo) {
+    ouvindo = true
+    window.addEventListener('keydown', (e) => {
+      if (e.defaultPrevented || !teclaDoMenuUsuario(e) || overlayAberto()) return
+      e.preventDefault()
+      if (abridores.size === 0) pedidoSemMenuEm = Date.now()
+      else for (const f of abridores) f()
+    })
+  }
+  abridores.add(abrir)
+  if (pedidoSemMenuEm > 0 && Date.now() - pedidoSemMenuEm < GUARDA_PEDIDO_MS) abrir()
+  pedidoSemMenuEm = 0
+  return () => {
+    abridores.delete(abrir)
+  }
+}
+
 const telasDoOperador = [
   ['perfil', '/perfil'],
   ['minhasVendas', '/minhas-vendas'],
@@ -59,13 +84,8 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
   }
 
   useEffect(() => {
-    const aoTeclar = (e: KeyboardEvent) => {
-      if (e.defaultPrevented || !teclaDoMenuUsuario(e) || overlayAberto()) return
-      e.preventDefault()
-      setAberto(true)
-    }
-    window.addEventListener('keydown', aoTeclar)
-    return () => window.removeEventListener('keydown', aoTeclar)
+    const abrir = () => setAberto(true)
+    return ouvirTeclaDoMenu(abrir)
   }, [])
 
   return (
