@@ -21,13 +21,15 @@ async function relacionar(pagina, busca) {
 }
 
 export const casos = {
-  async 'sangria from the keyboard: checks in order, the person moves to the value, Ctrl+Enter saves on the back office'({ pagina, abrir }) {
+  async 'sangria from the keyboard: opens on the person search, checks in order, the person moves to the value, Ctrl+Enter saves on the back office'({ pagina, abrir }) {
     await comCaixaAberto(pagina, async ({ sim, caixaId, consulta }) => {
       await pronta(pagina, abrir, consulta)
       await pagina.getByTestId('sangria-nova').click()
       const dialogo = pagina.getByTestId('dialogo-novo-movimento')
       await dialogo.waitFor({ timeout: PRAZO })
       await fotos(pagina, 'caixa-sangria')
+      // the form opens on the person search, not on the advanced search beside it
+      await ateIgual(() => pagina.evaluate(() => document.activeElement?.hasAttribute('data-busca-cliente')), true)
       await pagina.keyboard.press('Control+Enter')
       await ate(async () => (await toasts(pagina)).some((t) => t.includes('Selecione a pessoa relacionada.')))
       await relacionar(pagina, 'distribuidora')

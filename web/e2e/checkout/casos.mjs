@@ -3,7 +3,7 @@
 // dialog holds them back.
 import { deepStrictEqual as igual } from 'node:assert/strict'
 import { ate, ateIgual } from '../espera.mjs'
-import { comHost } from '../hostDeTeste.mjs'
+import { comHost, fotos } from '../hostDeTeste.mjs'
 
 async function abrirTela(pagina, abrir, consulta) {
   await abrir(consulta)
@@ -124,6 +124,23 @@ export const casos = {
       await pagina.keyboard.press('Enter')
       await ateIgual(() => ler('SELECT cpf, modelo_conversao_id FROM vendas'), [{ cpf: '52998224725', modelo_conversao_id: 2 }])
       await ateIgual(() => pagina.getByTestId('cpf-switch').getAttribute('aria-checked'), 'true')
+    })
+  },
+
+  async 'a long customer name in the sale\'s bottom band takes one line at 1280x800; screenshots at 1280x800 and 1920x1080'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir, '?abertura=cliente')
+      await pagina.keyboard.press('F5')
+      const dialogo = pagina.locator('[data-testid=dialogo-nova-operacao]')
+      await dialogo.waitFor()
+      await escolherCliente(pagina, dialogo, 'importadora', '7')
+      await ate(async () => (await dialogo.count()) === 0)
+      await ate(async () => /IMPORTADORA/.test(await abaAtiva(pagina)))
+      await bipar(pagina, '2000000000300', 'Sabonete')
+      // the name has the card's width, not what the card's buttons leave of it: one line, not cut in a word
+      const nome = pagina.locator('[data-nome-cliente]').first()
+      await ateIgual(() => nome.evaluate((e) => [e.textContent, Math.round(e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight))]), ['IMPORTADORA DEL ESTE S.A.', 1])
+      await fotos(pagina, 'venda-cliente-longo')
     })
   },
 

@@ -180,6 +180,35 @@ export const casos = {
     mesmo(await pagina.getByTestId('contagem').textContent(), 'Registros: 2')
   },
 
+  async 'a cut cell shows its whole text on hover and on keyboard focus; a cell that fits shows nothing'({ pagina, abrir }) {
+    await abrir('?longa=1')
+    await ate(async () => (await textosDaColuna(pagina, 'descricao')).length === 2)
+    const dica = () => pagina.locator('[data-dica-celula]').allTextContents()
+    const celula = (col, texto) => pagina.locator(`.ag-row:not(.ag-row-pinned) .ag-cell[col-id="${col}"]`, { hasText: texto })
+    const longa = 'Café torrado e moído extra forte 500 g, embalagem a vácuo com válvula, safra especial de montanha'
+    await celula('descricao', 'Café torrado').hover()
+    await ateIgual(dica, [longa])
+    await celula('referencia', 'CF-500').hover()
+    await ateIgual(dica, [])
+    await pagina.mouse.move(5, 5)
+    // from the filter into the grid, then along the row
+    await pagina.locator('input[data-filtro="descricao"]').click()
+    await pagina.keyboard.press('ArrowDown')
+    await ate(() => pagina.evaluate(() => !!document.activeElement?.closest('.ag-cell')))
+    const focada = () => pagina.evaluate(() => document.activeElement?.closest('.ag-cell')?.getAttribute('col-id'))
+    for (let i = 0; i < 3 && (await focada()) !== 'descricao'; i++) await pagina.keyboard.press((await focada()) === 'id' ? 'ArrowRight' : 'ArrowLeft')
+    await ateIgual(focada, 'descricao')
+    await ateIgual(dica, [longa])
+    await pagina.keyboard.press('ArrowRight')
+    await ateIgual(focada, 'referencia')
+    await ateIgual(dica, [])
+    // leaving the grid takes the text away
+    await pagina.keyboard.press('ArrowLeft')
+    await ateIgual(dica, [longa])
+    await pagina.locator('input[data-filtro="descricao"]').focus()
+    await ateIgual(dica, [])
+  },
+
   async 'screenshots of a list with its audit at 1280x800 and 1920x1080'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })

@@ -31,7 +31,13 @@ iniciarTraducoes()
 i18next.addResource('pt-BR', 'translation', 'produtosDeTeste.title', 'Produtos')
 
 const fixture: Produto[] = [
-  { id: 1, descricao: 'Café torrado 500 g', referencia: 'CF-500', preco: '18.9', ativo: true },
+  {
+    id: 1,
+    descricao: params.has('longa') ? 'Café torrado e moído extra forte 500 g, embalagem a vácuo com válvula, safra especial de montanha' : 'Café torrado 500 g',
+    referencia: 'CF-500',
+    preco: '18.9',
+    ativo: true,
+  },
   { id: 2, descricao: 'Açúcar cristal 1 kg', referencia: 'AC-1', preco: '5.49', ativo: false },
   { id: 3, descricao: 'Queijo minas', referencia: 'QM', preco: '42', ativo: true },
   { id: 4, descricao: 'Banana prata', referencia: 'BN', preco: '7.25', ativo: false },

@@ -115,6 +115,82 @@ export const casos = {
     })
   },
 
+  async 'user menu from the keyboard: Tab reaches it and Enter opens it; Alt+U opens it anywhere but under a dialog; arrows and Enter choose'({ pagina, abrir }) {
+    await abrir()
+    await emCasa(pagina)
+    const noMenu = () => pagina.evaluate(() => document.activeElement?.getAttribute('role') === 'menuitem' && document.activeElement.textContent.trim())
+    const gatilho = pagina.getByTestId('menu-usuario')
+    await pagina.keyboard.press('Tab')
+    await ate(() => gatilho.evaluate((b) => b === document.activeElement))
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await noMenu()) === 'Perfil')
+    // each key once the one before has moved the focus: a menu just opened is still
+    // gathering its items
+    const andar = async (tecla, item) => {
+      await pagina.keyboard.press(tecla)
+      await ate(async () => (await noMenu()) === item)
+    }
+    await andar('End', 'Sair')
+    await andar('ArrowUp', 'Logout')
+    await pagina.keyboard.press('Enter')
+    await pagina.getByRole('alertdialog').getByText('Sair da conta?').waitFor()
+    await pagina.keyboard.press('n')
+    await pagina.getByRole('alertdialog').waitFor({ state: 'detached' })
+    mesmo(await caminho(pagina), '/')
+    // on another screen, wherever the focus is
+    await pagina.keyboard.press('F2')
+    await ate(async () => (await caminho(pagina)) === '/devolucao')
+    await pagina.keyboard.press('Alt+U')
+    await ate(async () => (await noMenu()) === 'Perfil')
+    for (const item of ['Minhas Vendas', 'Agenda', 'Expediente', 'Fila de Interesse', 'Notificações']) await andar('ArrowDown', item)
+    await pagina.keyboard.press('Enter')
+    await ate(async () => (await caminho(pagina)) === '/notificacoes')
+    // a dialog above the screen keeps the key
+    await abrir('?em=/trabalho')
+    await pagina.getByTestId('abrir-dialogo').click()
+    await pagina.getByTestId('dialogo-trabalho').waitFor()
+    await pagina.keyboard.press('Alt+U')
+    await espera(300)
+    mesmo(await pagina.getByRole('menu').count(), 0)
+  },
+
+  async 'at 1280x800 the toasts cover neither the header, the home sync box and its badge, nor the login product name'({ pagina, abrir }) {
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    const caixas = (seletor) => pagina.locator(seletor).evaluateAll((es) => es.map((e) => e.getBoundingClientRect().toJSON()))
+    const cruzam = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+    const mostrar = () =>
+      pagina.evaluate(() => {
+        window.__toast.error('Não foi possível registrar o terminal: o servidor recusou a conexão (tempo esgotado).')
+        window.__toast.warning('Sem impressora configurada.')
+        window.__toast.info('Sincronizando os dados do terminal.')
+      })
+    const conferir = async (alvos) => {
+      await mostrar()
+      await ate(async () => (await caixas('[data-sonner-toast]')).length === 3)
+      await espera(600) // the toasts slide in
+      const avisos = await caixas('[data-sonner-toast]')
+      for (const [nome, seletor] of alvos) {
+        const deles = await caixas(seletor)
+        verdade(deles.length > 0, nome)
+        for (const a of avisos) for (const b of deles) verdade(!cruzam(a, b), `${nome} ${JSON.stringify(b)} under a toast ${JSON.stringify(a)}`)
+      }
+    }
+    await abrir('?naoLidas=3')
+    await emCasa(pagina)
+    await conferir([
+      ['header', '[data-testid=cabecalho]'],
+      ['Off-line badge', '[data-testid=selo-online]'],
+      ['sync box', 'section:has([data-testid=selo-online])'],
+      ['version', '[data-testid=versao]'],
+    ])
+    await abrir('?semSessao&em=/entrada')
+    await ate(async () => (await caminho(pagina)) === '/entrada')
+    await conferir([
+      ['product name', 'main [role=img]'],
+      ['version', '[data-testid=versao]'],
+    ])
+  },
+
   async 'the home at 1280x800 and 1920x1080: every tile and box inside the window, none over another, no text cut without its hint'({ pagina, abrir }) {
     for (const [w, h] of [[1280, 800], [1920, 1080]]) {
       await pagina.setViewportSize({ width: w, height: h })

@@ -1,7 +1,8 @@
 // The frame and the home screen in a router of their own (memory history), signed in
 // through the real sign-in marker. `?naoLidas=N` registers a notifications store with N
 // unread notices (`&assuntoLongo=1` adds one with a long subject and product name); the
-// route "/trabalho" is a screen with a dialog and unfinished work.
+// route "/trabalho" is a screen with a dialog and unfinished work, "/entrada" the login
+// screen; `window.__toast` shows a toast.
 // Over a test host (`?comHost=1`) the page seeds the demo terminal and company, with the
 // company's time zone in `?fuso=` and a register opened here at `?abertura=` that the back
 // office has not been told of, and loads the company as the program does.
@@ -11,8 +12,10 @@ import { useState } from 'react'
 import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
+import { instalarPoliticaDeTeclas } from '../../shell/teclas'
 import { AppScreen, definirNotificacaoStore, TelaInicio, useSaidaDaTela, type EstadoNotificacoes } from '../../shell/quadro'
-import { Button, Dialog, DialogContent, DialogDescription, DialogTitle } from '../../shell/ui'
+import { Button, Dialog, DialogContent, DialogDescription, DialogTitle, toast } from '../../shell/ui'
+import { TelaLogin } from '../../seguranca/TelaLogin'
 import { auth } from '../../seguranca/useAuth'
 import { empresaStore } from '../../dados/empresa'
 import { obterBanco } from '../../dados/sql'
@@ -22,12 +25,16 @@ import { montar, raizDoPrograma } from '../cena'
 declare global {
   interface Window {
     __eventos: unknown[]
+    __toast: typeof toast
   }
 }
 window.__eventos = []
+window.__toast = toast
 const q = new URLSearchParams(location.search)
 definirFonteMoeda({ atual: () => formatoMoedaPadrao, subscribe: () => () => {}, garantirCarregado: () => {} })
 iniciarTraducoes()
+// the program's key policy, Enter on a focused button included
+instalarPoliticaDeTeclas()
 if (!q.has('semSessao')) auth.login('caixa@zelvor.dev', 'Caixa Demo')
 else auth.esquecerMarca()
 
@@ -90,6 +97,8 @@ const arvore = raiz.addChildren([
     </main>
   )),
   filha('/trabalho', Trabalho),
+  // the real login screen, for where its parts stand (no host here: its boot fails)
+  filha('/entrada', TelaLogin),
   ...['/devolucao', '/condicional', '/condicional/clientes', '/consultar-preco', '/pessoas', '/notificacoes', '/checkout', '/balcao'].map((p) => filha(p, () => <Provisoria nome={p} />)),
 ])
 const inicial = q.get('em') ?? '/'

@@ -1,7 +1,8 @@
 // The list's grid: AG Grid community with the alpine theme under our `ag-theme-erp`
 // class, the grid's own texts in the interface language, the framework's column types,
 // alternating and inactive rows, single selection that follows the arrow keys, Enter and
-// double click to open a row, and the column events the saved layout is made from.
+// double click to open a row, the whole text of a cut cell on hover and focus, and the
+// column events the saved layout is made from.
 // Loaded with the first list that opens (see GradeLista).
 import { AG_GRID_LOCALE_BR, AG_GRID_LOCALE_ES } from '@ag-grid-community/locale'
 import {
@@ -23,6 +24,7 @@ import { useEffect, useMemo, useRef, type MutableRefObject } from 'react'
 import { idiomaAtivo, useTraducao } from '../i18n'
 import { formatarDecimalFlexivel } from '../numeros'
 import { useCurrency } from '../useCurrency'
+import { DicaDaCelula } from './DicaDaCelula'
 import './grade.css'
 import { ehVerdadeiro } from './regrasLista'
 import type { GradeListaProps, Linha } from './tipos'
@@ -195,6 +197,7 @@ export function GradeAgGrid<T extends Linha = Linha>(p: GradeListaProps<T>) {
           e.api.sizeColumnsToFit()
         }}
       />
+      <DicaDaCelula raiz={raiz} />
     </div>
   )
 }

@@ -1,8 +1,9 @@
 // The user menu: who is signed in, the operator's own screens, the local tools, and the
-// two ways out, each asked first.
+// two ways out, each asked first. Alt+U opens it from any screen, wherever the focus is
+// held (the sale screens keep it in their fields), and the arrows and Enter work it.
 import { useNavigate } from '@tanstack/react-router'
 import { ChevronDown, LogOut, Power } from 'lucide-react'
-import { useState, useSyncExternalStore } from 'react'
+import { useEffect, useState, useSyncExternalStore } from 'react'
 import { sessao } from '../../seguranca/sessao'
 import { useAuth } from '../../seguranca/useAuth'
 import { useTraducao } from '../i18n'
@@ -19,8 +20,39 @@ import {
   DropdownMenuSeparator,
   DropdownMenuTrigger,
   juntarClasses,
+  Kbd,
+  overlayAberto,
 } from '../ui'
 import { useIrPara } from './navegacao'
+
+/** Alt+U, by the key's place, so a keyboard layout that types another letter there still opens it. */
+export const teclaDoMenuUsuario = (e: Pick<KeyboardEvent, 'code' | 'altKey' | 'ctrlKey' | 'metaKey' | 'shiftKey'>) =>
+  e.code === 'KeyU' && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey
+
+// One listener for the run, not one per header: between two screens, while the next
+// header is not mounted yet, the key is kept for it (for a moment) instead of lost.
+const abridores = new Set<() => void>()
+let pedidoSemMenuEm = 0
+let ouvindo = false
+const GUARDA_PEDIDO_MS = 1000
+
+function ouvirTeclaDoMenu(abrir: () => void): () => void {
+  if (!ouvindo) {
+    ouvindo = true
+    window.addEventListener('keydown', (e) => {
+      if (e.defaultPrevented || !teclaDoMenuUsuario(e) || overlayAberto()) return
+      e.preventDefault()
+      if (abridores.size === 0) pedidoSemMenuEm = Date.now()
+      else for (const f of abridores) f()
+    })
+  }
+  abridores.add(abrir)
+  if (pedidoSemMenuEm > 0 && Date.now() - pedidoSemMenuEm < GUARDA_PEDIDO_MS) abrir()
+  pedidoSemMenuEm = 0
+  return () => {
+    abridores.delete(abrir)
+  }
+}
 
 const telasDoOperador = [
   ['perfil', '/perfil'],
@@ -38,6 +70,7 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
   const ir = useIrPara()
   const navegar = useNavigate()
   const [pergunta, setPergunta] = useState<null | 'logout' | 'sair'>(null)
+  const [aberto, setAberto] = useState(false)
   const nome = session?.name?.trim() || '—'
   const nivel = dados?.nivelNome?.trim() || '—'
 
@@ -50,14 +83,21 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
     else await janela.closeApp()
   }
 
+  useEffect(() => {
+    const abrir = () => setAberto(true)
+    return ouvirTeclaDoMenu(abrir)
+  }, [])
+
   return (
     <>
-      <DropdownMenu>
+      <DropdownMenu open={aberto} onOpenChange={setAberto}>
         <DropdownMenuTrigger
           className={juntarClasses(
             'flex items-center gap-2 rounded-md px-2 py-1 text-left outline-none focus-visible:ring-2 focus-visible:ring-ring',
             tone === 'primary' ? 'hover:bg-primary-foreground/15' : 'hover:bg-accent',
           )}
+          title={t('quadro.menuUsuarioDica')}
+          aria-keyshortcuts="Alt+U"
           data-testid="menu-usuario"
         >
           <Avatar src={dados?.avatarUrl} name={session?.name} size="sm" />
@@ -65,6 +105,9 @@ export function MenuUsuario({ tone = 'primary' }: { tone?: 'primary' | 'card' })
             <span className="block truncate text-sm font-semibold">{nome}</span>
             <span className="block truncate text-2xs opacity-75">{nivel}</span>
           </span>
+          <Kbd variant={tone === 'primary' ? 'on-primary' : 'muted'} className="hidden lg:inline-flex">
+            Alt+U
+          </Kbd>
           <ChevronDown className="size-4 opacity-75" />
         </DropdownMenuTrigger>
         <DropdownMenuContent align="end" className="w-56">

@@ -1,10 +1,13 @@
-// The one toast area of the application, top right below the frame's header (so the bell
-// and the user menu stay within reach), coloured by kind. A success dismisses the error
-// toasts still showing: the retry that worked answers the failure before it.
+// The one toast area of the application, coloured by kind, at the bottom right above the
+// footers. The top right holds what a toast must not hide: the frame's bell and user menu,
+// the home's synchronisation box with its Online/Off-line badge right below the header,
+// and the product's name over the login form; the bottom right holds only the footers'
+// version line, which the offset clears. A success dismisses the error toasts still
+// showing: the retry that worked answers the failure before it.
 import { Toaster as Sonner, toast as sonner } from 'sonner'
 
-/** Clear of the frame's 64-pixel header and of the login panel's brand line. */
-export const margemDosAvisos = { top: 76, right: 16 } as const
+/** Clear of the home's 28-pixel footer and of the login's footer line (24 pixels up, 16 high). */
+export const margemDosAvisos = { bottom: 56, right: 16 } as const
 
 const erros = new Set<string | number>()
 
@@ -23,5 +26,5 @@ const success: typeof sonner.success = (mensagem, dados) => {
 export const toast: typeof sonner = Object.assign((...args: Parameters<typeof sonner>) => sonner(...args), sonner, { error, success })
 
 export function Toaster() {
-  return <Sonner position="top-right" offset={margemDosAvisos} richColors closeButton />
+  return <Sonner position="bottom-right" offset={margemDosAvisos} richColors closeButton />
 }

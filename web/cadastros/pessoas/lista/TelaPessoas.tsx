@@ -37,7 +37,10 @@ function ListaDePessoas() {
   }, [])
   const colunas = useMemo(() => colunasPessoas(t), [t])
   const filtros = useMemo(() => filtrosPessoas(t, listas), [t, listas])
-  const abrir = (l: LinhaPessoa) => void navegar({ to: '/pessoas/$id', params: { id: String(l.id) } })
+  // The record takes the list's place in the history, as the record gives it back when it
+  // is left or saved: a pushed record would leave the list twice in the history, and the
+  // list's first Esc would only go back to the list.
+  const abrir = (l: LinhaPessoa) => void navegar({ to: '/pessoas/$id', params: { id: String(l.id) }, replace: true })
   return (
     <div className="h-full min-h-0 p-3">
       <ListarCrudDefault<LinhaPessoa>
@@ -51,7 +54,7 @@ function ListaDePessoas() {
         focusFilterKey="nome"
         descriptionField="nome"
         videoCode={20}
-        onNewInTab={() => void navegar({ to: '/pessoas/$id', params: { id: 'novo' } })}
+        onNewInTab={() => void navegar({ to: '/pessoas/$id', params: { id: 'novo' }, replace: true })}
         onViewInTab={abrir}
         getRowId={(l) => String(l.id)}
       />

@@ -8,7 +8,7 @@ import { empresaStore } from '../../../dados/empresa'
 import { mascararDocumento } from '../../../shell/documentos'
 import { useTraducao } from '../../../shell/i18n'
 import { classificarBusca, juntarPartes } from '../../../shell/textos'
-import { Button, Input, juntarClasses, Kbd, Label } from '../../../shell/ui'
+import { Button, Input, juntarClasses, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
 import type { TipoRelacao } from '../formulario'
 import { paisEhParaguai } from '../pais'
 import { pessoasService, type PessoaResumo } from '../pessoasService'
@@ -22,6 +22,8 @@ export interface CampoClienteProps {
   disabled?: boolean
   placeholder?: string
   autoFocus?: boolean
+  /** The search box is the first focus of the dialog the field sits in. */
+  focoInicial?: boolean
   showAdvancedSearch?: boolean
   hideCreate?: boolean
   tipoPessoa?: TipoRelacao[]
@@ -54,6 +56,7 @@ export function CampoCliente({
   disabled = false,
   placeholder,
   autoFocus = false,
+  focoInicial = false,
   showAdvancedSearch = true,
   hideCreate = false,
   tipoPessoa = ['cliente'],
@@ -204,11 +207,42 @@ export function CampoCliente({
     return (
       <div className={juntarClasses('flex flex-col gap-1', className)} data-campo-cliente="" data-cliente-escolhido={value.id}>
         {rotulo !== '' && <Label>{rotulo}</Label>}
-        <div className="flex items-center gap-3 rounded-md border p-2">
+        {/* the actions share the id's line, so the name has the card's whole width: narrow places (the sale footer) then cut only a name too long for two lines */}
+        <div className="flex items-start gap-3 rounded-md border p-2">
           <Inicial nome={nome} />
           <div className="min-w-0 flex-1">
-            <p className="text-xs text-muted-foreground">#{value.id}</p>
-            {/* narrow places (the sale footer) give the name a second line rather than cut it */}
+            <div className="flex items-center gap-1">
+              <p className="min-w-0 flex-1 truncate text-xs text-muted-foreground">#{value.id}</p>
+              <Button
+                type="button"
+                variant="ghost"
+                size="icon"
+                className="size-7"
+                title={t('pessoas.editarCadastro')}
+                onClick={() => (onView ? onView(value) : void navegar({ to: '/pessoas/$id', params: { id: String(value.id) } }))}
+              >
+                <Pencil className="size-4" />
+              </Button>
+              <Button type="button" variant="ghost" size="icon" className="size-7" title={t('pessoas.atualizarCadastro')} disabled={lendo} onClick={() => void ler(value)}>
+                <RefreshCw className={juntarClasses('size-4', lendo && 'animate-spin')} />
+              </Button>
+              {!disabled && (
+                <Button
+                  type="button"
+                  variant="outline"
+                  size="sm"
+                  className="h-7"
+                  onClick={() => {
+                    if (aoTrocar) return aoTrocar()
+                    limpar()
+                    focarEntrada.current = true
+                    onChange(null)
+                  }}
+                >
+                  {t('pessoas.trocar')}
+                </Button>
+              )}
+            </div>
             <p className="line-clamp-2 break-words font-medium leading-tight" title={nome} data-nome-cliente="">
               {nome}
             </p>
@@ -218,33 +252,6 @@ export function CampoCliente({
               </p>
             )}
           </div>
-          <Button
-            type="button"
-            variant="ghost"
-            size="icon"
-            title={t('pessoas.editarCadastro')}
-            onClick={() => (onView ? onView(value) : void navegar({ to: '/pessoas/$id', params: { id: String(value.id) } }))}
-          >
-            <Pencil className="size-4" />
-          </Button>
-          <Button type="button" variant="ghost" size="icon" title={t('pessoas.atualizarCadastro')} disabled={lendo} onClick={() => void ler(value)}>
-            <RefreshCw className={juntarClasses('size-4', lendo && 'animate-spin')} />
-          </Button>
-          {!disabled && (
-            <Button
-              type="button"
-              variant="outline"
-              size="sm"
-              onClick={() => {
-                if (aoTrocar) return aoTrocar()
-                limpar()
-                focarEntrada.current = true
-                onChange(null)
-              }}
-            >
-              {t('pessoas.trocar')}
-            </Button>
-          )}
         </div>
         {seletor}
       </div>
@@ -289,9 +296,11 @@ export function CampoCliente({
           placeholder={textoDoPlaceholder}
           className={juntarClasses(erroObrigatorio && 'border-destructive')}
           data-busca-cliente=""
+          {...(focoInicial ? { [marcaFocoInicial]: '' } : {})}
           onChange={(e) => setTexto(e.target.value)}
           onKeyDown={(e) => {
-            if (e.key === 'Enter') {
+            // Ctrl+Enter belongs to the form around the field (it confirms there)
+            if (e.key === 'Enter' && !e.ctrlKey && !e.metaKey && !e.altKey) {
               e.preventDefault()
               e.stopPropagation()
               void buscar()

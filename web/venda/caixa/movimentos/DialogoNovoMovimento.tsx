@@ -127,6 +127,7 @@ export function DialogoNovoMovimento({ aberto, tipo, caixaId, fechar, aoSalvar, 
               placeholder={t('caixa.movimento.relacionadoPlaceholder')}
               required
               hideCreate
+              focoInicial
               disabled={salvando}
               tipoPessoa={['cliente', 'fornecedor']}
               value={pessoa}
