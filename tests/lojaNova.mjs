@@ -55,6 +55,9 @@ export async function instalarPeloAssistente(amb, { usuario, senha, empresa, nom
     await amb.teclas('Enter')
   }
   await noPasso(amb, 'nome')
+  // the company step counts whether it was shown or the account named the company
+  const contagem = await amb.script(`return document.querySelector('[data-testid=passo-de]')?.innerText ?? null`)
+  if (contagem !== 'Passo 3 de 9') throw new Error(`contagem no passo do nome: ${contagem}`)
   andados.push('nome')
   await digitar(amb, nome)
   await amb.teclas('Enter')
