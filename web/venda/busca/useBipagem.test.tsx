@@ -517,6 +517,38 @@ describe('quick scans', () => {
     expect(api.destaque?.item).toMatchObject({ produto_id: 2, sequencia: 2 })
   })
 
+  it('a picture answering after a later scan leaves the later line highlighted', async () => {
+    // the first product's picture is read late: the second scan enters and is highlighted first
+    const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+    const invocar = canal.invoke
+    let soltar = () => {}
+    const tarde = new Promise<void>((ok) => (soltar = ok))
+    canal.invoke = async (nome, args) => {
+      if (nome === 'img_listar' && (args as { produtoId?: number } | undefined)?.produtoId === 1) await tarde
+      return invocar(nome, args)
+    }
+    try {
+      let primeiro: Promise<boolean> = Promise.resolve(false)
+      await act(async () => {
+        primeiro = api.biparTexto('7891234500014')
+        for (let i = 0; i < 200 && (await guardadas()).length === 0; i++) await new Promise((r) => setTimeout(r, 20))
+      })
+      await act(async () => {
+        expect(await api.biparTexto('7890000000017')).toBe(true)
+      })
+      expect(api.destaque?.item).toMatchObject({ produto_id: 2, sequencia: 2 })
+      soltar()
+      await act(async () => {
+        expect(await primeiro).toBe(true)
+      })
+    } finally {
+      canal.invoke = invocar
+      soltar()
+    }
+    expect((await guardadas()).length).toBe(2)
+    expect(api.destaque?.item).toMatchObject({ produto_id: 2, sequencia: 2 })
+  })
+
   it('a scan whose tab closed while it waited in the queue inserts nothing', async () => {
     let soltar = () => {}
     const ocupada = filaDeItens.executar(() => new Promise<void>((ok) => (soltar = ok)))
