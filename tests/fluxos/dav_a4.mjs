@@ -2,7 +2,8 @@
 // an A4 printer set): after F6 the print dialog opens instead of the receipt, 2 chooses the
 // A4 document on the configured printer, Enter prints it, and the PDF reaches that CUPS
 // queue; the sale reaches the back office once. A second sale picks the thermal receipt
-// in the same dialog, which the dialog then offers first.
+// in the same dialog, which the dialog then offers first; a third previews the A4 and
+// prints it from the preview.
 import { ate, casosComFoto, igual } from '../ambiente.mjs'
 import { instalacaoComImpressora } from '../cups.mjs'
 import { abrirCaixaPeloTeclado, bipar, pagarEmDinheiro, recusarSegundaVia } from '../lojaNova.mjs'
@@ -72,6 +73,30 @@ caso('a próxima venda abre o diálogo no A4 lembrado; 1 e Enter imprimem o cupo
   igual(cupom.startsWith('%PDF-'), false, 'bytes ESC/POS, não um PDF')
   await recusarSegundaVia(amb)
   await ate(() => vendasEnviadas().length === 2, 60000, 'as duas vendas no servidor, uma vez cada')
+})
+
+caso('com "Visualizar antes de imprimir", Enter mostra o A4 na prévia, que imprime o mesmo PDF na fila do A4', async () => {
+  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', PRAZO, 'de volta à venda')
+  await venderAteODialogo([QUEIJO])
+  await amb.teclas('2')
+  await ate(async () => (await formatoMarcado()) === 'a4', 10000, 'A4 escolhido')
+  await amb.script(`document.getElementById('dav-visualizar').focus(); return 1`)
+  await amb.teclas(' ')
+  await ate(() => amb.script(`return document.getElementById('dav-visualizar')?.getAttribute('aria-checked') === 'true'`), 10000, 'prévia ligada')
+  await ate(() => existe('[data-modo-folha=duasNaFolha]'), PRAZO, 'documento A4 montado')
+  await amb.teclas('Enter')
+  await ate(() => existe('[data-visualizador-pdf] [data-pdf-estado=pronto]'), PRAZO, 'a prévia desenhada')
+  // the drawer's kick of the cash payment may stand in the queue; no document does
+  const antes = []
+  while (cups.pendentes() > 0) antes.push((await cups.proximoTrabalho()).toString('latin1'))
+  igual(antes.filter((t) => t.startsWith('%PDF-') || t.includes('DOCUMENTO AUXILIAR')).length, 0, 'nada impresso só por abrir a prévia: ' + JSON.stringify(antes.map((t) => t.slice(0, 24))))
+  await ate(() => amb.script(`return document.activeElement?.getAttribute('data-acao')`).then((a) => a === 'imprimirPrevia'), 10000, '"Imprimir" da prévia com o foco')
+  await amb.capturar('previa-a4-1280x800.png')
+  await amb.teclas('Enter')
+  const pdf = await cups.trabalhoCom((t) => t.startsWith('%PDF-'), PRAZO, 'o PDF da prévia não chegou à fila')
+  igual(/%%EOF\s*$/.test(pdf), true, 'o PDF inteiro')
+  await ate(async () => !(await existe('[data-visualizador-pdf]')) && !(await existe(dialogo)), PRAZO, 'prévia e diálogo fechados')
+  await ate(() => vendasEnviadas().length === 3, 60000, 'as três vendas no servidor')
 })
 
 export default {
