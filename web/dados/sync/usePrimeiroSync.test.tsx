@@ -53,6 +53,20 @@ describe('usePrimeiroSync', () => {
     expect(downloads()).toBe(1)
   })
 
+  it('pendente desde o primeiro desenho até o download confirmado: o formulário de entrada nunca aparece antes', async () => {
+    const vistos: boolean[] = []
+    const { result } = renderHook(() => {
+      const e = usePrimeiroSync(true)
+      vistos.push(e.pendente)
+      return e
+    })
+    await ateComAct(() => result.current.baixando)
+    await ateComAct(() => !result.current.baixando)
+    expect(result.current.pendente).toBe(false)
+    expect(vistos.slice(0, vistos.indexOf(false))).not.toContain(false)
+    expect(vistos[0]).toBe(true)
+  })
+
   it('terminal já sincronizado: nada a fazer', async () => {
     await pdvStore.marcarFirstSinc(false)
     const pergunta = vi.spyOn(pdvStore, 'precisaPrimeiroSync')

@@ -18,7 +18,10 @@ export const esperaPrimeiroSyncMs = 15000
 let emCurso: Promise<void> = Promise.resolve()
 
 export function usePrimeiroSync(ativo: boolean): EstadoPrimeiroSync {
-  const [estado, setEstado] = useState<EstadoPrimeiroSync>({ pendente: false, baixando: false })
+  // Pending until the terminal's row says otherwise: taken as done before that answer, the
+  // sign-in form was drawn enabled for a moment and then replaced by the download's panel,
+  // taking the keys typed into it.
+  const [estado, setEstado] = useState<EstadoPrimeiroSync>({ pendente: true, baixando: false })
 
   useEffect(() => {
     if (!ativo) return
