@@ -72,10 +72,16 @@ describe('the failed page and the page-wide loggers', () => {
       const texto = new window.Event('unhandledrejection') as Event & { reason?: unknown }
       texto.reason = 'só um texto'
       window.dispatchEvent(texto)
-      await ate(() => logGeral().includes('| unhandledrejection | só um texto'))
+      // each line is its own host call, and a short one can be written before a longer one
+      // that came first: wait for all three
+      const linhas = [
+        /\| window\.onerror \| Uncaught Error: clique sem dono\nError: clique sem dono\n/,
+        /\| unhandledrejection \| promessa esquecida\nError: promessa esquecida\n/,
+        /\| unhandledrejection \| só um texto/,
+      ]
+      await ate(() => linhas.every((l) => l.test(logGeral())))
       const log = logGeral()
-      expect(log).toMatch(/\| window\.onerror \| Uncaught Error: clique sem dono\nError: clique sem dono\n/)
-      expect(log).toMatch(/\| unhandledrejection \| promessa esquecida\nError: promessa esquecida\n/)
+      for (const l of linhas) expect(log).toMatch(l)
     } finally {
       parar()
     }
