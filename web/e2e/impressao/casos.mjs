@@ -123,6 +123,24 @@ export const casos = {
     await pagina.waitForSelector('[data-modo-folha=duasNaFolha]')
   },
 
+  async 'DAV dialog: the focus follows the format that 1, 2 and the arrows choose'({ pagina, abrir }) {
+    await abrir('?c=dav')
+    await dialogo(pagina).waitFor()
+    const focado = () => pagina.evaluate(() => (document.activeElement?.matches(':focus-visible') ? document.activeElement.getAttribute('data-formato-dav') ?? document.activeElement.getAttribute('data-campo') : 'sem anel'))
+    await ateIgual(focado, 'cupom')
+    for (const [tecla, formato] of [['2', 'a4'], ['ArrowLeft', 'cupom'], ['ArrowRight', 'a4'], ['1', 'cupom']]) {
+      await pagina.keyboard.press(tecla)
+      mesmo(await formatoMarcado(pagina), formato)
+      mesmo(await focado(), formato, tecla)
+    }
+    // from a control of the A4 choice, which the thermal choice takes away
+    await pagina.keyboard.press('2')
+    await pagina.locator('[data-campo=visualizarAntes]').focus()
+    await pagina.keyboard.press('1')
+    await pagina.locator('[data-campo=visualizarAntes]').waitFor({ state: 'detached' })
+    mesmo(await focado(), 'cupom')
+  },
+
   async 'DAV dialog: keys from an input are ignored; Esc calls the continuation once'({ pagina, abrir, eventos }) {
     await abrir('?c=dav')
     await dialogo(pagina).waitFor()
