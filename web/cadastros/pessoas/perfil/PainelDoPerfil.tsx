@@ -21,7 +21,10 @@ const obj = (v: unknown): R | null => (v && typeof v === 'object' && !Array.isAr
 const arr = (v: unknown): R[] => (Array.isArray(v) ? (v as R[]) : [])
 const num = (v: unknown) => (v === null || v === undefined || v === '' ? 0 : v)
 
-import type { PerfilClientePainelProps } from './PerfilClientePainel'
+export interface PerfilClientePainelProps {
+  pessoaId: number | null | undefined
+  onClose: () => void
+}
 
 export function PainelDoPerfil({ pessoaId, onClose }: PerfilClientePainelProps) {
   return <AnimatePresence>{pessoaId ? <Painel key={pessoaId} pessoaId={pessoaId} onClose={onClose} /> : null}</AnimatePresence>

@@ -1,11 +1,9 @@
 // The customer profile panel as the people screens place it. The panel itself, with its
 // charts and animations, loads the first time a customer is given, not with the screen.
 import { lazy, Suspense, useRef } from 'react'
+import type { PerfilClientePainelProps } from './PainelDoPerfil'
 
-export interface PerfilClientePainelProps {
-  pessoaId: number | null | undefined
-  onClose: () => void
-}
+export type { PerfilClientePainelProps } from './PainelDoPerfil'
 
 const PainelDoPerfil = /* @__PURE__ */ lazy(() => import('./PainelDoPerfil').then((m) => ({ default: m.PainelDoPerfil })))
 
