@@ -55,12 +55,13 @@ describe('inicialização sobre o host e o simulador', () => {
   afterEach(() => {
     vi.restoreAllMocks()
     sincronizacao.parar()
+    Object.assign(sim.dados.linhas.pdv[0], pdvDoServidor)
   })
   afterAll(() => sync.limpar?.())
 
   const consulta = (c: Chamada) => String(c.args.query ?? c.args.sql ?? '')
   const leDoPdv = (c: Chamada) => c.nome === 'plugin:sql|select' && /FROM "pdv"/.test(consulta(c))
-  const leDaEmpresa = (c: Chamada) => c.nome === 'plugin:sql|select' && /FROM "empresa"/.test(consulta(c))
+  const leDaEmpresa = (c: Chamada) => c.nome === 'plugin:sql|select' && consulta(c) === 'SELECT * FROM "empresa" LIMIT 1'
   const assina = (trecho: string) => (c: Chamada) =>
     c.nome === 'passaporte_auth' && String(c.args.caminho).endsWith(trecho)
   // applying the definitions begins by reading the local schema
@@ -107,11 +108,7 @@ describe('inicialização sobre o host e o simulador', () => {
   })
 
   it('lê a linha do terminal e a da empresa uma vez entre duas escritas', async () => {
-    await init.run()
-    // Nothing runs in the background of a boot whose first download it waited for; the
-    // outbox sender is stopped above. A second boot finds nothing new to apply.
-    sincronizacao.parar()
-    chamadas = []
+    // the first boot awaits its data download: nothing of it is left running after
     const r = await init.run()
     expect(r.pdv.status).toBe('A')
     const escreve = (c: Chamada) =>
@@ -138,5 +135,14 @@ describe('inicialização sobre o host e o simulador', () => {
     const a = await pdvHelper.obter()
     a!.status = 'C'
     expect((await pdvHelper.obter())?.status).toBe('A')
+  })
+
+  it('um terminal que o lote de acesso deixa pendente não baixa dados: a situação é lida de novo depois do lote', async () => {
+    await (await obterBanco()).execute('UPDATE "pdv" SET "first_sinc" = 0')
+    sim.alterar('pdv', { id: 1, status: 'P', versao: null })
+    chamadas = []
+    const r = await init.run()
+    expect(r.pdv.status).toBe('P')
+    expect(chamadas.filter(assina('/download'))).toHaveLength(0)
   })
 })
