@@ -207,7 +207,7 @@ describe('opening a consignment', () => {
   it.each([
     ['a customer without rules: the store deadline of a consignment', 2, 1, 7],
     ['a customer without rules: the store deadline of a reservation', 2, 2, 3],
-    ['a customer with a deadline of their own', 1, 1, 10],
+    ['a customer with a deadline of their own', 13, 1, 10],
   ])('%s', async (_caso, cliente, tipo, dias) => {
     const { id } = await nova({ cliente_id: cliente, tipo_operacao: tipo })
     const r = await condicionalService.getDetail(id)
@@ -304,7 +304,7 @@ describe('the outgoing fiscal document', () => {
 describe('customer rules', () => {
   it('lists the customers with rules, filtered by permission and score', async () => {
     const todos = await limiteCondicionalService.listar({ limite: 200, pagina: 1 })
-    expect(todos.itens.map((l) => l.pessoa_id)).toEqual([1, 3, 8])
+    expect(todos.itens.map((l) => l.pessoa_id)).toEqual([3, 8, 13])
     expect(todos.total).toBe(3)
     expect((await limiteCondicionalService.listar({ permite_reserva: false })).itens.map((l) => l.pessoa_id)).toEqual([3, 8])
     expect((await limiteCondicionalService.listar({ nome: 'pedro' })).itens[0]).toMatchObject({ status: 'bloqueado', permite_condicional: false })
