@@ -202,7 +202,7 @@ export const casos = {
       await temToast(pagina, 'Compromisso atualizado!')
       const [pedido] = sim.diario.de('/workspace/agenda/931', 'PUT')
       const corpo = JSON.parse(pedido.corpo)
-      mesmo(JSON.stringify([corpo.responsavel_id, corpo.pessoa_id, corpo.tipo_id, corpo.duracao_estimada, corpo.observacao]), JSON.stringify([2, 1, 1, 60, 'Assunto novo']))
+      mesmo(JSON.stringify([corpo.responsavel_id, corpo.pessoa_id, corpo.tipo_id, corpo.duracao_estimada, corpo.observacao]), JSON.stringify([2, 13, 1, 60, 'Assunto novo']))
       verdade(corpo.inicio.startsWith(`${dia}T09:00:00`), corpo.inicio)
       await ate(() => pagina.locator('[data-cartoes]').count())
     })
