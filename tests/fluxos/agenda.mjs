@@ -113,7 +113,7 @@ caso('Agenda: três slots livres viram um compromisso de um cliente semeado, um 
   await clicar('[data-confirmar-compromisso]')
   await temToast('Compromisso criado!')
   const [c] = estado().compromissos
-  igual([c.pessoa_id, c.tipo_id, c.duracao_estimada, c.responsavel_id, c.observacao], [1, 1, 90, 1, 'Prova da coleção nova'], 'compromisso no back-office')
+  igual([c.pessoa_id, c.tipo_id, c.duracao_estimada, c.responsavel_id, c.observacao], [13, 1, 90, 1, 'Prova da coleção nova'], 'compromisso no back-office')
   if (!c.inicio.startsWith(`${chave(hoje)}T08:00:00`)) throw new Error('início: ' + c.inicio)
   await ate(async () => (await cartoes())[0] === '08:00-09:30 ocupado', 15000, 'um cartão de 08:00 a 09:30')
   igual((await cartoes())[1], '09:30-10:00 livre', 'o slot seguinte continua livre')

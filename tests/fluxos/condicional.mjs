@@ -271,7 +271,7 @@ caso('as listas da condicional: F3 abre a lista; Clientes abre as fichas; Enter 
   await capturar('condicional-lista-{tela}.png')
   await clicar('[data-testid=botao-clientes-condicional]')
   await ate(async () => (await caminho()) === '/condicional/clientes', PRAZO, 'lista de clientes')
-  await ate(async () => JSON.stringify(await idsDaGrade('pessoa_id')) === '["3","1","8"]', PRAZO, 'os três clientes com ficha, por nome')
+  await ate(async () => JSON.stringify(await idsDaGrade('pessoa_id')) === '["3","13","8"]', PRAZO, 'os três clientes com ficha, por nome')
   await capturar('condicional-clientes-{tela}.png')
   await ate(() => amb.script(`return !!document.activeElement?.closest('[data-filtro="nome"]') || document.activeElement?.getAttribute('data-filtro') === 'nome'`), PRAZO, 'o foco no nome')
   await insistir(['ArrowDown'], () => amb.script(`return !!document.activeElement?.closest('.ag-row')`), 'a primeira linha focada')

@@ -107,7 +107,7 @@ caso('um aviso criado no servidor chega ao sino e abre, lido, na tela de notific
   await ate(() => existe('[data-testid=abrir-destino]'), 10000, 'botão do cliente')
   await capturar('notificacoes-detalhe')
   await clicar('[data-testid=abrir-destino]')
-  await ate(async () => (await caminho()) === '/pessoas/1', 10000, 'cadastro do cliente')
+  await ate(async () => (await caminho()) === '/pessoas/13', 10000, 'cadastro do cliente')
   // the record's own leave goes to the people list once its form is showing
   await ate(() => amb.script(`return document.querySelectorAll('input').length > 3`), 20000, 'formulário da pessoa')
   await amb.teclas('Escape')

@@ -45,7 +45,7 @@ function semente(agora) {
       assunto: 'Limite de crédito de MARIA DA SILVA SANTOS',
       mensagem: 'O limite de crédito foi aumentado.',
       datacriacao: em(2 * HORA),
-      dados: { limiteAnterior: 'R$ 500,00', limiteNovo: 'R$ 1.500,00', limiteAnteriorNumero: 500, limiteNovoNumero: 1500, pessoa: 'MARIA DA SILVA SANTOS', usuario_alteracao_nome: 'GERENTE', pessoaId: 1 },
+      dados: { limiteAnterior: 'R$ 500,00', limiteNovo: 'R$ 1.500,00', limiteAnteriorNumero: 500, limiteNovoNumero: 1500, pessoa: 'MARIA DA SILVA SANTOS', usuario_alteracao_nome: 'GERENTE', pessoaId: 13 },
     },
     {
       ...base,

@@ -235,15 +235,15 @@ describe('agenda no back-office', () => {
       ['08:00', '08:30', 'livre'],
       ['08:30', '09:00', 'livre'],
     ])
-    await agendaService.agendar({ tipoId: 1, data: dia, horaInicio: '09:00', horaFim: '10:30', responsavelId: 1, pessoaId: 1, observacao: 'Prova' })
+    await agendaService.agendar({ tipoId: 1, data: dia, horaInicio: '09:00', horaFim: '10:30', responsavelId: 1, pessoaId: 13, observacao: 'Prova' })
     const ocupados = (await doDia()).slots.filter((s) => s.tipo === 'ocupado')
     expect(ocupados.map((s) => s.inicio)).toEqual(['09:00', '09:30', '10:00'])
     expect(juntarSlots(ocupados)).toHaveLength(1)
     const id = ocupados[0].tarefa!.id
     expect(ocupados[0].tarefa).toMatchObject({ cliente: 'MARIA DA SILVA SANTOS', tipo: 'Visita', icone: 'map-pin', status: 'aberta', observacao: 'Prova' })
-    expect(await agendaService.obterCompromisso(id)).toMatchObject({ tipo_id: 1, observacao: 'Prova', pessoa_id: 1 })
+    expect(await agendaService.obterCompromisso(id)).toMatchObject({ tipo_id: 1, observacao: 'Prova', pessoa_id: 13 })
 
-    await agendaService.editar(id, { tipoId: 2, data: dia, horaInicio: '09:00', responsavelId: 1, pessoaId: 1 })
+    await agendaService.editar(id, { tipoId: 2, data: dia, horaInicio: '09:00', responsavelId: 1, pessoaId: 13 })
     expect((await doDia()).slots.filter((s) => s.tipo === 'ocupado').map((s) => [s.inicio, s.tarefa!.id, s.tarefa!.tipo])).toEqual([['09:00', id, 'Ligação']])
 
     await agendaService.concluirCompromisso(id, { data: dia, horaInicio: '09:05', horaFim: '09:40', conclusao: 'Levou duas peças' })

@@ -45,9 +45,9 @@ describe('leitores locais de pessoas', () => {
     ['uma letra não filtra', { termo: 'z', relacoes: ['fornecedor'] }, [3, 4, 7, 12]],
     ['dois dígitos não filtram', { termo: '12', relacoes: ['fornecedor'] }, [3, 4, 7, 12]],
     ['duas letras buscam nome e fantasia', { termo: 'es' }, [7, 10, 12]],
-    ['palavras viram %a%b%', { termo: 'maria  santos' }, [1]],
+    ['palavras viram %a%b%', { termo: 'maria  santos' }, [13]],
     ['fantasia', { termo: 'mercado alv' }, [3]],
-    ['dígitos com parênteses e espaço buscam documento e telefone', { termo: '(11) 98' }, [1]],
+    ['dígitos com parênteses e espaço buscam documento e telefone', { termo: '(11) 98' }, [13]],
     ['documento por parte dos dígitos', { termo: '800.123' }, [7]],
     ['LIKE só dobra ASCII: josé não acha JOSÉ', { termo: 'josé' }, []],
     ['o trecho sem acento acha', { termo: 'jos' }, [10]],
@@ -56,22 +56,22 @@ describe('leitores locais de pessoas', () => {
     ['relações: colaborador não conta', { relacoes: ['colaborador'], nome: 'ana' }, [5]],
     ['fornecedor', { relacoes: ['fornecedor'], ativo: true }, [3, 4, 7, 12]],
     ['cliente ou fornecedor', { relacoes: ['cliente', 'fornecedor'], termo: 'nunes' }, [12]],
-    ['mês de aniversário', { mes_aniversario: 3 }, [5, 3, 10, 1]],
+    ['mês de aniversário', { mes_aniversario: 3 }, [5, 3, 10, 13]],
     ['telefone sem dígitos: quem tem algum telefone', { fone: 'abc', termo: 'ra' }, [5, 11, 3, 4, 7, 2]],
     ['documento sem dígitos: quem tem documento', { cpf_cnpj: 'x', nome: 'lucia' }, []],
     ['telefone por dígitos', { fone: '(21) 99876' }, [2]],
     ['cidade em qualquer endereço', { cidade: 'campi' }, [11]],
-    ['bairro e endereço', { bairro: 'bela', endereco: 'paulista' }, [1]],
-    ['segmento em qualquer posição do array', { segmentos: [2] }, [3, 2, 1]],
+    ['bairro e endereço', { bairro: 'bela', endereco: 'paulista' }, [13]],
+    ['segmento em qualquer posição do array', { segmentos: [2] }, [3, 2, 13]],
     ['classificação', { classificacoes: [2, 9] }, [3]],
-    ['limite mínimo 1', { termo: 'silva', limite: 0 }, [1]],
+    ['limite mínimo 1', { termo: 'silva', limite: 0 }, [13]],
     ['limite em ordem de nome', { relacoes: ['fornecedor'], limite: 2 }, [3, 4]],
   ])('listar: %s', async (_, filtros, esperado) => {
     expect(await ids(filtros)).toEqual(esperado)
   })
 
   it('listar: a linha lida, sem telefone/e-mail/endereço, e nomes de segmentos', async () => {
-    const [maria] = await pessoaHelper.listar({ id: 1 })
+    const [maria] = await pessoaHelper.listar({ id: 13 })
     expect(maria).toMatchObject({
       nome: 'MARIA DA SILVA SANTOS',
       cliente: true,
@@ -105,14 +105,14 @@ describe('leitores locais de pessoas', () => {
     const db = await obterBanco()
     await db.execute("UPDATE pessoas SET segmentos = '[1,' WHERE id = 4")
     expect((await pessoaHelper.listar({ id: 4 }))[0].n_segmentos).toBeNull()
-    expect(await ids({ segmentos: [1] })).toEqual([1])
+    expect(await ids({ segmentos: [1] })).toEqual([13])
     await db.execute("UPDATE pessoas SET segmentos = '[]' WHERE id = 4")
   })
 
   it('nomeDe, participação, cashback da empresa', async () => {
-    expect(await pessoaHelper.nomeDe(1)).toBe('MARIA DA SILVA SANTOS')
+    expect(await pessoaHelper.nomeDe(13)).toBe('MARIA DA SILVA SANTOS')
     expect(await pessoaHelper.nomeDe(404)).toBeNull()
-    expect(await pessoaHelper.participacao(1)).toEqual({ clube: true, cashback: true })
+    expect(await pessoaHelper.participacao(13)).toEqual({ clube: true, cashback: true })
     expect(await pessoaHelper.participacao(2)).toEqual({ clube: true, cashback: false })
     expect(await pessoaHelper.participacao(404)).toEqual({ clube: false, cashback: false })
     expect(await pessoaHelper.participaDoClube(2)).toBe(true)

@@ -15,8 +15,8 @@ describe('pessoasService no back-office', () => {
   })
 
   it('obter: o registro completo montado das tabelas de pessoas', async () => {
-    const maria = await pessoasService.obter<Record<string, unknown>>(1)
-    expect(maria).toMatchObject({ id: 1, nome: 'MARIA DA SILVA SANTOS', cliente: true, ativo: true, segmentos: [1, 2] })
+    const maria = await pessoasService.obter<Record<string, unknown>>(13)
+    expect(maria).toMatchObject({ id: 13, nome: 'MARIA DA SILVA SANTOS', cliente: true, ativo: true, segmentos: [1, 2] })
     expect((maria.enderecos as unknown[]).length).toBe(2)
     expect((maria.fones as { fone: string }[]).map((f) => f.fone)).toEqual(['1133334444', '11987654321'])
     await expect(pessoasService.obter(999)).rejects.toThrow('Pessoa não encontrada.')
@@ -31,7 +31,7 @@ describe('pessoasService no back-office', () => {
     await expect(pessoasService.porDocumento('123')).rejects.toThrow('Falha interna')
     sim.controles.injetar({ caminho: '/relationship/person/query/124', status: 400, corpo: { msg: 'CPF NAO ENCONTRADO na base' } })
     expect(await pessoasService.porDocumento('124')).toBeNull()
-    expect(await pessoasService.porDocumento('529.982.247-25')).toMatchObject({ id: 1 })
+    expect(await pessoasService.porDocumento('529.982.247-25')).toMatchObject({ id: 13 })
     expect(await pessoasService.porDocumento('11.444.777/0001-61')).toMatchObject({ nome: 'PADARIA PAO QUENTE LTDA', insc_estadual_uf: 'SC' })
   })
 
@@ -73,10 +73,10 @@ describe('pessoasService no back-office', () => {
   })
 
   it('observação: só espaços não chama; o texto vai aparado', async () => {
-    expect(await pessoasService.adicionarObservacao(1, '   ')).toBeNull()
+    expect(await pessoasService.adicionarObservacao(13, '   ')).toBeNull()
     expect(sim.diario.lista()).toHaveLength(0)
-    expect(await pessoasService.adicionarObservacao(1, '  Prefere entrega à tarde  ')).toBe(1)
-    expect(JSON.parse(sim.diario.de('/relationship/person/1/notes')[0].corpo)).toEqual({ mensagem: 'Prefere entrega à tarde' })
+    expect(await pessoasService.adicionarObservacao(13, '  Prefere entrega à tarde  ')).toBe(1)
+    expect(JSON.parse(sim.diario.de('/relationship/person/13/notes')[0].corpo)).toEqual({ mensagem: 'Prefere entrega à tarde' })
   })
 
   it('auditoria que não é lista vira lista vazia', async () => {

@@ -47,7 +47,7 @@ async function comAgenda(pagina, fn) {
     const estado = sim.dados.agenda.de(OPERADOR)
     estado.expediente = [0, 1, 2, 3, 4, 5, 6].map(manha)
     const compromisso = (id, dia, hora, duracao, campos = {}) =>
-      estado.compromissos.push({ id, tipo_id: 1, inicio: `${dia}T${hora}:00-03:00`, duracao_estimada: duracao, observacao: null, responsavel_id: 1, notificar_whatsapp: false, pessoa_id: 1, status: 'aberta', conclusao: null, execucao_inicio: null, execucao_fim: null, tempo_execucao: null, ...campos })
+      estado.compromissos.push({ id, tipo_id: 1, inicio: `${dia}T${hora}:00-03:00`, duracao_estimada: duracao, observacao: null, responsavel_id: 1, notificar_whatsapp: false, pessoa_id: 13, status: 'aberta', conclusao: null, execucao_inicio: null, execucao_fim: null, tempo_execucao: null, ...campos })
     const bloqueio = (id, dia, de, ate, motivo) => estado.bloqueios.push({ id, inicio: `${dia}T${de}:00-03:00`, fim: `${dia}T${ate}:00-03:00`, motivo, status: 'ativo' })
     await fn({ sim, estado, compromisso, bloqueio, consulta: (rota, extra = '') => `?api=${encodeURIComponent(sim.url)}&rota=${rota}${extra}` })
   })
@@ -202,7 +202,7 @@ export const casos = {
       await temToast(pagina, 'Compromisso atualizado!')
       const [pedido] = sim.diario.de('/workspace/agenda/931', 'PUT')
       const corpo = JSON.parse(pedido.corpo)
-      mesmo(JSON.stringify([corpo.responsavel_id, corpo.pessoa_id, corpo.tipo_id, corpo.duracao_estimada, corpo.observacao]), JSON.stringify([2, 1, 1, 60, 'Assunto novo']))
+      mesmo(JSON.stringify([corpo.responsavel_id, corpo.pessoa_id, corpo.tipo_id, corpo.duracao_estimada, corpo.observacao]), JSON.stringify([2, 13, 1, 60, 'Assunto novo']))
       verdade(corpo.inicio.startsWith(`${dia}T09:00:00`), corpo.inicio)
       await ate(() => pagina.locator('[data-cartoes]').count())
     })

@@ -140,7 +140,52 @@ export const casos = {
       // the name has the card's width, not what the card's buttons leave of it: one line, not cut in a word
       const nome = pagina.locator('[data-nome-cliente]').first()
       await ateIgual(() => nome.evaluate((e) => [e.textContent, Math.round(e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight))]), ['IMPORTADORA DEL ESTE S.A.', 1])
+      igual(await nome.getAttribute('data-cortado'), null)
       await fotos(pagina, 'venda-cliente-longo')
+    })
+  },
+
+  async 'a name longer than the bottom band is one line cut with an ellipsis, whole in a tooltip on hover and on focus'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      const longo = 'COMERCIAL ALVORADA DISTRIBUIDORA DE GENEROS ALIMENTICIOS E BEBIDAS LTDA'
+      await pagina.evaluate((n) => window.__sql('UPDATE pessoas SET nome = $1 WHERE id = 3', [n]), longo)
+      await pagina.keyboard.press('F1')
+      const troca = pagina.locator('[role=dialog]')
+      await escolherCliente(pagina, troca, 'alvorada', '3')
+      await ate(async () => (await troca.count()) === 0)
+      const nome = pagina.locator('[data-testid=linha-cliente] [data-nome-cliente]')
+      await ateIgual(() => nome.evaluate((e) => [e.textContent, Math.round(e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight)), getComputedStyle(e).textOverflow]), [longo, 1, 'ellipsis'])
+      await ateIgual(() => nome.getAttribute('data-cortado'), '')
+      const dica = pagina.locator('[data-texto-inteiro]')
+      igual(await dica.count(), 0)
+      await nome.hover()
+      await ateIgual(() => dica.first().innerText(), longo)
+      // away from the name and from the way to the tooltip: it closes
+      await pagina.mouse.move(640, 300, { steps: 4 })
+      await pagina.mouse.move(600, 280, { steps: 2 })
+      await ate(async () => (await dica.count()) === 0)
+      await nome.focus()
+      await ateIgual(() => dica.first().innerText(), longo)
+      await fotos(pagina, 'venda-cliente-cortado')
+    })
+  },
+
+  async 'the consumer, id 1, shows as "Consumidor" in the bottom band, and the seeded customer by her name'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await abrirTela(pagina, abrir)
+      const banda = pagina.getByTestId('linha-cliente')
+      const troca = pagina.locator('[role=dialog]')
+      await pagina.keyboard.press('F1')
+      await escolherCliente(pagina, troca, 'consumidor', '1')
+      await ate(async () => (await troca.count()) === 0)
+      await ateIgual(() => banda.getByTestId('botao-informar-cliente').innerText(), 'Consumidor — informar o cliente\nF1')
+      igual(await banda.locator('[data-nome-cliente]').count(), 0)
+      await pagina.keyboard.press('F1')
+      await escolherCliente(pagina, troca, 'maria silva', '13')
+      await ate(async () => (await troca.count()) === 0)
+      await ateIgual(() => banda.locator('[data-nome-cliente]').textContent(), 'MARIA DA SILVA SANTOS')
+      igual(/MARIA/.test(await abaAtiva(pagina)), true)
     })
   },
 

@@ -79,7 +79,7 @@ export const casos = {
 
   async 'pending pieces: scans mark and warn, F6 returns each consignment; a failure midway names what went back and confirming again sends only the rest'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, '/pecas', 'cliente=1')
+      await abrirCom(abrir, sim, '/pecas', 'cliente=13')
       const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"]')
       await ateIgual(() => marcadas(pagina), [
         [3101, '0'],
@@ -127,7 +127,7 @@ export const casos = {
 
   async 'pending pieces to bill: reserved quantities cap the marks and every piece goes back with its mark'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, '/pecas', `cliente=1&finalidade=faturar&reservadas=${encodeURIComponent(JSON.stringify({ 7211: 1 }))}&falharFaturar=1`)
+      await abrirCom(abrir, sim, '/pecas', `cliente=13&finalidade=faturar&reservadas=${encodeURIComponent(JSON.stringify({ 7211: 1 }))}&falharFaturar=1`)
       const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"]')
       await dialogo.getByText('Faturar itens na venda').waitFor()
       await ateIgual(async () => (await marcadas(pagina)).length, 4)
@@ -295,7 +295,7 @@ export const casos = {
       await ate(() => busca.evaluate((e) => e === document.activeElement))
       await busca.fill('maria da silva')
       await busca.press('Enter')
-      await escolha.locator('[data-resultado-cliente="1"]').press('Enter')
+      await escolha.locator('[data-resultado-cliente="13"]').press('Enter')
       const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"]')
       await dialogo.getByText('Faturar itens na venda').waitFor()
       await ateIgual(async () => (await marcadas(pagina)).length, 4)
@@ -327,8 +327,8 @@ export const casos = {
       await toast(pagina, 'Condicional importada na venda.')
       await dialogo.waitFor({ state: 'detached' })
       await ateIgual(async () => JSON.parse(await pagina.getByTestId('abas').textContent()), [
-        { cliente: 1, vendedor: 101, modalidade: 3, itens: [[7201, '1']] },
-        { cliente: 1, vendedor: 102, modalidade: 4, itens: [[7211, '1']] },
+        { cliente: 13, vendedor: 101, modalidade: 3, itens: [[7201, '1']] },
+        { cliente: 13, vendedor: 102, modalidade: 4, itens: [[7211, '1']] },
       ])
     })
   },
@@ -426,7 +426,7 @@ export const casos = {
       await ateIgual(() => menu().getAttribute('aria-disabled'), 'true')
       await pagina.keyboard.press('Escape')
       await ate(async () => (await menu().count()) === 0)
-      // ArrowDown from the name filter selects the first row, 721 of customer 1
+      // ArrowDown from the name filter selects the first row, 721 of customer 13
       await pagina.locator('[data-filtro="nome_cliente"]').focus()
       await pagina.keyboard.press('ArrowDown')
       await ate(() => pagina.locator('.ag-row-selected[row-id="721"]').count())
@@ -435,7 +435,7 @@ export const casos = {
       await menu().click()
       const dialogo = pagina.locator('[data-dialogo="pecas-pendentes"][data-finalidade="devolver"]')
       await dialogo.waitFor()
-      await ateIgual(() => dialogo.locator('[data-campo="cliente"]').textContent(), '#000001 — MARIA DA SILVA SANTOS')
+      await ateIgual(() => dialogo.locator('[data-campo="cliente"]').textContent(), '#000013 — MARIA DA SILVA SANTOS')
       await ateIgual(async () => (await marcadas(pagina)).map(([id]) => id), [3101, 7201, 7202, 7211])
       await ateIgual(() => focado(pagina), 'bipe')
       await fotos(pagina, 'condicional-lista-devolver')

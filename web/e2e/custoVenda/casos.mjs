@@ -44,11 +44,11 @@ export const casos = {
 
   async 'item history: the sale’s customer first, then everybody without the customer, the badge and a sale opened'({ pagina, abrir, eventos }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, 'historico=1&produto=1&cliente=1')
+      await abrirCom(abrir, sim, 'historico=1&produto=1&cliente=13')
       const d = pagina.getByTestId('dialogo-historico-item')
       await d.locator('[data-linha-historico]').first().waitFor()
       mesmo(corpos(sim).length, 1)
-      mesmo(corpos(sim)[0].clienteID, 1)
+      mesmo(corpos(sim)[0].clienteID, 13)
       mesmo(corpos(sim)[0].produtoID, 1)
       verdade(typeof corpos(sim)[0].dataEmissaoFinal === 'string')
       igual(await d.locator('[data-linha-historico]').evaluateAll((t) => t.map((x) => x.dataset.linhaHistorico)), ['9101', '9103', '9107'])

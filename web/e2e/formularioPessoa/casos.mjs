@@ -49,6 +49,26 @@ export const casos = {
     }
   },
 
+  async 'at 1280×800 the first row holds "Não informado" in Sexo and "Jurídica" in Tipo whole, on one line'({ pagina, abrir }) {
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    await abrirPessoa(pagina, abrir)
+    // the value the box shows: one line, nothing cut
+    const inteiro = (campo) => pagina.locator(campo).evaluate((e) => {
+      const v = e.querySelector('span')
+      return [v.textContent, v.scrollWidth <= v.clientWidth, e.getBoundingClientRect().height <= 40]
+    })
+    const sexo = pagina.locator('[data-formulario-pessoa] button[role=combobox]', { hasText: 'Feminino' })
+    await sexo.click()
+    await pagina.getByRole('option', { name: 'Não informado' }).click()
+    await ateIgual(() => sexo.count(), 0)
+    await ateIgual(() => inteiro('[data-campo=sexo]'), ['Não informado', true, true])
+    mkdirSync(PASTA, { recursive: true })
+    await pagina.screenshot({ path: `${PASTA}/1280-sexo-nao-informado.png` })
+    await pagina.locator('[data-campo=tipo]').click()
+    await pagina.getByRole('option', { name: 'Jurídica' }).click()
+    await ateIgual(() => inteiro('[data-campo=tipo]'), ['Jurídica', true, true])
+  },
+
   async 'a jurídica shows Responsáveis and hides Vínculos and Empresas; the type switch relabels the fields'({ pagina, abrir }) {
     await abrirPessoa(pagina, abrir, '?')
     await pagina.locator('[data-campo=tipo]').click()

@@ -44,8 +44,8 @@ const celula = (pagina, aba, linha, coluna) => grade(pagina, aba).locator(`.ag-r
 export const casos = {
   async 'person 1 gets only sales and returns; the others all seven tabs'({ pagina, abrir }) {
     await comTudo(pagina, async (sim) => {
-      await abrirCom(abrir, sim, 'pessoa=1&nome=MARIA')
-      await grade(pagina, 'vendas').locator('.ag-row').first().waitFor()
+      await abrirCom(abrir, sim, 'pessoa=1&nome=CONSUMIDOR')
+      await grade(pagina, 'vendas').waitFor()
       igual(await pagina.locator('[data-aba]').evaluateAll((b) => b.map((x) => x.getAttribute('data-aba'))), ['vendas', 'devolucao'])
       await abrirCom(abrir, sim, 'pessoa=2')
       await grade(pagina, 'vendas').locator('.ag-row').first().waitFor()

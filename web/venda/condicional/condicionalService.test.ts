@@ -103,8 +103,8 @@ describe('sending a piece', () => {
   })
 
   it('over the customer limit is refused and nothing is added', async () => {
-    // customer 1 may hold up to 1000.00; 310, 720 and 721 already hold 236.52
-    const { id } = await nova({ cliente_id: 1 })
+    // customer 13 may hold up to 1000.00; 310, 720 and 721 already hold 236.52
+    const { id } = await nova({ cliente_id: 13 })
     const envio = { produtoId: 4, permissaoVendaSemEstoque: true, reenviar: true }
     const texto = await erroDe(condicionalService.registrarItem(id, { ...envio, quantidade: 31 }))
     expect(texto).toMatch(/Limite de condicional do cliente excedido/)
@@ -149,7 +149,7 @@ describe('taking pieces back', () => {
   })
 
   it("a customer's pending pieces come from every open consignment, with the unit discount as text", async () => {
-    const pecas = await condicionalService.pendentesDoCliente(1)
+    const pecas = await condicionalService.pendentesDoCliente(13)
     expect(pecas.map((p) => [p.condicional_id, p.id, p.quantidade, p.desconto_unitario])).toEqual([
       [310, 3101, '2', '0.00'],
       [720, 7201, '1', '0.00'],
@@ -188,7 +188,7 @@ describe('returning marked pieces consignment by consignment', () => {
 
   it('the customer history sees the consignments as the return left them', async () => {
     await devolverPorCondicional(grupos([720, [{ id: 7201, produto_id: 2, grade_id: null, quantidade: 1 }, { id: 7202, produto_id: 4, grade_id: null, quantidade: 1 }]]))
-    const linhas = await condicionalService.list({ pessoaId: 1 })
+    const linhas = await condicionalService.list({ pessoaId: 13 })
     expect(linhas.map((l) => [l.id, l.status, l.total_devolvido])).toEqual([
       [720, 'devolvido', '84.90'],
       [721, 'pendente', '0.00'],
@@ -207,7 +207,7 @@ describe('opening a consignment', () => {
   it.each([
     ['a customer without rules: the store deadline of a consignment', 2, 1, 7],
     ['a customer without rules: the store deadline of a reservation', 2, 2, 3],
-    ['a customer with a deadline of their own', 1, 1, 10],
+    ['a customer with a deadline of their own', 13, 1, 10],
   ])('%s', async (_caso, cliente, tipo, dias) => {
     const { id } = await nova({ cliente_id: cliente, tipo_operacao: tipo })
     const r = await condicionalService.getDetail(id)
@@ -304,7 +304,7 @@ describe('the outgoing fiscal document', () => {
 describe('customer rules', () => {
   it('lists the customers with rules, filtered by permission and score', async () => {
     const todos = await limiteCondicionalService.listar({ limite: 200, pagina: 1 })
-    expect(todos.itens.map((l) => l.pessoa_id)).toEqual([1, 3, 8])
+    expect(todos.itens.map((l) => l.pessoa_id)).toEqual([3, 8, 13])
     expect(todos.total).toBe(3)
     expect((await limiteCondicionalService.listar({ permite_reserva: false })).itens.map((l) => l.pessoa_id)).toEqual([3, 8])
     expect((await limiteCondicionalService.listar({ nome: 'pedro' })).itens[0]).toMatchObject({ status: 'bloqueado', permite_condicional: false })

@@ -103,18 +103,18 @@ describe('through the back office', () => {
 
   it('lists by permission, reads a profile, and keeps what a change does not name', async () => {
     const todos = await limiteCondicionalService.listar(corpoDaListaClientes({}))
-    expect(todos.itens.map((c) => c.pessoa_id)).toEqual([1, 3, 8])
+    expect(todos.itens.map((c) => c.pessoa_id)).toEqual([3, 8, 13])
     expect((await limiteCondicionalService.listar(corpoDaListaClientes({ permite_reserva: 'false' }))).itens.map((c) => c.pessoa_id)).toEqual([3, 8])
     expect(await limiteCondicionalService.obter(11)).toMatchObject({ existe: false })
-    const ficha = await limiteCondicionalService.obter(1)
+    const ficha = await limiteCondicionalService.obter(13)
     expect(formularioInicial(ficha, false).condicional).toEqual({ permite: true, prazo: '10', limite: 1000 })
     const form = formularioInicial(ficha, false)
     form.condicional.prazo = ''
-    await limiteCondicionalService.definir(1, { ...alteracoesDaFicha(baseDaFicha(ficha), form), motivo: 'prazo volta ao padrão da loja' })
-    expect(formularioInicial(await limiteCondicionalService.obter(1), false).condicional).toEqual({ permite: true, prazo: '', limite: 1000 })
+    await limiteCondicionalService.definir(13, { ...alteracoesDaFicha(baseDaFicha(ficha), form), motivo: 'prazo volta ao padrão da loja' })
+    expect(formularioInicial(await limiteCondicionalService.obter(13), false).condicional).toEqual({ permite: true, prazo: '', limite: 1000 })
   })
 
   it('a change without a proper reason fails with the back office’s text', async () => {
-    await expect(limiteCondicionalService.definir(1, { permite_reserva: false, motivo: 'curto' })).rejects.toThrow('Informe o motivo (ao menos 15 caracteres e 3 palavras).')
+    await expect(limiteCondicionalService.definir(13, { permite_reserva: false, motivo: 'curto' })).rejects.toThrow('Informe o motivo (ao menos 15 caracteres e 3 palavras).')
   })
 })

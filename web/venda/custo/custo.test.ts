@@ -133,12 +133,12 @@ describe('against the test host and the simulator', () => {
       [9107, 'MARIA DA SILVA SANTOS', '1'],
     ])
     expect(todos.find((l) => l.id === 501)).toMatchObject({ valor_final: '39.90', vl_produtos: '79.80', documento: 120 })
-    const daCliente = await vendaConsultaService.historicoDoItem({ produtoId: 1, clienteId: 1, desde: haDias(90), ate: haDias(1) })
+    const daCliente = await vendaConsultaService.historicoDoItem({ produtoId: 1, clienteId: 13, desde: haDias(90), ate: haDias(1) })
     expect(daCliente.map((l) => l.id)).toEqual([9103, 9107])
     const corpos = sim.diario.de('/sales/order/item/historic').map((p) => JSON.parse(p.corpo))
     expect(corpos).toEqual([
       { produtoID: 1, dataEmissao: haDias(90) },
-      { produtoID: 1, dataEmissao: haDias(90), clienteID: 1, dataEmissaoFinal: haDias(1) },
+      { produtoID: 1, dataEmissao: haDias(90), clienteID: 13, dataEmissaoFinal: haDias(1) },
     ])
   })
 

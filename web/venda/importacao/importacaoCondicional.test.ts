@@ -171,11 +171,11 @@ describe('pieces into a real open sale', () => {
 
   it('a reservation piece keeps its unit discount and marks the sale as a reservation', async () => {
     // 7211 of reservation 721: 39.90 with 3.99 off each
-    const [reserva] = (await condicionalService.pendentesDoCliente(1)).filter((x) => x.id === 7211)
-    const r = await colocarNaVenda(venda, [marca(reserva, 2)], { clienteId: 1, vendedorId: 102 })
+    const [reserva] = (await condicionalService.pendentesDoCliente(13)).filter((x) => x.id === 7211)
+    const r = await colocarNaVenda(venda, [marca(reserva, 2)], { clienteId: 13, vendedorId: 102 })
     expect(r.erro).toBeNull()
     expect(r.venda.itens.map((l) => [l.valor_unitario, l.valor_final, l.sub_desconto, l.total, l.promocional])).toEqual([['39.9', '35.91', '7.98', '71.82', true]])
-    expect(r.cabecalho).toMatchObject({ modalidade_id: 4, cliente_id: 1, vendedor_id: 102 })
+    expect(r.cabecalho).toMatchObject({ modalidade_id: 4, cliente_id: 13, vendedor_id: 102 })
   })
 
   it('the closed sale bills its pieces in the back office’s book, which ends the consignment once nothing is pending', async () => {

@@ -347,7 +347,8 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
         <fieldset disabled={somenteLeitura} className="flex flex-col gap-4">
           <div className="flex gap-4">
             <div className="flex min-w-0 flex-1 flex-col gap-3">
-              <div className="grid grid-cols-2 gap-3 md:grid-cols-4 xl:grid-cols-9">
+              {/* nine tracks on a wide screen; the first (Tipo) and the last (Sexo) hold their longest value ("Jurídica", "Não informado") */}
+              <div className="grid grid-cols-2 gap-3 md:grid-cols-4 xl:grid-cols-[minmax(7rem,1fr)_repeat(7,minmax(0,1fr))_minmax(9.5rem,1fr)]">
                 <Campo rotulo="Tipo">
                   <Select value={dados.tipo_pessoa || undefined} onValueChange={escolherTipo}>
                     <SelectTrigger className={marcado(marcas.has('tipo_pessoa'))} data-campo="tipo">
@@ -441,7 +442,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                 {tipo === 'f' && (
                   <Campo rotulo="Sexo">
                     <Select value={dados.sexo} onValueChange={(v) => setDados((d) => ({ ...d, sexo: v as DadosFormularioPessoa['sexo'] }))}>
-                      <SelectTrigger>
+                      <SelectTrigger data-campo="sexo">
                         <SelectValue placeholder="Selecione" />
                       </SelectTrigger>
                       <SelectContent>

@@ -99,17 +99,17 @@ describe('perfil no back-office', () => {
   type Perfil = { nome: string; rfm_segmentacao_id: number | null; perfil: null | Record<string, { [k: string]: unknown }> }
 
   it('manda a janela e o rfm; a série mensal não muda com a janela; a loja estreita o grupo', async () => {
-    const doze = await perfilClienteService.getProfile<Perfil>(1, periodoDoPerfil(12), { empresa_id: 0, janela_meses: 12 })
-    const [pedido] = sim.diario.de('/relationship/person/1/perfil', 'POST')
+    const doze = await perfilClienteService.getProfile<Perfil>(13, periodoDoPerfil(12), { empresa_id: 0, janela_meses: 12 })
+    const [pedido] = sim.diario.de('/relationship/person/13/perfil', 'POST')
     expect(JSON.parse(pedido.corpo)).toEqual({ mes: 12, rfm: { empresa_id: 0, janela_meses: 12 } })
     expect(doze.nome).toBe('MARIA DA SILVA SANTOS')
     const p12 = doze.perfil!
     expect((p12.cohort.total as unknown[]).length).toBe(24)
-    const vinte = await perfilClienteService.getProfile<Perfil>(1, periodoDoPerfil(24), { empresa_id: 0, janela_meses: 24 })
-    expect(JSON.parse(sim.diario.de('/relationship/person/1/perfil', 'POST')[1].corpo)).toHaveProperty('data_inicial')
+    const vinte = await perfilClienteService.getProfile<Perfil>(13, periodoDoPerfil(24), { empresa_id: 0, janela_meses: 24 })
+    expect(JSON.parse(sim.diario.de('/relationship/person/13/perfil', 'POST')[1].corpo)).toHaveProperty('data_inicial')
     expect(vinte.perfil!.cohort).toEqual(p12.cohort)
     expect(Number(vinte.perfil!.frequency.qtde_vendas)).toBeGreaterThanOrEqual(Number(p12.frequency.qtde_vendas))
-    const loja1 = await perfilClienteService.getProfile<Perfil>(1, periodoDoPerfil(24), { empresa_id: 1, janela_meses: 24 })
+    const loja1 = await perfilClienteService.getProfile<Perfil>(13, periodoDoPerfil(24), { empresa_id: 1, janela_meses: 24 })
     expect(Number(loja1.perfil!.frequency.total_compra)).toBeLessThanOrEqual(Number(vinte.perfil!.frequency.total_compra))
     expect((loja1.perfil!.atividade.lojas as { empresa_id: number }[]).map((l) => l.empresa_id)).toEqual([1])
   })
@@ -119,8 +119,8 @@ describe('perfil no back-office', () => {
     const inexistente = await perfilClienteService.getProfile(999, { mes: 12 }).catch((e: unknown) => e)
     expect(inexistente).toBeInstanceOf(FalhaDoPerfil)
     expect(inexistente).toMatchObject({ message: 'Pessoa não encontrada.', statusCode: 404 })
-    sim.controles.injetar({ caminho: '/relationship/person/1/perfil', status: 503, corpo: { error: 'Manutenção' } })
-    const fora = await perfilClienteService.getProfile(1, { mes: 12 }).catch((e: unknown) => e)
+    sim.controles.injetar({ caminho: '/relationship/person/13/perfil', status: 503, corpo: { error: 'Manutenção' } })
+    const fora = await perfilClienteService.getProfile(13, { mes: 12 }).catch((e: unknown) => e)
     expect(fora).toMatchObject({ message: 'Manutenção', statusCode: 503 })
     expect(idDoAviso('perfil-cliente-carregar', fora)).toBe('servidor-indisponivel')
   })

@@ -8,7 +8,7 @@ import { empresaStore } from '../../../dados/empresa'
 import { mascararDocumento } from '../../../shell/documentos'
 import { useTraducao } from '../../../shell/i18n'
 import { classificarBusca, juntarPartes } from '../../../shell/textos'
-import { Button, Input, juntarClasses, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
+import { Button, Input, juntarClasses, Kbd, Label, marcaFocoInicial, TextoDeUmaLinha } from '../../../shell/ui'
 import type { TipoRelacao } from '../formulario'
 import { paisEhParaguai } from '../pais'
 import { pessoasService, type PessoaResumo } from '../pessoasService'
@@ -207,7 +207,7 @@ export function CampoCliente({
     return (
       <div className={juntarClasses('flex flex-col gap-1', className)} data-campo-cliente="" data-cliente-escolhido={value.id}>
         {rotulo !== '' && <Label>{rotulo}</Label>}
-        {/* the actions share the id's line, so the name has the card's whole width: narrow places (the sale footer) then cut only a name too long for two lines */}
+        {/* the actions share the id's line, so the name has the card's whole width: a narrow place (the sale footer) cuts only a name too long for it, whole on hover and focus */}
         <div className="flex items-start gap-3 rounded-md border p-2">
           <Inicial nome={nome} />
           <div className="min-w-0 flex-1">
@@ -243,9 +243,7 @@ export function CampoCliente({
                 </Button>
               )}
             </div>
-            <p className="line-clamp-2 break-words font-medium leading-tight" title={nome} data-nome-cliente="">
-              {nome}
-            </p>
+            <TextoDeUmaLinha texto={nome} className="font-medium leading-tight" data-nome-cliente="" />
             {fantasia !== '' && (
               <p className="truncate text-xs text-muted-foreground" title={fantasia}>
                 {fantasia}
