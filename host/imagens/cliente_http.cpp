@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <cctype>
-#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -72,18 +71,44 @@ void iniciar_biblioteca() {
     std::call_once(uma_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Connections kept open between downloads per thread. A thread of the download lane
+// takes picture after picture from the same few servers; each picture over a fresh TCP
+// (and TLS) connection cost the server an accept and a handshake and the host a
+// certificate store, per picture. Kept in the thread, a handle is never shared between
+// two transfers at once, and a stalled download holds only its own thread's handle.
+constexpr long kConexoesGuardadas = 4;
+
+CURL* cliente_da_thread() {
+    struct Guardado {
+        CURL* curl = nullptr;
+        ~Guardado() {
+            if (curl) curl_easy_cleanup(curl);
+        }
+    };
+    thread_local Guardado guardado;
+    if (!guardado.curl) guardado.curl = curl_easy_init();
+    // Every option back to its default, so nothing of the last download carries over;
+    // the open connections, the TLS sessions and the name cache stay. A kept connection
+    // is taken again only for the same scheme, host, port and TLS settings (roots
+    // included), and one the server closed in the meantime is replaced by libcurl, which
+    // also sends the request again on a fresh connection when a reused one dies before
+    // any byte of the answer.
+    else curl_easy_reset(guardado.curl);
+    return guardado.curl;
+}
+
 }  // namespace
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     iniciar_biblioteca();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) return erro("rede: não foi possível iniciar o cliente HTTP");
+    CURL* c = cliente_da_thread();
+    if (!c) return erro("rede: não foi possível iniciar o cliente HTTP");
 
     Troca t;
-    t.curl = curl.get();
+    t.curl = c;
     t.maximo_corpo = pedido.maximo_corpo;
     char descricao[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_MAXCONNECTS, kConexoesGuardadas);
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -107,6 +132,8 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
     CURLcode rc = curl_easy_perform(c);
+    // The handle outlives this call: nothing may point at this frame.
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     if (t.recusado_por_status) return erro("HTTP " + std::to_string(t.status));
     if (t.grande_demais || rc == CURLE_FILESIZE_EXCEEDED)
         return erro("corpo: resposta maior que " + std::to_string(pedido.maximo_corpo) + " bytes");
