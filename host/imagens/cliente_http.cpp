@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace lumeno::imagens {
@@ -78,13 +79,17 @@ void iniciar_biblioteca() {
 // two transfers at once, and a stalled download holds only its own thread's handle.
 constexpr long kConexoesGuardadas = 4;
 
-CURL* cliente_da_thread() {
-    struct Guardado {
-        CURL* curl = nullptr;
-        ~Guardado() {
-            if (curl) curl_easy_cleanup(curl);
-        }
-    };
+struct Guardado {
+    CURL* curl = nullptr;
+    // The roots the handle is pointed at, kept with it: libcurl reads them whenever the
+    // handle opens a TLS connection. Copied only when they change, not per picture.
+    std::string raizes;
+    ~Guardado() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+Guardado& cliente_da_thread() {
     thread_local Guardado guardado;
     if (!guardado.curl) guardado.curl = curl_easy_init();
     // Every option back to its default, so nothing of the last download carries over;
@@ -94,15 +99,17 @@ CURL* cliente_da_thread() {
     // also sends the request again on a fresh connection when a reused one dies before
     // any byte of the answer.
     else curl_easy_reset(guardado.curl);
-    return guardado.curl;
+    return guardado;
 }
 
 }  // namespace
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     iniciar_biblioteca();
-    CURL* c = cliente_da_thread();
+    Guardado& cliente = cliente_da_thread();
+    CURL* c = cliente.curl;
     if (!c) return erro("rede: não foi possível iniciar o cliente HTTP");
+    if (cliente.raizes != pedido.raizes) cliente.raizes = pedido.raizes;
 
     Troca t;
     t.curl = c;
@@ -118,7 +125,7 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
     // Only the given roots: neither the system's file nor its folder of certificates.
-    curl_blob raizes{const_cast<char*>(pedido.raizes.data()), pedido.raizes.size(), CURL_BLOB_COPY};
+    curl_blob raizes{cliente.raizes.data(), cliente.raizes.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &raizes);
