@@ -1,7 +1,7 @@
 // Picture sync of 2,000 products with one picture each: the simulator (its own process)
 // lists them in one batch; the terminal's own sync runs in this process against the test
 // host, 12 downloads at a time. The reference is curl fetching the same files with 12 in
-// parallel into a folder.
+// parallel into a folder, after an unmeasured curl pass that warms the server for both.
 //
 // Run: bench/sync/executar-imagens [--produtos N]
 
@@ -37,6 +37,18 @@ async function principal(): Promise<void> {
     const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download-img'), { auth: { tipo: 'sha256' } })
     const entradas = ((await r.json()) as { resultado: { produtos_imagem: { url: string }[] } }).resultado.produtos_imagem
 
+    // curl fetching the same files with the same parallelism into a folder of its own.
+    const curl = (nome: string) => {
+      const destino = join(pasta, nome)
+      const config = entradas.map((e, i) => `url = "${e.url}"\noutput = "${join(destino, String(i))}"`).join('\n')
+      writeFileSync(join(pasta, nome + '.conf'), config)
+      const args = ['-f', '%e %U+%S %M', 'curl', '-sS', '--create-dirs', '--parallel', '--parallel-max', '12', '-K', join(pasta, nome + '.conf')]
+      return spawnSync('/usr/bin/time', args, { encoding: 'utf8' })
+    }
+    // The server's code runs cold at first (its picture route and the PNG encoder not yet
+    // compiled): a pass nobody measures, so that neither measured run pays for it.
+    curl('aquecimento')
+
     zerarPico(host.pid)
     zerarPico('self')
     const cpu0 = { host: cpuS(host.pid), web: cpuS('self'), sim: cpuS(sim.pid) }
@@ -47,11 +59,8 @@ async function principal(): Promise<void> {
     const picoHost = picoKb(host.pid)
     const picoWeb = picoKb('self')
 
-    const destino = join(pasta, 'curl')
-    const config = entradas.map((e, i) => `url = "${e.url}"\noutput = "${join(destino, String(i))}"`).join('\n')
-    writeFileSync(join(pasta, 'curl.conf'), config)
     const simAntes = cpuS(sim.pid)
-    const medida = spawnSync('/usr/bin/time', ['-f', '%e %U+%S %M', 'curl', '-sS', '--create-dirs', '--parallel', '--parallel-max', '12', '-K', join(pasta, 'curl.conf')], { encoding: 'utf8' })
+    const medida = curl('curl')
     const simCurl = cpuS(sim.pid) - simAntes
     const [segTexto, cpuTexto, picoTexto] = medida.stderr.trim().split('\n').at(-1)!.split(' ')
     const [seg, picoCurl] = [Number(segTexto), Number(picoTexto)]
@@ -61,7 +70,7 @@ async function principal(): Promise<void> {
     console.log(`sincronização (pedido → lote confirmado): ${(tSync / 1000).toFixed(2)} s`)
     console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
     console.log(`  processador: host ${cpuSync.host.toFixed(2)} s, processo web ${cpuSync.web.toFixed(2)} s, servidor ${cpuSync.sim.toFixed(2)} s`)
-    console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(destino).length} arquivos`)
+    console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(join(pasta, 'curl')).length} arquivos`)
     console.log(`  processador: curl ${cpuCurl.toFixed(2)} s, servidor ${simCurl.toFixed(2)} s`)
     console.log(`razão tempo sincronização / referência: ${(tSync / 1000 / seg).toFixed(2)}`)
   } finally {
