@@ -92,13 +92,12 @@ struct Guardado {
 Guardado& cliente_da_thread() {
     thread_local Guardado guardado;
     if (!guardado.curl) guardado.curl = curl_easy_init();
-    // Every option back to its default, so nothing of the last download carries over;
-    // the open connections, the TLS sessions and the name cache stay. A kept connection
+    // Every option is set afresh by each download and cleared after it (the open
+    // connections, the TLS sessions and the name cache stay). A kept connection
     // is taken again only for the same scheme, host, port and TLS settings (roots
     // included), and one the server closed in the meantime is replaced by libcurl, which
     // also sends the request again on a fresh connection when a reused one dies before
     // any byte of the answer.
-    else curl_easy_reset(guardado.curl);
     return guardado;
 }
 
@@ -139,8 +138,10 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
     CURLcode rc = curl_easy_perform(c);
-    // The handle outlives this call: nothing may point at this frame.
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    long codigo = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
+    // The handle outlives this call: none of its options may point into this frame.
+    curl_easy_reset(c);
     if (t.recusado_por_status) return erro("HTTP " + std::to_string(t.status));
     if (t.grande_demais || rc == CURLE_FILESIZE_EXCEEDED)
         return erro("corpo: resposta maior que " + std::to_string(pedido.maximo_corpo) + " bytes");
@@ -148,8 +149,6 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         std::string texto = descricao[0] ? descricao : curl_easy_strerror(rc);
         return erro((t.cabecalho_final ? "corpo: " : "rede: ") + texto);
     }
-    long codigo = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     // A redirect answer that was not followed after all still ends here as a status.
     if (codigo < 200 || codigo > 299) return erro("HTTP " + std::to_string(codigo));
     return std::move(t.corpo);
