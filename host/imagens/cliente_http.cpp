@@ -77,7 +77,9 @@ void iniciar_biblioteca() {
 // (and TLS) connection cost the server an accept and a handshake and the host a
 // certificate store, per picture. Kept in the thread, a handle is never shared between
 // two transfers at once, and a stalled download holds only its own thread's handle.
-constexpr long kConexoesGuardadas = 4;
+// Two per thread: the picture server and one more (the logo's, a redirect's); with the
+// lane at its ceiling of threads that is still only a few descriptors per thread.
+constexpr long kConexoesGuardadas = 2;
 
 struct Guardado {
     CURL* curl = nullptr;
