@@ -22,8 +22,15 @@ export function zerarPico(pid: number | 'self'): void {
 }
 export const mb = (kb: number) => (kb / 1024).toFixed(0) + ' MiB'
 
+/** The processor time a process has used so far (user and system), in seconds. */
+export function cpuS(pid: number | 'self'): number {
+  const campos = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /s, '').split(' ')
+  // utime and stime, fields 14 and 15 of stat (11 and 12 after the name), in clock ticks.
+  return (Number(campos[11]) + Number(campos[12])) / 100
+}
+
 /** The simulator in a process of its own, so its memory is not the web process's. */
-export async function iniciarSimulador(env: Record<string, string>): Promise<{ url: string; parar(): void }> {
+export async function iniciarSimulador(env: Record<string, string>): Promise<{ url: string; pid: number; parar(): void }> {
   const filho = spawn(process.execPath, ['--max-old-space-size=6144', join(raiz, 'tools/simulador/servidor.mjs')], {
     env: { ...process.env, LUMENO_SIMULADOR_PORTA: '0', ...env },
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -37,7 +44,7 @@ export async function iniciarSimulador(env: Record<string, string>): Promise<{ u
       if (m) ok(m[1])
     })
   })
-  return { url, parar: () => filho.kill('SIGTERM') }
+  return { url, pid: filho.pid ?? 0, parar: () => filho.kill('SIGTERM') }
 }
 
 

@@ -1,7 +1,7 @@
 // Picture sync of 2,000 products with one picture each: the simulator (its own process)
 // lists them in one batch; the terminal's own sync runs in this process against the test
 // host, 12 downloads at a time. The reference is curl fetching the same files with 12 in
-// parallel into a folder.
+// parallel into a folder, after an unmeasured curl pass that warms the server for both.
 //
 // Run: bench/sync/executar-imagens [--produtos N]
 
@@ -15,7 +15,7 @@ import { caminhoPdv } from '../../web/dados/caminhos'
 import { clienteHttp } from '../../web/dados/clienteHttp'
 import { ddl } from '../../web/dados/ddl'
 import { imagem } from '../../web/dados/sync/imagem'
-import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
+import { cpuS, iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
 
 const argumento = (nome: string, padrao: string) => {
   const i = process.argv.indexOf('--' + nome)
@@ -37,24 +37,41 @@ async function principal(): Promise<void> {
     const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download-img'), { auth: { tipo: 'sha256' } })
     const entradas = ((await r.json()) as { resultado: { produtos_imagem: { url: string }[] } }).resultado.produtos_imagem
 
+    // curl fetching the same files with the same parallelism into a folder of its own.
+    const curl = (nome: string) => {
+      const destino = join(pasta, nome)
+      const config = entradas.map((e, i) => `url = "${e.url}"\noutput = "${join(destino, String(i))}"`).join('\n')
+      writeFileSync(join(pasta, nome + '.conf'), config)
+      const args = ['-f', '%e %U+%S %M', 'curl', '-sS', '--create-dirs', '--parallel', '--parallel-max', '12', '-K', join(pasta, nome + '.conf')]
+      return spawnSync('/usr/bin/time', args, { encoding: 'utf8' })
+    }
+    // The server's code runs cold at first (its picture route and the PNG encoder not yet
+    // compiled): a pass nobody measures, so that neither measured run pays for it.
+    curl('aquecimento')
+
     zerarPico(host.pid)
     zerarPico('self')
+    const cpu0 = { host: cpuS(host.pid), web: cpuS('self'), sim: cpuS(sim.pid) }
     const t0 = performance.now()
     const resultado = await imagem.sincronizar()
     const tSync = performance.now() - t0
+    const cpuSync = { host: cpuS(host.pid) - cpu0.host, web: cpuS('self') - cpu0.web, sim: cpuS(sim.pid) - cpu0.sim }
     const picoHost = picoKb(host.pid)
     const picoWeb = picoKb('self')
 
-    const destino = join(pasta, 'curl')
-    const config = entradas.map((e, i) => `url = "${e.url}"\noutput = "${join(destino, String(i))}"`).join('\n')
-    writeFileSync(join(pasta, 'curl.conf'), config)
-    const medida = spawnSync('/usr/bin/time', ['-f', '%e %M', 'curl', '-sS', '--create-dirs', '--parallel', '--parallel-max', '12', '-K', join(pasta, 'curl.conf')], { encoding: 'utf8' })
-    const [seg, picoCurl] = medida.stderr.trim().split('\n').at(-1)!.split(' ').map(Number)
+    const simAntes = cpuS(sim.pid)
+    const medida = curl('curl')
+    const simCurl = cpuS(sim.pid) - simAntes
+    const [segTexto, cpuTexto, picoTexto] = medida.stderr.trim().split('\n').at(-1)!.split(' ')
+    const [seg, picoCurl] = [Number(segTexto), Number(picoTexto)]
+    const cpuCurl = cpuTexto.split('+').reduce((a, b) => a + Number(b), 0)
 
     console.log(`${entradas.length} imagens: ${resultado.baixadas} baixadas, ${resultado.falhas} falhas`)
     console.log(`sincronização (pedido → lote confirmado): ${(tSync / 1000).toFixed(2)} s`)
     console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
-    console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(destino).length} arquivos`)
+    console.log(`  processador: host ${cpuSync.host.toFixed(2)} s, processo web ${cpuSync.web.toFixed(2)} s, servidor ${cpuSync.sim.toFixed(2)} s`)
+    console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(join(pasta, 'curl')).length} arquivos`)
+    console.log(`  processador: curl ${cpuCurl.toFixed(2)} s, servidor ${simCurl.toFixed(2)} s`)
     console.log(`razão tempo sincronização / referência: ${(tSync / 1000 / seg).toFixed(2)}`)
   } finally {
     sim.parar()

@@ -118,7 +118,7 @@ TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
     }
     imagens::teste::ServidorTeste bom;
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "IHDR-corpo-do-teste";
-    bom.rota("/png", imagens::teste::resposta(200, png));
+    bom.rota("/png", imagens::teste::resposta_viva(200, png));
     ajustes->limite_imagem = 20s;
     ajustes->limite_logo = 20s;
     for (int i = 0; i < 8; ++i)
@@ -143,6 +143,8 @@ TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
     for (const auto& p : fs::recursive_directory_iterator(base / "img"))
         if (p.is_regular_file() && p.path().extension() == ".png") ++arquivos;
     EXPECT_EQ(arquivos, 192u);
+    // Connections are kept by the lane's threads, not opened per picture.
+    EXPECT_LE(bom.conexoes(), int(maximo_da_faixa(Faixa::Downloads)));
 }
 
 TEST_F(Faixas, QuatroPdfsPenduradosNaoParamTransacaoNemImpressaoCrua) {

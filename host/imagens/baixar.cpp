@@ -14,9 +14,11 @@ namespace lumeno::imagens {
 
 namespace {
 
-AjustesDownload ajustes_de(const Servicos& servicos) {
+// Read in place: the roots alone are some 200 KB of text, too much to copy per picture.
+const AjustesDownload& ajustes_de(const Servicos& servicos) {
     if (auto* a = servicos.procurar<AjustesDownload>()) return *a;
-    return {};
+    static const AjustesDownload padrao;
+    return padrao;
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ Resultado<json> img_baixar(const Argumentos& args, Servicos& servicos) {
     auto url = aparar_unicode(args.texto("url"));
     if (url.empty()) return erro("url vazia");
 
-    auto ajustes = ajustes_de(servicos);
+    const auto& ajustes = ajustes_de(servicos);
     auto corpo = obter({std::string(url), ajustes.limite_imagem, ajustes.raizes, ajustes.maximo_corpo});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor()))
@@ -45,7 +47,7 @@ Resultado<json> logo_baixar(const Argumentos& args, Servicos& servicos) {
     auto url = aparar_unicode(args.texto("url"));
     if (url.empty()) return erro("url vazia");
 
-    auto ajustes = ajustes_de(servicos);
+    const auto& ajustes = ajustes_de(servicos);
     auto corpo = obter({std::string(url), ajustes.limite_logo, ajustes.raizes, ajustes.maximo_corpo});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor())) return erro("a resposta não é imagem");

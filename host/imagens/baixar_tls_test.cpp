@@ -29,11 +29,30 @@ TEST_F(Downloads, TlsSoComRaizConfigurada) {
     auto l = baixar_logo(recusado.url("/png"));
     EXPECT_TRUE(!l.ok() && l.texto_erro().starts_with("rede: ")) << texto(l);
 
-    // The same server, once its root is gone from the set, is refused too.
+    // The same server, once its root is gone from the set, is refused too, even over
+    // the connection it kept open after a picture checked against the old set.
+    aceito.rota("/viva", teste::resposta_viva(200, png));
+    ASSERT_EQ(texto(baixar(3, "vivo.png", aceito.url("/viva"))), "(sucesso)");
     ajustes->raizes = estranha.certificado();
     auto sem_raiz = baixar(3, "ok2.png", aceito.url("/png"));
     EXPECT_TRUE(!sem_raiz.ok() && sem_raiz.texto_erro().starts_with("rede: ")) << texto(sem_raiz);
+    auto sem_raiz_viva = baixar(3, "ok3.png", aceito.url("/viva"));
+    EXPECT_TRUE(!sem_raiz_viva.ok() && sem_raiz_viva.texto_erro().starts_with("rede: ")) << texto(sem_raiz_viva);
+    EXPECT_EQ(aceito.pedidos("/viva"), 1);
     EXPECT_EQ(fs::exists(produto("00000003") / "ok2.png"), false);
+    EXPECT_EQ(fs::exists(produto("00000003") / "ok3.png"), false);
+}
+
+TEST_F(Downloads, TlsMantidaEntreImagens) {
+    // One handshake for the pictures of one server over https.
+    teste::Autoridade raiz("Raiz de teste");
+    auto id = raiz.emitir_servidor();
+    teste::ServidorTeste seguro(&id);
+    seguro.rota("/viva", teste::resposta_viva(200, png));
+    ajustes->raizes = raiz.certificado();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(texto(baixar(5, "t" + std::to_string(i) + ".png", seguro.url("/viva"))), "(sucesso)") << i;
+    EXPECT_EQ(seguro.conexoes(), 1);
 }
 
 TEST_F(Downloads, SoAsRaizesEmbutidasValem) {

@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 
 #include <cctype>
-#include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace lumeno::imagens {
@@ -72,18 +72,51 @@ void iniciar_biblioteca() {
     std::call_once(uma_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Connections kept open between downloads per thread. A thread of the download lane
+// takes picture after picture from the same few servers; each picture over a fresh TCP
+// (and TLS) connection cost the server an accept and a handshake and the host a
+// certificate store, per picture. Kept in the thread, a handle is never shared between
+// two transfers at once, and a stalled download holds only its own thread's handle.
+// Two per thread: the picture server and one more (the logo's, a redirect's); with the
+// lane at its ceiling of threads that is still only a few descriptors per thread.
+constexpr long kConexoesGuardadas = 2;
+
+struct Guardado {
+    CURL* curl = nullptr;
+    // The roots the handle is pointed at, kept with it: libcurl reads them whenever the
+    // handle opens a TLS connection. Copied only when they change, not per picture.
+    std::string raizes;
+    ~Guardado() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+Guardado& cliente_da_thread() {
+    thread_local Guardado guardado;
+    if (!guardado.curl) guardado.curl = curl_easy_init();
+    // Every option is set afresh by each download and cleared after it (the open
+    // connections, the TLS sessions and the name cache stay). A kept connection
+    // is taken again only for the same scheme, host, port and TLS settings (roots
+    // included), and one the server closed in the meantime is replaced by libcurl, which
+    // also sends the request again on a fresh connection when a reused one dies before
+    // any byte of the answer.
+    return guardado;
+}
+
 }  // namespace
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     iniciar_biblioteca();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) return erro("rede: não foi possível iniciar o cliente HTTP");
+    Guardado& cliente = cliente_da_thread();
+    CURL* c = cliente.curl;
+    if (!c) return erro("rede: não foi possível iniciar o cliente HTTP");
+    if (cliente.raizes != pedido.raizes) cliente.raizes = pedido.raizes;
 
     Troca t;
-    t.curl = curl.get();
+    t.curl = c;
     t.maximo_corpo = pedido.maximo_corpo;
     char descricao[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_MAXCONNECTS, kConexoesGuardadas);
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -93,7 +126,7 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
     // Only the given roots: neither the system's file nor its folder of certificates.
-    curl_blob raizes{const_cast<char*>(pedido.raizes.data()), pedido.raizes.size(), CURL_BLOB_COPY};
+    curl_blob raizes{cliente.raizes.data(), cliente.raizes.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &raizes);
@@ -107,6 +140,10 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
 
     CURLcode rc = curl_easy_perform(c);
+    long codigo = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
+    // The handle outlives this call: none of its options may point into this frame.
+    curl_easy_reset(c);
     if (t.recusado_por_status) return erro("HTTP " + std::to_string(t.status));
     if (t.grande_demais || rc == CURLE_FILESIZE_EXCEEDED)
         return erro("corpo: resposta maior que " + std::to_string(pedido.maximo_corpo) + " bytes");
@@ -114,8 +151,6 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         std::string texto = descricao[0] ? descricao : curl_easy_strerror(rc);
         return erro((t.cabecalho_final ? "corpo: " : "rede: ") + texto);
     }
-    long codigo = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     // A redirect answer that was not followed after all still ends here as a status.
     if (codigo < 200 || codigo > 299) return erro("HTTP " + std::to_string(codigo));
     return std::move(t.corpo);

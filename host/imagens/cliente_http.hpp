@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/core/resultado.hpp"
@@ -18,7 +19,7 @@ namespace lumeno::imagens {
 struct PedidoHttp {
     std::string url;
     std::chrono::milliseconds limite;  // the whole exchange, connect to last body byte
-    std::string raizes;                // PEM text of the trusted root certificates
+    std::string_view raizes;           // PEM text of the trusted root certificates, read during the call
     std::size_t maximo_corpo;          // a longer body fails as "corpo: …"
 };
 

@@ -60,7 +60,7 @@ struct FechaLoja {
 };
 
 // The PEM roots as a memory store; empty when none parses.
-std::unique_ptr<void, FechaLoja> loja_das_raizes(const std::string& pem) {
+std::unique_ptr<void, FechaLoja> loja_das_raizes(std::string_view pem) {
     HCERTSTORE loja = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
     if (!loja) return nullptr;
     std::unique_ptr<void, FechaLoja> guarda(loja);

@@ -144,6 +144,7 @@ void ServidorTeste::aceitar() {
         int fd = ::accept(ouvinte_, nullptr, nullptr);
         if (fd < 0) continue;
         std::lock_guard<std::mutex> l(m_);
+        ++conexoes_aceitas_;
         conexoes_.emplace_back([this, fd] { atender(fd); });
     }
 }
@@ -175,7 +176,18 @@ void ServidorTeste::atender(int fd) {
         }
         return true;
     };
-    responder(ler, escrever);
+    // A kept connection waits for its next request only while the server runs: the client
+    // may hold it open, idle, for as long as it lives.
+    auto proximo_pedido = [&] {
+        while (!parar_) {
+            if (ssl && SSL_pending(ssl) > 0) return true;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 0) return true;
+        }
+        return false;
+    };
+    for (int atendidos = 0; responder(ler, escrever, atendidos); ++atendidos)
+        if (!proximo_pedido()) break;
     if (ssl) {
         SSL_shutdown(ssl);
         SSL_free(ssl);

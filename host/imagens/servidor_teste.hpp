@@ -26,10 +26,14 @@ namespace lumeno::imagens::teste {
 struct Pedaco {
     std::string bytes;
     std::chrono::milliseconds pausa_depois{0};
+    bool fechar = false;  // the connection closes after this piece, whatever the head said
 };
 
 // A whole answer with Content-Length and Connection: close.
 std::vector<Pedaco> resposta(int status, const std::string& corpo, const std::string& cabecalhos_extra = "");
+// The same with Connection: keep-alive: the server then reads the next request on the
+// same connection.
+std::vector<Pedaco> resposta_viva(int status, const std::string& corpo, const std::string& cabecalhos_extra = "");
 
 // A certificate and its key, as PEM text.
 struct Identidade {
@@ -64,6 +68,12 @@ public:
     std::string url(const std::string& caminho) const;
     int porta() const { return porta_; }
     int pedidos(const std::string& caminho);
+    // Connections accepted so far.
+    int conexoes();
+    // After n answered requests on one connection, the next request read on it is dropped
+    // unanswered and the connection closed: a server ending a kept-alive connection just
+    // as the client sends on it.
+    void atender_por_conexao(int n);
 
 private:
     void aceitar();
@@ -73,8 +83,11 @@ private:
     using Soquete = int;
 #endif
     void atender(Soquete fd);
-    // Reads one request through the platform's connection, counts it and sends its route's pieces.
-    void responder(const std::function<int(char*, int)>& ler, const std::function<bool(const std::string&)>& escrever);
+    // Reads one request through the platform's connection, counts it and sends its route's
+    // pieces; `atendidos` requests were answered on this connection before. Answers whether
+    // the connection stays open for another request.
+    bool responder(const std::function<int(char*, int)>& ler, const std::function<bool(const std::string&)>& escrever,
+                   int atendidos);
     // Sleeps unless the server is stopping; answers false when it is.
     bool esperar(std::chrono::milliseconds ms);
 
@@ -88,6 +101,8 @@ private:
     std::condition_variable cv_;
     std::map<std::string, std::vector<Pedaco>> rotas_;
     std::map<std::string, int> contagem_;
+    int conexoes_aceitas_ = 0;
+    int por_conexao_ = -1;  // no limit
     std::thread aceitador_;
     std::vector<std::thread> conexoes_;
 };

@@ -63,6 +63,7 @@ void ServidorTeste::aceitar() {
         SOCKET fd = ::accept(ouvinte, nullptr, nullptr);
         if (fd == INVALID_SOCKET) continue;
         std::lock_guard<std::mutex> l(m_);
+        ++conexoes_aceitas_;
         conexoes_.emplace_back([this, fd] { atender(fd); });
     }
 }
@@ -81,7 +82,18 @@ void ServidorTeste::atender(Soquete soquete) {
         }
         return true;
     };
-    responder([&](char* b, int n) { return ::recv(fd, b, n, 0); }, escrever);
+    auto ler = [&](char* b, int n) { return ::recv(fd, b, n, 0); };
+    // A kept connection waits for its next request only while the server runs: the client
+    // may hold it open, idle, for as long as it lives.
+    auto proximo_pedido = [&] {
+        while (!parar_) {
+            WSAPOLLFD p{fd, POLLRDNORM, 0};
+            if (WSAPoll(&p, 1, 50) != 0) return true;
+        }
+        return false;
+    };
+    for (int atendidos = 0; responder(ler, escrever, atendidos); ++atendidos)
+        if (!proximo_pedido()) break;
     ::shutdown(fd, SD_SEND);
     ::closesocket(fd);
 }
