@@ -34,14 +34,16 @@ describe('lote em pedaços com o host', () => {
     return n
   }
 
-  // Rows of hex, which gzip cannot shrink much: a batch of several pieces. Each statement
-  // commits by itself, so only the check before the run keeps a bad stream from applying.
-  const sql = Array.from({ length: 12000 }, (_, i) => `INSERT INTO l VALUES (${i}, '${randomBytes(250).toString('hex')}');`).join('\n')
-  const lote = gz(sql)
+  // Rows of hex, which gzip cannot shrink much: a batch of several pieces.
+  const sql = Array.from({ length: 20000 }, (_, i) => `INSERT INTO l VALUES (${i}, '${randomBytes(250).toString('hex')}');`).join('\n')
+  const lote = gz('BEGIN;\n' + sql + '\nCOMMIT;')
+  // Without a transaction of its own each statement would commit by itself: only the
+  // check of the whole stream before the run keeps a bad one from applying its start.
+  const semTransacao = gz(sql)
 
   beforeAll(async () => {
     await (await obterBanco()).execute('CREATE TABLE l(id INTEGER PRIMARY KEY, v TEXT)')
-    expect(lote.length).toBeGreaterThan(2 * TAMANHO_DO_PEDACO)
+    expect(semTransacao.length).toBeGreaterThan(2 * TAMANHO_DO_PEDACO)
   })
 
   beforeEach(async () => {
@@ -61,7 +63,7 @@ describe('lote em pedaços com o host', () => {
     ['num só pedaço do corpo', lote.length],
   ])('chega inteiro %s: pedaços do tamanho certo, em ordem, um só lote aplicado', async (_n, corte) => {
     await aplicarLote(resposta(lote, corte))
-    expect(await linhas()).toBe(12000)
+    expect(await linhas()).toBe(20000)
     const pedacos = chamadas.filter(([nome]) => nome === 'lote_acrescentar').map(([, a]) => a.gz as Uint8Array)
     expect(pedacos.every((p) => p instanceof Uint8Array)).toBe(true)
     expect(pedacos.map((p) => p.length)).toEqual([
@@ -69,16 +71,19 @@ describe('lote em pedaços com o host', () => {
       lote.length % TAMANHO_DO_PEDACO,
     ])
     expect(Buffer.concat(pedacos).equals(Buffer.from(lote))).toBe(true)
-    expect(chamadas.map(([nome]) => nome).filter((n) => n !== 'lote_acrescentar')).toEqual(['lote_abrir', 'lote_aplicar'])
+    expect(chamadas.map(([nome]) => nome).filter((n) => n.startsWith('lote_') && n !== 'lote_acrescentar')).toEqual([
+      'lote_abrir',
+      'lote_aplicar',
+    ])
     await expect(invocar('lote_aplicar', { lote: id() })).rejects.toBe('lote desconhecido')
   })
 
-  const danificado = lote.slice()
+  const danificado = semTransacao.slice()
   danificado[TAMANHO_DO_PEDACO + 1000] ^= 0xff
   it.each([
-    ['o corpo cai no meio', resposta(lote, 65536, 3 * 1024 * 1024), 'terminated'],
+    ['o corpo cai no meio', resposta(semTransacao, 65536, 3 * 1024 * 1024), 'terminated'],
     ['o gzip vem danificado no segundo pedaço', resposta(danificado, 65536), /^gunzip: /],
-    ['o gzip vem cortado', resposta(lote.slice(0, lote.length - 100), 65536), 'gunzip: unexpected end of file'],
+    ['o gzip vem cortado', resposta(semTransacao.slice(0, semTransacao.length - 100), 65536), 'gunzip: unexpected end of file'],
     ['o corpo vem vazio', new Response(null), 'gunzip: invalid gzip header'],
   ])('%s: falha, não aplica nada e o lote não fica no host', async (_n, r, erro) => {
     const falha = await aplicarLote(r).then(
