@@ -8,7 +8,7 @@
 //
 // Run: bench/sync/executar-download [--produtos N[,N…]]
 
-import { execFileSync, spawnSync } from 'node:child_process'
+import { execFileSync, spawn, spawnSync } from 'node:child_process'
 import { iniciarSimulador, mb, picoKb, registrarPdvDaDemo, residenteKb, zerarPico } from './comum'
 import { createWriteStream, mkdtempSync, rmSync, statSync } from 'node:fs'
 import { loadavg, tmpdir } from 'node:os'
@@ -117,11 +117,33 @@ async function medir(produtos: number): Promise<Medida> {
   }
 }
 
+// Each size runs in a process of its own, so that neither the stores nor the memory of
+// one run are in the next; the parent prints the figures of all of them together.
 async function principal(): Promise<void> {
+  const um = argumento('um', '')
+  if (um) {
+    console.log('MEDIDA ' + JSON.stringify(await medir(Number(um))))
+    return
+  }
   const medidas: Medida[] = []
-  for (const produtos of TAMANHOS) medidas.push(await medir(produtos))
+  for (const produtos of TAMANHOS) {
+    const filho = spawn(join(__dirname, 'executar-download'), ['--um', String(produtos)], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    })
+    let resto = ''
+    filho.stdout.on('data', (d: Buffer) => {
+      const linhas = (resto + d.toString()).split('\n')
+      resto = linhas.pop()!
+      for (const l of linhas) {
+        if (l.startsWith('MEDIDA ')) medidas.push(JSON.parse(l.slice(7)) as Medida)
+        else console.log(l)
+      }
+    })
+    const codigo = await new Promise<number | null>((ok) => filho.once('exit', ok))
+    if (codigo !== 0) throw new Error(`a medida de ${produtos} produtos saiu com ${codigo}`)
+  }
   console.log(`carga da máquina (1 min): ${loadavg()[0].toFixed(1)}`)
-  console.log('produtos | gzip | download | zcat | sqlite3 | razão | host acima do ocioso | web acima do ocioso')
+  console.log('produtos | gzip | download | zcat+sqlite3 | razão | host acima do ocioso | web acima do ocioso')
   for (const m of medidas)
     console.log(
       `${m.produtos} | ${m.gzMiB.toFixed(1)} MiB | ${m.download.toFixed(2)} s | ${m.referencia.toFixed(2)} s | ${(m.download / m.referencia).toFixed(2)} | ${mb(m.acimaHost)} | ${mb(m.acimaWeb)}`,
