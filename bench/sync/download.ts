@@ -67,7 +67,17 @@ async function medir(produtos: number): Promise<Medida> {
     // The batch once, straight to a file: the reference's input, and the server's build
     // time out of the measured run. Nothing of it stays in this process.
     const tPreparo = performance.now()
-    const r = await clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download'), { auth: { tipo: 'sha256' }, timeoutMs: 600000 })
+    // A large shop's batch takes the simulator minutes to build, longer than fetch waits
+    // for the headers; the simulator keeps the batch it built, and the next ask gets it.
+    const pedir = () => clienteHttp.fetchRaw(caminhoPdv(String(pdv.token), 'download'), { auth: { tipo: 'sha256' }, timeoutMs: 1800000 })
+    let r: Response | undefined
+    for (let tentativa = 1; !r; tentativa++) {
+      try {
+        r = await pedir()
+      } catch (e) {
+        if (tentativa >= 6 || (e as { cause?: { code?: string } }).cause?.code !== 'UND_ERR_HEADERS_TIMEOUT') throw e
+      }
+    }
     const registros = r.headers.get('X-Pdv-Registros')
     const arquivoLote = join(pasta, 'lote.sql.gz')
     await pipeline(Readable.fromWeb(r.body as import('node:stream/web').ReadableStream), createWriteStream(arquivoLote))
