@@ -6,7 +6,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } from 'react'
 import { empresaStore } from '../../dados/empresa'
 import { textoDoErro } from '../../dados/sql'
-import { useTemImpressoraConfigurada } from '../../impressao/servico/useImpressaoAoConcluir'
+import { useTemImpressoraConfigurada } from '../../impressao/servico'
 import type { RegistroLiberacao } from '../../seguranca/liberacao/liberacaoVenda'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'

@@ -2,7 +2,7 @@
 // counted, per form and per currency, the note after the close and the receipt.
 import { useRef, useState } from 'react'
 import type { ResumoFechamento, ValoresConferencia } from '../../../impressao/cupons/fechamento'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico'
 import { textoDoErro } from '../../../dados/sql'
 import { lerValor } from '../../contas'
 import { useTraducao } from '../../../shell/i18n'

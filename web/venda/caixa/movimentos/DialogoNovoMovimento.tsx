@@ -5,8 +5,7 @@ import { useEffect, useRef, useState } from 'react'
 import { CampoPessoa } from '../../../cadastros/pessoas/selecao/CampoCliente'
 import type { PessoaEscolhida } from '../../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
 import { textoDoErro } from '../../../dados/sql'
-import { imprimeDireto } from '../../../impressao/servico/impressao'
-import { useImpressaoAoConcluir } from '../../../impressao/servico/useImpressaoAoConcluir'
+import { imprimeDireto, useImpressaoAoConcluir } from '../../../impressao/servico'
 import { useTraducao } from '../../../shell/i18n'
 import {
   Button,
