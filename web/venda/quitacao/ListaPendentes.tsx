@@ -11,7 +11,7 @@ import { ListarCrudDefault, type ColunaLista, type FiltroLista, type ServicoList
 import { Badge, Button, Kbd, Tooltip, TooltipContent, TooltipTrigger, overlayAberto, toast } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
-import type { VendaCupom } from '../../impressao/cupons/venda'
+import type { VendaCupom } from '../../impressao/cupons'
 import { VisualizarVendaDialog, vendaConsultaService } from '../consulta'
 import { PainelFechamento } from '../fechamento/painel/PainelFechamento'
 import { quitacaoService, type PendenteQuitacao } from './quitacaoService'
