@@ -77,7 +77,6 @@ const entradasDiretas = [
 // leaving this list once its index holds only what others may take.
 const fatiasAindaAbertas = [
   'impressao',
-  'impressao/a4',
   'shell/quadro',
   'shell/configuracaoPdv',
   'cadastros/pessoas',

@@ -6,7 +6,7 @@
 import { ArrowDownLeft, ArrowUpRight, FileText, Loader2, MessageSquareText, Package, Receipt, Truck, User, type LucideIcon } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
 import { combinadoDaVenda, ehDavOuOrcamento, ehOrcamento, validadeOrcamento, type VendaCupom } from '../../impressao/cupons'
-import { useReimpressaoDavA4 } from '../../impressao/a4/useDavA4'
+import { useReimpressaoDavA4 } from '../../impressao/a4'
 import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from '../../impressao/servico'
 import { textoDoErro } from '../../dados/sql'
 import { formatarData } from '../../shell/datas'

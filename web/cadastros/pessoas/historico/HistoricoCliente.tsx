@@ -8,7 +8,7 @@ import { ArrowLeft, Eye, FileSpreadsheet, FileText, Loader2, MoreVertical, Recei
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
 import { empresaStore } from '../../../dados/empresa'
 import { textoDoErro } from '../../../dados/sql'
-import { useReimpressaoDavA4 } from '../../../impressao/a4/useDavA4'
+import { useReimpressaoDavA4 } from '../../../impressao/a4'
 import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from '../../../impressao/servico'
 import { aoSalvarArquivo } from '../../../shell/arquivoSalvo'
 import { hojeIso } from '../../../shell/datas'

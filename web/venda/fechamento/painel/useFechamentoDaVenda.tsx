@@ -7,7 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } 
 import { pdvHelper } from '../../../dados/pdv'
 import { textoDoErro } from '../../../dados/sql'
 import { ehDav, ehDavOuOrcamento, useImprimirVenda, type VendaCupom, viasComprovanteTroca } from '../../../impressao/cupons'
-import { useImpressaoDav } from '../../../impressao'
+import { useImpressaoDav } from '../../../impressao/a4'
 import { avisarResultadoImpressao, impressao, imprimeDireto, useImpressaoAoConcluir } from '../../../impressao/servico'
 import { useLiberacao, type RegistroLiberacao } from '../../../seguranca/liberacao'
 import { useTraducao } from '../../../shell/i18n'
