@@ -3,7 +3,7 @@
 import { useCallback } from 'react'
 import { empresaStore } from '../../dados/empresa'
 import { avisarResultadoImpressao, impressao, useFormatoImpressao, useTemImpressoraConfigurada } from '../../impressao/servico'
-import { lojaDoRegistro } from '../../impressao/textosCupom'
+import { lojaDoRegistro } from '../../impressao'
 import { useTraducao } from '../../shell/i18n'
 import { cupomPendencias } from './cupomPendencias'
 import type { PendenciasCliente } from './recebimentoService'

@@ -2,9 +2,8 @@
 // and telling the operator how the print went.
 import { useCallback } from 'react'
 import { empresaStore } from '../../dados/empresa'
-import type { DocumentoImpressao } from '../../impressao/documento'
+import { type DocumentoImpressao, lojaDoRegistro } from '../../impressao'
 import { avisarResultadoImpressao, impressao, useFormatoImpressao, useTemImpressoraConfigurada } from '../../impressao/servico'
-import { lojaDoRegistro } from '../../impressao/textosCupom'
 import { useTraducao } from '../../shell/i18n'
 import { cupomExtratoValePresente, cupomValeCredito } from './cuponsVale'
 import type { MovimentoValePresente, ValeCredito } from './regrasVale'

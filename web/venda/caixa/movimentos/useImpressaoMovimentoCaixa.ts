@@ -1,7 +1,7 @@
 // Prints a movement's receipt on the thermal printer, with this terminal's store and
 // currency, and tells the operator how the printing went.
 import { useCallback } from 'react'
-import type { DocumentoImpressao } from '../../../impressao/documento'
+import type { DocumentoImpressao } from '../../../impressao'
 import { avisarResultadoImpressao, impressao, nomeDoOperador, useFormatoImpressao, useTemImpressoraConfigurada } from '../../../impressao/servico'
 import { useTraducao } from '../../../shell/i18n'
 import { cupomMovimento } from './cupomMovimento'
