@@ -9,7 +9,7 @@ import { textoDoErro } from '../../dados/sql'
 import { mascararTelefoneDigitado } from '../../shell/documentos'
 import { useAtual } from '../../shell/useAtual'
 import { idiomaAtivo, trocarIdioma, useTraducao, type Idioma } from '../../shell/i18n'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import {
   Avatar, Badge, Button, CampoData, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, ImageUploadField, Input, Kbd,
   Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, juntarClasses, toast, useTeclaConcluir,

@@ -13,7 +13,7 @@ import { useTraducao } from '../../shell/i18n'
 import { DialogoAuditoria } from '../../shell/listas/DialogoAuditoria'
 import { logger } from '../../shell/logger'
 import { formatarNumero } from '../../shell/numeros'
-import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import {
   Badge,
   Button,

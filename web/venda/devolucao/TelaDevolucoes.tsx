@@ -10,7 +10,7 @@ import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from 
 import { somarDecimais } from '../../shell/decimais'
 import { useTraducao } from '../../shell/i18n'
 import { ListarCrudDefault, type ServicoLista, type ValoresFiltro } from '../../shell/listas'
-import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import { Button, DateRangeFilter, toast, type IntervaloDatas, type PresetPeriodo } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
