@@ -3,8 +3,7 @@
 // goes to the back office.
 import { useEffect, useMemo, useRef, useState } from 'react'
 import { faltaNoMotivo } from '../../cadastros/pessoas/regrasPessoa'
-import { CampoCliente } from '../../cadastros/pessoas/selecao/CampoCliente'
-import type { PessoaEscolhida } from '../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
+import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
 import { useTraducao } from '../../shell/i18n'
 import {

@@ -4,8 +4,7 @@
 // register; then the payment receipt is printed or offered.
 import { CheckCircle2, CircleDashed } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react'
-import { CampoCliente } from '../../cadastros/pessoas/selecao/CampoCliente'
-import type { PessoaEscolhida } from '../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
+import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao, imprimeDireto, useImpressaoAoConcluir } from '../../impressao/servico'
 import { useTraducao } from '../../shell/i18n'
