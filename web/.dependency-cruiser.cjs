@@ -77,7 +77,6 @@ const entradasDiretas = [
 // leaving this list once its index holds only what others may take.
 const fatiasAindaAbertas = [
   'cadastros/pessoas',
-  'cadastros/pessoas/campos',
   'cadastros/produtos',
   'dados/sync',
   'seguranca/liberacao',

@@ -4,7 +4,7 @@
 // screen's menu or the consignment list's "Clientes" button).
 import { Users } from 'lucide-react'
 import { useMemo, useRef, useState } from 'react'
-import { RegrasCondicionalDialog } from '../../cadastros/pessoas/campos/RegrasCondicionalDialog'
+import { RegrasCondicionalDialog } from '../../cadastros/pessoas/campos'
 import { useTraducao } from '../../shell/i18n'
 import { ListarCrudDefault, type ColunaLista, type FiltroLista, type ServicoLista } from '../../shell/listas'
 import { AppScreen } from '../../shell/quadro'

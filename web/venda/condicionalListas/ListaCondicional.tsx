@@ -4,7 +4,7 @@
 import { useNavigate } from '@tanstack/react-router'
 import { ClipboardList, Eye, FileCheck2, FileSearch, Undo2 } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
-import { empresaAtual, escolhaAutomatica, SeletorEmpresa, useOpcoesEmpresa } from '../../cadastros/pessoas/campos/SeletorEmpresa'
+import { empresaAtual, escolhaAutomatica, SeletorEmpresa, useOpcoesEmpresa } from '../../cadastros/pessoas/campos'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from '../../impressao/servico'
 import { useTraducao } from '../../shell/i18n'

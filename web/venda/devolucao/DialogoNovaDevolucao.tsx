@@ -5,7 +5,7 @@
 import { useNavigate } from '@tanstack/react-router'
 import { ArrowLeft, Loader2, Search } from 'lucide-react'
 import { useEffect, useRef, useState } from 'react'
-import { empresaAtual, SeletorEmpresa } from '../../cadastros/pessoas/campos/SeletorEmpresa'
+import { empresaAtual, SeletorEmpresa } from '../../cadastros/pessoas/campos'
 import { CampoPessoa, CampoVendedor, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
 import { formatarData, hojeIso } from '../../shell/datas'

@@ -5,7 +5,7 @@
 import { useNavigate, useParams } from '@tanstack/react-router'
 import { Loader2, Minus, Package, Plus, ScanLine, Undo2, X } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
-import { empresaAtual } from '../../cadastros/pessoas/campos/SeletorEmpresa'
+import { empresaAtual } from '../../cadastros/pessoas/campos'
 import { textoDoErro } from '../../dados/sql'
 import { imprimeDireto, useImpressaoAoConcluir, VisualizadorPdf } from '../../impressao/servico'
 import { formatarData, hojeIso } from '../../shell/datas'
