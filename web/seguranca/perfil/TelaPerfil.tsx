@@ -4,7 +4,7 @@
 import { Lock, LoaderCircle, User } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
 import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
-import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas/enderecosExternos'
+import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas'
 import { textoDoErro } from '../../dados/sql'
 import { mascararTelefoneDigitado } from '../../shell/documentos'
 import { useAtual } from '../../shell/useAtual'

@@ -2,7 +2,7 @@
 // deadline for consignments and reservations, saved with a reason. Only what changed
 // goes to the back office.
 import { useEffect, useMemo, useRef, useState } from 'react'
-import { faltaNoMotivo } from '../../cadastros/pessoas/regrasPessoa'
+import { faltaNoMotivo } from '../../cadastros/pessoas'
 import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
 import { useTraducao } from '../../shell/i18n'
