@@ -7,7 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type ReactElement } 
 import { empresaStore } from '../../dados/empresa'
 import { textoDoErro } from '../../dados/sql'
 import { useTemImpressoraConfigurada } from '../../impressao/servico'
-import type { RegistroLiberacao } from '../../seguranca/liberacao/liberacaoVenda'
+import type { RegistroLiberacao } from '../../seguranca/liberacao'
 import { useTraducao } from '../../shell/i18n'
 import { logger } from '../../shell/logger'
 import { toast } from '../../shell/ui'
