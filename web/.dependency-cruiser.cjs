@@ -76,7 +76,6 @@ const entradasDiretas = [
 // receipts, the frame, the people and product readers, the sync, the authorisation), each
 // leaving this list once its index holds only what others may take.
 const fatiasAindaAbertas = [
-  'venda/condicional',
 ]
 
 // What each route accepts in its address: a module of plain functions, importing nothing,

@@ -34,7 +34,7 @@ import {
   type FormularioDaFicha,
   type LinhaDaFicha,
 } from './fichaCondicional'
-import { limiteCondicionalService } from '../condicional'
+import { limiteCondicionalService } from '../condicional/condicionalService'
 
 export interface FichaClienteCondicionalProps {
   aberta: boolean

@@ -13,7 +13,8 @@ import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
 import { corpoDaListaClientes, faixasScore, filtrosIniciaisClientes, type CorpoListaClientes } from './fichaCondicional'
 import { FichaClienteCondicional } from './FichaClienteCondicional'
-import { limiteCondicionalService, type LinhaClienteCondicional } from '../condicional'
+import { limiteCondicionalService } from '../condicional/condicionalService'
+import type { LinhaClienteCondicional } from '../condicional/tipos'
 
 type Linha = LinhaClienteCondicional & { id: number }
 

@@ -3,7 +3,7 @@
 // Only what the operator changed is sent; an emptied field goes back to the store's default.
 import { faltaNoMotivo } from '../../cadastros/pessoas'
 import type { ValoresFiltro } from '../../shell/listas'
-import type { FichaCondicional } from '../condicional'
+import type { FichaCondicional } from '../condicional/tipos'
 
 /** One line of the form: "condicional" or "reserva". */
 export interface LinhaDaFicha {
