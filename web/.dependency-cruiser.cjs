@@ -72,12 +72,6 @@ const entradasDiretas = [
   },
 ]
 
-// Sub-slices that other subsystems still enter module by module (printing's services and
-// receipts, the frame, the people and product readers, the sync, the authorisation), each
-// leaving this list once its index holds only what others may take.
-const fatiasAindaAbertas = [
-]
-
 // What each route accepts in its address: a module of plain functions, importing nothing,
 // that a screen reads its own search's shape from.
 const buscaDasRotas = '^shell/rotas/busca\\.ts$'
@@ -132,7 +126,7 @@ function regras(raiz) {
       from: { path: `^(shell|${subsistemas.join('|')})/`, pathNot: ['^shell/rotas/', '^shell/main\\.tsx$'] },
       // The kit's pieces stand alone, and the heavy ones (the grid, the camera) are loaded
       // only by the screens that show them: any module takes the one piece it needs.
-      to: { path: dentroDeFatias(raiz), pathNot: ['^$1/', '^shell/(ui|i18n|listas)/', buscaDasRotas, ...entradasDiretas.map((e) => e.to), ...fatiasAindaAbertas.map((f) => `^${f}/`)] },
+      to: { path: dentroDeFatias(raiz), pathNot: ['^$1/', '^shell/(ui|i18n|listas)/', buscaDasRotas, ...entradasDiretas.map((e) => e.to)] },
     },
     // each direct entry above only from its named importer
     ...entradasDiretas.map((e) => ({
@@ -140,7 +134,7 @@ function regras(raiz) {
       comment: "One subsystem reaches inside another only through the sub-slice's index.ts, where it has one.",
       severity: 'error',
       from: { path: `^(shell|${subsistemas.join('|')})/`, pathNot: ['^shell/rotas/', '^shell/main\\.tsx$', e.from] },
-      to: { path: e.to, pathNot: ['^$1/', ...fatiasAindaAbertas.map((f) => `^${f}/`)] },
+      to: { path: e.to, pathNot: ['^$1/'] },
     })),
   ]
 }
