@@ -198,6 +198,7 @@ try {
   const a = mediana(r.lumeno), b = mediana(r.nua)
   console.log(`início a frio até o login interativo (mediana de ${rodadas}): lumeno ${a.toFixed(0)} ms, janela nua ${b.toFixed(0)} ms, razão ${(a / b).toFixed(2)}`)
   console.log(`  sem a espera fixa de ${ESPERA_DO_PAINEL} ms após o boot: lumeno ${(a - ESPERA_DO_PAINEL).toFixed(0)} ms, razão ${((a - ESPERA_DO_PAINEL) / b).toFixed(2)}`)
+  console.log(`  contra a janela nua mais a espera fixa (${(b + ESPERA_DO_PAINEL).toFixed(0)} ms): razão ${(a / (b + ESPERA_DO_PAINEL)).toFixed(2)}`)
   console.log(`  lumeno: ${r.lumeno.map((x) => x.toFixed(0)).join(', ')} ms; janela nua: ${r.nua.map((x) => x.toFixed(0)).join(', ')} ms`)
   const m = mediana(r.memoria), mn = mediana(r.memoriaNua)
   console.log(`memória do maior processo 3 s após o formulário (pico, mediana): lumeno ${m.toFixed(0)} MiB, janela nua ${mn.toFixed(0)} MiB, razão ${(m / mn).toFixed(2)}`)

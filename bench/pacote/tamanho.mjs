@@ -3,7 +3,8 @@
 // production build compressed with Brotli at the quality the asset table uses (11), the
 // total against the bound of 1.5 MB, the largest files, and what the web view must fetch
 // before the sign-in form can show (the entry, what it imports statically, the sign-in
-// screen's chunk and what that imports) and when the home screen opens.
+// screen's chunk and what that imports), when the home screen opens and when the sale
+// screen opens.
 //   bench/pacote/tamanho.mjs [dist]   (default: builds web/ into a temporary folder)
 //   --limite   exits 1 when the total is over the bound
 import { execFileSync } from 'node:child_process'
@@ -60,11 +61,13 @@ const entrada = fecho(doHtml)
 const porNome = (prefixo) => [...tamanhos.keys()].filter((n) => n.startsWith('assets/' + prefixo + '-') && n.endsWith('.js'))
 const login = fecho([...entrada, ...porNome('TelaLogin')])
 const inicio = fecho([...login, ...porNome('TelaInicio')])
+const venda = fecho([...inicio, ...porNome('TelaCheckout')])
 
 const total = soma(tamanhos.keys())
 console.log(`pacote: ${kb(total)} Brotli em ${tamanhos.size} arquivos (${kb(soma(tamanhos.keys(), 'bruto'))} sem compressão); limite ${kb(LIMITE)}: ${total <= LIMITE ? 'dentro' : 'acima'} (${(total / LIMITE).toFixed(2)} do limite)`)
 console.log(`  antes do formulário de login: ${kb(soma(login))} Brotli, ${kb(soma(login, 'bruto'))} de código e estilos em ${login.size} arquivos (entrada e o que o index.html já pede: ${kb(soma(entrada, 'bruto'))})`)
 console.log(`  com a tela inicial: ${kb(soma(inicio))} Brotli, ${kb(soma(inicio, 'bruto'))} sem compressão em ${inicio.size} arquivos`)
+console.log(`  com a tela de venda: ${kb(soma(venda))} Brotli, ${kb(soma(venda, 'bruto'))} sem compressão em ${venda.size} arquivos`)
 const grupos = { 'bandeiras (svg)': (n) => n.endsWith('.svg'), 'fontes (ttf)': (n) => n.endsWith('.ttf'), 'estilos (css)': (n) => n.endsWith('.css'), 'código (js/mjs)': (n) => /\.m?js$/.test(n) }
 for (const [nome, e] of Object.entries(grupos)) {
   const ns = [...tamanhos.keys()].filter(e)

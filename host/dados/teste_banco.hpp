@@ -22,6 +22,9 @@
 
 namespace lumeno::dados::teste {
 
+// The refusal of a second transaction while one is open, as the slot words it.
+inline const std::string kJa = "já há uma transação aberta";
+
 inline std::filesystem::path pasta_temporaria_nova() {
 #ifdef _WIN32
     // No mkdtemp: a random name, taken only if create_directory made it now.

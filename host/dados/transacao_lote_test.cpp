@@ -8,7 +8,6 @@
 namespace lumeno::dados::teste {
 namespace {
 
-const std::string kJa = "já há uma transação aberta";
 const std::string kSemControle = "o lote não pode abrir nem encerrar transações";
 
 json cmd(const std::string& sql, json params = json::array()) { return json{{"sql", sql}, {"params", std::move(params)}}; }

@@ -29,7 +29,6 @@ struct CasoDeSlot {
     const char* linhas_no_fim;  // count(*) of t once the case is over
 };
 
-const std::string kJa = "já há uma transação aberta";
 const std::string kNao = "não há transação aberta";
 const std::string kIns = "INSERT INTO t(v) VALUES('a')";
 

@@ -7,6 +7,7 @@
 
 #include "host/seguranca/assinatura.hpp"
 #include "host/seguranca/cifra_disco.hpp"
+#include "host/seguranca/hex_teste.hpp"
 #include "host/seguranca/segredos.hpp"
 
 namespace lumeno::seguranca {
@@ -21,11 +22,7 @@ json desenvolvimento() {
     return json::parse(f);
 }
 
-Bytes de_hex(const std::string& h) {
-    Bytes b;
-    for (std::size_t i = 0; i + 1 < h.size(); i += 2) b.push_back(std::uint8_t(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return b;
-}
+using teste::de_hex;
 
 json rodar(Resultado<json> (*cmd)(const Argumentos&, Servicos&), const Argumentos& a) {
     Servicos s;

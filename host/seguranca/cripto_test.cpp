@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "host/seguranca/hex_teste.hpp"
+
 namespace lumeno::seguranca {
 namespace {
 
-Bytes de_hex(const std::string& h) {
-    Bytes b;
-    for (std::size_t i = 0; i + 1 < h.size(); i += 2) b.push_back(std::uint8_t(std::stoi(h.substr(i, 2), nullptr, 16)));
-    return b;
-}
+using teste::de_hex;
 
 TEST(Md5, ValoresDaRfc1321) {
     const std::pair<std::string, std::string> casos[] = {

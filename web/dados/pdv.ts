@@ -2,7 +2,16 @@
 // Registration keeps exactly one row; the latest by rowid is the terminal's.
 import { Observaveis } from '../shell/observaveis'
 import { lerBooleano, textoOuNulo } from '../shell/textos'
-import { citarIdentificador, colunasDaTabela, obterBanco, sqlInsert, tabelaExiste, textoDoErro, type Linha } from './sql'
+import {
+  citarIdentificador,
+  colunasDaTabela,
+  leituraCompartilhada,
+  obterBanco,
+  sqlInsert,
+  tabelaExiste,
+  textoDoErro,
+  type Linha,
+} from './sql'
 
 export type RegistroPdv = Linha & {
   id?: number | null
@@ -18,21 +27,31 @@ function semTabelaPdv(erro: unknown): boolean {
   return /no such table: (main\.)?pdv$/i.test(textoDoErro(erro, '').trim())
 }
 
+// One statement: a terminal before its first table definitions has no table at all (no
+// row, not a failure).
+async function lerLinhaDoPdv(): Promise<RegistroPdv | null> {
+  const db = await obterBanco()
+  let linhas: RegistroPdv[]
+  try {
+    linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
+  } catch (e) {
+    if (semTabelaPdv(e)) return null
+    throw e
+  }
+  const linha = linhas[0]
+  if (!linha) return null
+  return { ...linha, status: textoOuNulo(linha.status) }
+}
+
+// The boot alone asks for the row about seven times (status, token, first download,
+// version), and a sale several times more: one read serves them until a write.
+const linhaDoPdv = leituraCompartilhada(lerLinhaDoPdv)
+
 export const pdvHelper = {
-  // One statement: the boot reads the row several times, and a terminal before its first
-  // table definitions has no table at all (no row, not a failure).
+  /** The row as last read, shared until a write; each caller gets its own copy. */
   async obter(): Promise<RegistroPdv | null> {
-    const db = await obterBanco()
-    let linhas: RegistroPdv[]
-    try {
-      linhas = await db.select<RegistroPdv>('SELECT * FROM "pdv" ORDER BY rowid DESC LIMIT 1')
-    } catch (e) {
-      if (semTabelaPdv(e)) return null
-      throw e
-    }
-    const linha = linhas[0]
-    if (!linha) return null
-    return { ...linha, status: textoOuNulo(linha.status) }
+    const linha = await linhaDoPdv()
+    return linha ? { ...linha } : null
   },
 
   async temEstrutura(): Promise<boolean> {
@@ -63,7 +82,7 @@ export const pdvHelper = {
   },
 }
 
-async function nomeDaUnidade(): Promise<string | null> {
+const nomeDaUnidade = leituraCompartilhada(async (): Promise<string | null> => {
   try {
     const db = await obterBanco()
     const r = await db.select<{ nomeresumido?: unknown; fantasia?: unknown }>(
@@ -73,7 +92,7 @@ async function nomeDaUnidade(): Promise<string | null> {
   } catch {
     return null
   }
-}
+})
 
 const observaveis = new Observaveis()
 let atual: RegistroPdv | null = null

@@ -2,7 +2,7 @@
 // the shell's SQL access, the probes every reader shares, the record builders that keep
 // only real columns of the local table, and the runner of the single native transaction.
 // The schema arrives from the server, so builders never trust a record's keys.
-import { dentroDoApp as dentroDoShell, invocar } from '../shell/host'
+import { dentroDoApp as dentroDoShell, invocar, marcaDasEscritas } from '../shell/host'
 
 export interface ResultadoExecucao {
   rowsAffected: number
@@ -65,6 +65,25 @@ function bancoDoPlugin(db: string): ExecutorSql {
         observarEsquema(query)
       }
     },
+  }
+}
+
+/**
+ * A read that many callers ask for in a row (the terminal's row, the company's): callers
+ * while it runs and after it share its answer, until a command that may write the
+ * database starts or ends; a failed read is not kept.
+ */
+export function leituraCompartilhada<T>(ler: () => Promise<T>): () => Promise<T> {
+  let feita: { marca: number; valor: Promise<T> } | null = null
+  return () => {
+    const marca = marcaDasEscritas()
+    if (feita && feita.marca === marca) return feita.valor
+    const esta = { marca, valor: ler() }
+    feita = esta
+    esta.valor.catch(() => {
+      if (feita === esta) feita = null
+    })
+    return esta.valor
   }
 }
 

@@ -12,7 +12,8 @@ const aqui = dirname(fileURLToPath(import.meta.url))
 const binario = process.env.LUMENO_HOST_TESTE ?? resolve(aqui, '../../build/host/shell/lumeno-host-teste')
 
 // A test host with a fresh database for the length of `fn`, which gets the host's
-// address; `env` adds variables to the host's environment alone (a CUPS server of the case).
+// address and its base folder (the program's own folder: logs, pictures, the logo); `env`
+// adds variables to the host's environment alone (a CUPS server of the case).
 export async function comHostEm(fn, { env } = {}) {
   const base = mkdtempSync(join(tmpdir(), 'host-e2e-'))
   const filho = spawn(binario, ['--base', base], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, ...env } })
@@ -27,7 +28,7 @@ export async function comHostEm(fn, { env } = {}) {
         if (m) ok(Number(m[1]))
       })
     })
-    return await fn(`http://127.0.0.1:${porta}`)
+    return await fn(`http://127.0.0.1:${porta}`, base)
   } finally {
     const saiu = new Promise((ok) => filho.once('exit', ok))
     filho.kill('SIGKILL')
@@ -36,9 +37,10 @@ export async function comHostEm(fn, { env } = {}) {
   }
 }
 
-// The page reaches the host of `comHostEm` through `window.__hostInvocar(cmd, args)`.
+// The page reaches the host of `comHostEm` through `window.__hostInvocar(cmd, args)`;
+// `fn` gets the host's base folder.
 export async function comHost(pagina, fn, opcoes) {
-  await comHostEm(async (url) => {
+  await comHostEm(async (url, base) => {
     await pagina.exposeFunction('__hostInvocar', async (cmd, args) => {
       const r = await fetch(`${url}/invocar`, {
         method: 'POST',
@@ -47,7 +49,7 @@ export async function comHost(pagina, fn, opcoes) {
       })
       return await r.json()
     })
-    await fn()
+    await fn(base)
   }, opcoes)
 }
 

@@ -68,9 +68,12 @@ async function run(): Promise<ResultadoInit> {
     throw new Error(texto)
   }
 
-  // The database opens while the update check runs: one open shared with the database
-  // step, which a failed open here leaves to try again and report.
+  // While the update check runs, the database opens (one open shared with the database
+  // step, which a failed open here leaves to try again and report) and the server's table
+  // definitions download: neither writes anything, and both steps still wait, report and
+  // fail in their place after the update.
   if (dentroDoApp()) adiantado(obterBanco)
+  const definicoes: Promise<ItemDdl[]> = adiantado(ddl.baixarFullDdl)
 
   const destino = await fluxoAtualizacao({
     verificar: verificarAtualizacao,
@@ -85,9 +88,6 @@ async function run(): Promise<ResultadoInit> {
   })
   // Restarting, or blocked until the operator closes the program.
   if (destino === 'bloquear') return nuncaTermina()
-
-  // The server's table definitions are fetched while the database opens.
-  const definicoes: Promise<ItemDdl[]> = adiantado(ddl.baixarFullDdl)
 
   try {
     await iniciarBanco(passo)
@@ -106,17 +106,15 @@ async function run(): Promise<ResultadoInit> {
     void logger.boot('init/estrutura', e)
   }
 
+  // The terminal's row is read once for the status, the access download's token, the
+  // version report and the first-download test alike: read again only after a write.
   passo('verificandoPdv')
   let s: SituacaoPdv = await pdvStore.verificarLiberacao()
-  // Whether the first data download is still due, read beside the status that decides
-  // whether it matters; a failed read here is read again where it is used.
-  let primeiro: Promise<boolean> | null = null
 
   if (s.status && statusComAcesso.includes(s.status)) {
     passo('acessoDownload')
     try {
       await acesso.sincronizar()
-      primeiro = adiantado(pdvStore.precisaPrimeiroSync)
       s = await pdvStore.verificarLiberacao()
     } catch (e) {
       void logger.boot('init/acesso', e)
@@ -125,8 +123,7 @@ async function run(): Promise<ResultadoInit> {
   }
 
   if (s.status === 'A') {
-    const precisa = primeiro ? await primeiro.catch(() => pdvStore.precisaPrimeiroSync()) : await pdvStore.precisaPrimeiroSync()
-    if (precisa) {
+    if (await pdvStore.precisaPrimeiroSync()) {
       try {
         await sync.noBoot(true)
       } catch (e) {

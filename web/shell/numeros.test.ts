@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { agruparMilhares, formatarDecimalFlexivel, formatarNumero, formatarTamanho, lerNumeroDigitado } from './numeros'
+import { agruparMilhares, formatarDecimalFlexivel, formatarNumero, formatarTamanho, lerDecimalDigitado, lerNumeroDigitado } from './numeros'
 
 describe('agruparMilhares', () => {
   it.each([
@@ -84,4 +84,21 @@ describe('lerNumeroDigitado', () => {
     expect(lido).toBe(r)
     if (r === 0) expect(Object.is(lido, -0)).toBe(false)
   })
+})
+
+describe('lerDecimalDigitado', () => {
+  // the same reading as decimal text, its places as typed, for exact sums
+  it.each([
+    ['1.234,50', '1234.50'],
+    ['1.234', '1234'],
+    ['39.90', '39.90'],
+    ['1,005', '1.005'],
+    ['00.234', '0.234'],
+    ['.5', '0.5'],
+    ['12.', '12'],
+    ['-0,00', '0.00'],
+    ['\u22120,5', '-0.5'],
+    ['.', null],
+    ['1,2,3', null],
+  ])('%j → %j', (t, r) => expect(lerDecimalDigitado(t)).toBe(r))
 })

@@ -57,11 +57,12 @@ export function formatarTamanho(bytes: number): string {
 }
 
 /**
- * Reads a number a person typed ("1.234,56", "R$ 12,50", "0.5", "−5"); null when it is
- * no number. A lone "." followed by exactly three digits after a non-zero integer part is
+ * Reads a number a person typed ("1.234,56", "R$ 12,50", "0.5", "−5") as decimal text
+ * ("1234.56", "12.5", "0.5", "-5"), for amounts computed exactly; null when it is no
+ * number. A lone "." followed by exactly three digits after a non-zero integer part is
  * read as a thousands separator, as people here write it.
  */
-export function lerNumeroDigitado(texto: string | null | undefined): number | null {
+export function lerDecimalDigitado(texto: string | null | undefined): string | null {
   if (texto === null || texto === undefined) return null
   let t = String(texto).replace(/\u2212/g, '-').replace(/[^0-9,.-]/g, '').trim()
   let negativo = false
@@ -84,8 +85,16 @@ export function lerNumeroDigitado(texto: string | null | undefined): number | nu
     }
   }
   if (!/^\d*\.?\d*$/.test(t) || t === '.' || t === '') return null
-  const n = Number(t)
-  if (!Number.isFinite(n)) return null
+  const [inteiro, fracao = ''] = t.split('.')
+  const decimal = (inteiro.replace(/^0+(?=\d)/, '') || '0') + (fracao !== '' ? '.' + fracao : '')
   // "-0" is still zero; a negative zero would print as "-0" in places.
-  return negativo && n !== 0 ? -n : n
+  return negativo && /[1-9]/.test(decimal) ? '-' + decimal : decimal
+}
+
+/** The typed number of `lerDecimalDigitado` as a plain number, for input fields; null when it is no number. */
+export function lerNumeroDigitado(texto: string | null | undefined): number | null {
+  const decimal = lerDecimalDigitado(texto)
+  if (decimal === null) return null
+  const n = Number(decimal)
+  return Number.isFinite(n) ? n : null
 }

@@ -1,8 +1,11 @@
 // The sale-document print dialog, its A4 preview drawn with pdf.js, the print-format
 // menu and the settings screen, in Chromium.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
-import { mkdirSync } from 'node:fs'
+import { execFileSync } from 'node:child_process'
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { ateIgual, espera } from '../espera.mjs'
+import { comHost } from '../hostDeTeste.mjs'
 
 const dialogo = (pagina) => pagina.locator('[data-dialogo=impressao-dav]')
 const modo = (pagina) => pagina.locator('[data-modo-folha]').getAttribute('data-modo-folha')
@@ -19,7 +22,71 @@ async function captura(pagina, nome) {
   }
 }
 
+// The pictures a PDF draws (`pdfimages -list`, alpha masks left out), whether one point of
+// its first page rendered at 72 dpi (x, y in points from the top left) is red, how many
+// of that page's points are, and the left end of the store name.
+function lerPdf(arquivo, x, y) {
+  const imagens = execFileSync('pdfimages', ['-list', arquivo])
+    .toString()
+    .split('\n')
+    .slice(2)
+    .map((l) => l.trim().split(/\s+/))
+    .filter((c) => c[2] === 'image')
+    .map((c) => `${c[3]}x${c[4]} ${c[8]}`)
+  const ppm = execFileSync('pdftoppm', ['-r', '72', '-f', '1', '-l', '1', arquivo], { maxBuffer: 8 << 20 })
+  const cabeca = /^P6\s+(\d+)\s+\d+\s+255\s/.exec(ppm.toString('latin1', 0, 32))
+  const i = cabeca[0].length + (Math.round(y) * Number(cabeca[1]) + Math.round(x)) * 3
+  const vermelho = (j) => ppm[j] > 200 && ppm[j + 1] < 60 && ppm[j + 2] < 60
+  let vermelhos = 0
+  for (let j = cabeca[0].length; j < ppm.length; j += 3) if (vermelho(j)) vermelhos++
+  const bbox = execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', arquivo, '-']).toString()
+  const nome = Number(/xMin="([\d.]+)"[^>]*>ZELVOR</.exec(bbox)[1])
+  return { imagens, noMeio: vermelho(i), vermelhos, nome }
+}
+
 export const casos = {
+  async 'A4 header: the logo the program holds, as it is or converted to PNG; one it cannot use leaves the document without it'({ pagina, abrir }) {
+    await comHost(pagina, async (base) => {
+      await abrir('?c=logo')
+      await pagina.waitForFunction(() => window.__eventos.includes('pronta'))
+      const imagens = Object.fromEntries(Object.entries(await pagina.evaluate(() => window.__imagens())).map(([k, v]) => [k, Buffer.from(v, 'base64')]))
+      // what the web view wrote is what each case says it is
+      mesmo(imagens.png.subarray(1, 4).toString(), 'PNG')
+      igual([...imagens.jpg.subarray(0, 3)], [0xff, 0xd8, 0xff])
+      mesmo(imagens.webp.subarray(8, 12).toString(), 'WEBP')
+      mkdirSync(join(base, 'img', 'empresa'), { recursive: true })
+      const arquivoLogo = join(base, 'img', 'empresa', 'logo')
+      // the 60 × 30 picture fits the 36 pt box as 36 × 18 at (L + 6, top + 4); the store
+      // name moves 44 pt to the right of where it starts without a logo
+      const L = 22.68
+      const meioDoLogo = [L + 6 + 18, L + 4 + 9]
+      const tabela = [
+        ['PNG as it is', imagens.png, ['60x30 image', '60x30 image']],
+        ['JPEG as it is', imagens.jpg, ['60x30 jpeg', '60x30 jpeg']],
+        ['WebP converted to PNG', imagens.webp, ['60x30 image', '60x30 image']],
+        ['bytes no picture format reads', Buffer.from('não é uma imagem'), []],
+        ['a PNG cut short', imagens.png.subarray(0, 40), []],
+        ['no logo file', null, []],
+      ]
+      for (const [nome, bytes, esperadas] of tabela) {
+        if (bytes) writeFileSync(arquivoLogo, bytes)
+        else rmSync(arquivoLogo, { force: true })
+        const pdf = join(base, 'dav.pdf')
+        writeFileSync(pdf, Buffer.from(await pagina.evaluate(() => window.__gerarA4()), 'base64'))
+        const lido = lerPdf(pdf, ...meioDoLogo)
+        igual(lido.imagens, esperadas, nome)
+        // both copies of the half sheet carry it: about 36 × 18 red points each
+        mesmo(lido.noMeio, esperadas.length > 0, nome)
+        verdade(esperadas.length > 0 ? lido.vermelhos > 2 * 500 : lido.vermelhos === 0, `${nome}: ${lido.vermelhos}`)
+        verdade(Math.abs(lido.nome - (L + 8 + (esperadas.length > 0 ? 44 : 0))) < 1, `${nome}: ${lido.nome}`)
+      }
+      // only the picture the web view could not decode is a conversion failure
+      const logs = join(base, 'logs')
+      const geral = existsSync(logs) ? readdirSync(logs).map((d) => join(logs, d, 'geral.log')).filter(existsSync).map((f) => readFileSync(f, 'utf8')).join('') : ''
+      mesmo(geral.split('\n').filter((l) => l.includes('logo.converter')).length, 1, geral)
+    })
+  },
+
   async 'DAV dialog: opens on the remembered A4 with preview and builds at once; Enter while building does nothing'({ pagina, abrir, eventos }) {
     await abrir('?c=dav&formato=a4&acao=visualizar&segurar=1')
     await dialogo(pagina).waitFor()
@@ -54,6 +121,24 @@ export const casos = {
     mesmo(await modo(pagina), 'montando')
     await pagina.evaluate(() => window.__liberar())
     await pagina.waitForSelector('[data-modo-folha=duasNaFolha]')
+  },
+
+  async 'DAV dialog: the focus follows the format that 1, 2 and the arrows choose'({ pagina, abrir }) {
+    await abrir('?c=dav')
+    await dialogo(pagina).waitFor()
+    const focado = () => pagina.evaluate(() => (document.activeElement?.matches(':focus-visible') ? document.activeElement.getAttribute('data-formato-dav') ?? document.activeElement.getAttribute('data-campo') : 'sem anel'))
+    await ateIgual(focado, 'cupom')
+    for (const [tecla, formato] of [['2', 'a4'], ['ArrowLeft', 'cupom'], ['ArrowRight', 'a4'], ['1', 'cupom']]) {
+      await pagina.keyboard.press(tecla)
+      mesmo(await formatoMarcado(pagina), formato)
+      mesmo(await focado(), formato, tecla)
+    }
+    // from a control of the A4 choice, which the thermal choice takes away
+    await pagina.keyboard.press('2')
+    await pagina.locator('[data-campo=visualizarAntes]').focus()
+    await pagina.keyboard.press('1')
+    await pagina.locator('[data-campo=visualizarAntes]').waitFor({ state: 'detached' })
+    mesmo(await focado(), 'cupom')
   },
 
   async 'DAV dialog: keys from an input are ignored; Esc calls the continuation once'({ pagina, abrir, eventos }) {

@@ -1,6 +1,7 @@
 // The printing screens for the browser tests: `?c=<cena>` picks one; what the pieces
 // report goes to `window.__eventos`. Outside the program there is no host: printer lists
-// are empty and settings are kept in memory, as the real services do there.
+// are empty and settings are kept in memory, as the real services do there. A case that
+// starts a test host (`window.__hostInvocar`) gets the program's own commands instead.
 import { StrictMode, useCallback, useEffect, useRef, useState } from 'react'
 import { createRoot } from 'react-dom/client'
 import './estilos.css'
@@ -16,6 +17,7 @@ import type { VendaCupom } from '../../impressao/cupons/venda'
 import type { DocumentoImpressao } from '../../impressao/documento'
 import type { OpcoesAoConcluir } from '../../impressao/servico/useImpressaoAoConcluir'
 import { lojaDeTeste, vendaCompleta } from '../../impressao/testes/vendaDeTeste'
+import { ligarHostDoCaso } from '../semeadura'
 
 declare global {
   interface Window {
@@ -23,9 +25,12 @@ declare global {
     __liberar: () => void
     __config: () => unknown
     __abrir: () => void
+    __imagens: () => Promise<Record<string, string>>
+    __gerarA4: () => Promise<string>
   }
 }
 window.__eventos = []
+ligarHostDoCaso()
 const registrar = (e: unknown) => window.__eventos.push(e)
 window.__config = () => config.getSettings()
 const params = new URLSearchParams(location.search)
@@ -67,6 +72,41 @@ function CenaDav() {
       .then(() => window.__abrir())
   }, [abrir])
   return <main className="p-6">{dialogo}</main>
+}
+
+const paraBase64 = (b: Uint8Array) => {
+  let s = ''
+  for (const c of b) s += String.fromCharCode(c)
+  return btoa(s)
+}
+
+// The A4 document as the program makes it, with the logo the test host holds: the case
+// writes the logo file, `__gerarA4` answers the PDF (base64). `__imagens` draws the same
+// 60 × 30 red picture in the formats the web view can write.
+function CenaLogo() {
+  const gerar = useDavA4()
+  useEffect(() => {
+    window.__gerarA4 = async () => {
+      const venda: VendaCupom = { ...vendaCompleta(), itens: vendaCompleta().itens!.slice(0, 1), desdobramento: [], dados_adicionais: null }
+      return paraBase64((await gerar({ ...venda, empresa: { empresa: lojaDeTeste.nome, cnpj: lojaDeTeste.documento } }, false)).pdf)
+    }
+    window.__imagens = async () => {
+      const tela = document.createElement('canvas')
+      tela.width = 60
+      tela.height = 30
+      const g = tela.getContext('2d')!
+      g.fillStyle = '#ff0000'
+      g.fillRect(0, 0, 60, 30)
+      const r: Record<string, string> = {}
+      for (const [nome, tipo] of [['png', 'image/png'], ['jpg', 'image/jpeg'], ['webp', 'image/webp']]) {
+        const blob = await new Promise<Blob | null>((ok) => tela.toBlob(ok, tipo, 1))
+        r[nome] = paraBase64(new Uint8Array(await blob!.arrayBuffer()))
+      }
+      return r
+    }
+    registrar('pronta')
+  }, [gerar])
+  return <main className="p-6" />
 }
 
 // The dialog alone over two A4 queues (outside the program the real lists are empty).
@@ -114,7 +154,7 @@ function CenaConfiguracao() {
 }
 
 iniciarTraducoes()
-const cenas: Record<string, () => React.JSX.Element> = { dav: CenaDav, filas: CenaFilas, formatos: CenaFormatos, configuracao: CenaConfiguracao }
+const cenas: Record<string, () => React.JSX.Element> = { dav: CenaDav, logo: CenaLogo, filas: CenaFilas, formatos: CenaFormatos, configuracao: CenaConfiguracao }
 const Cena = cenas[cena] ?? (() => <main>cena desconhecida</main>)
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -188,6 +188,9 @@ export const casos = {
     const longa = 'Café torrado e moído extra forte 500 g, embalagem a vácuo com válvula, safra especial de montanha'
     await celula('descricao', 'Café torrado').hover()
     await ateIgual(dica, [longa])
+    // under the cell, from its left edge
+    const [c, d] = await Promise.all([celula('descricao', 'Café torrado').boundingBox(), pagina.locator('[data-dica-celula]').boundingBox()])
+    verdade(Math.abs(d.x - c.x) < 2 && d.y >= c.y + c.height && d.y < c.y + c.height + 10, JSON.stringify({ c, d }))
     await celula('referencia', 'CF-500').hover()
     await ateIgual(dica, [])
     await pagina.mouse.move(5, 5)
@@ -198,6 +201,18 @@ export const casos = {
     const focada = () => pagina.evaluate(() => document.activeElement?.closest('.ag-cell')?.getAttribute('col-id'))
     for (let i = 0; i < 3 && (await focada()) !== 'descricao'; i++) await pagina.keyboard.press((await focada()) === 'id' ? 'ArrowRight' : 'ArrowLeft')
     await ateIgual(focada, 'descricao')
+    await ateIgual(dica, [longa])
+    // Esc is the screen's, not the tooltip's: it reaches the page untouched and takes the text away
+    await pagina.evaluate(() => {
+      window.__esc = []
+      document.addEventListener('keydown', (e) => e.key === 'Escape' && window.__esc.push(e.defaultPrevented))
+    })
+    await pagina.keyboard.press('Escape')
+    igual(await pagina.evaluate(() => window.__esc), [false])
+    await ateIgual(dica, [])
+    await pagina.keyboard.press('ArrowRight')
+    await ateIgual(focada, 'referencia')
+    await pagina.keyboard.press('ArrowLeft')
     await ateIgual(dica, [longa])
     await pagina.keyboard.press('ArrowRight')
     await ateIgual(focada, 'referencia')

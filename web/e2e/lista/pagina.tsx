@@ -8,7 +8,7 @@ import './estilos.css'
 import { definirFonteMoeda, formatoMoedaPadrao } from '../../shell/fontesEmpresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { ListarCrudDefault, type ColunaLista, type EntradaAuditoria, type FiltroLista, type ServicoLista } from '../../shell/listas'
-import { Button, Dialog, DialogContent, DialogTitle, Toaster, TooltipProvider } from '../../shell/ui'
+import { Button, Dialog, DialogContent, DialogTitle, ESPERA_DICA_MS, Toaster, TooltipProvider } from '../../shell/ui'
 
 type Produto = { id: number; descricao: string; referencia: string; preco: string; ativo: boolean }
 
@@ -161,7 +161,7 @@ const lista = (
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <TooltipProvider delayDuration={200}>
+    <TooltipProvider delayDuration={ESPERA_DICA_MS}>
       <Pagina />
       <Toaster />
     </TooltipProvider>

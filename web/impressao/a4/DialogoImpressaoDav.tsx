@@ -3,7 +3,7 @@
 
 import { Eye, FileText, Printer } from 'lucide-react'
 import { RadioGroup } from 'radix-ui'
-import type { KeyboardEvent } from 'react'
+import { useRef, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Button, Kbd, Label } from '../../shell/ui/basicos'
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../shell/ui/Dialog'
@@ -49,10 +49,17 @@ export function DialogoImpressaoDav(p: DialogoImpressaoDavProps) {
   // arrows by itself. The printer list opens in a portal whose keys still bubble through
   // here: those belong to the list (Enter picks a printer, arrows move in it), never to
   // the dialog, or Enter on another printer would print on the old one.
+  // The focus goes with the choice a key makes: it would otherwise stay on the other
+  // option, or be lost with an A4 control that the thermal choice takes away.
+  const itens = useRef<Partial<Record<FormatoDav, HTMLButtonElement | null>>>({})
+  const escolher = (f: FormatoDav) => {
+    p.aoMudarFormato(f)
+    itens.current[f]?.focus()
+  }
   const aoTeclar = (e: KeyboardEvent<HTMLDivElement>) => {
     if (e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || deEntrada(e.target) || deCamadaPropria(e)) return
-    if (e.key === '1' || e.key === 'ArrowLeft') p.aoMudarFormato('cupom')
-    else if (e.key === '2' || e.key === 'ArrowRight') p.aoMudarFormato('a4')
+    if (e.key === '1' || e.key === 'ArrowLeft') escolher('cupom')
+    else if (e.key === '2' || e.key === 'ArrowRight') escolher('a4')
     else if (e.key === 'Enter') {
       if (p.podeConfirmar) p.aoConfirmar()
     } else return
@@ -80,6 +87,9 @@ export function DialogoImpressaoDav(p: DialogoImpressaoDavProps) {
           {opcoes.map(({ valor, tecla, Icone }) => (
             <RadioGroup.Item
               key={valor}
+              ref={(el) => {
+                itens.current[valor] = el
+              }}
               value={valor}
               data-formato-dav={valor}
               {...(p.formato === valor ? { 'data-foco-inicial': '' } : {})}

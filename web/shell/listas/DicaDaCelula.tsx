@@ -1,11 +1,10 @@
-// The whole text of a grid cell that the column cuts with an ellipsis: shown under the
-// cell while the pointer rests on it (after the tooltips' 200 ms) and at once while the
-// keyboard's focus is on it, so a cut phone, document or city can be read without
-// widening the column. A cell whose text fits shows nothing.
+// The whole text of a grid cell that the column cuts with an ellipsis, in the kit's
+// tooltip: shown under the cell while the pointer rests on it (after the tooltips' delay)
+// and at once while the keyboard's focus is on it, so a cut phone, document or city can be
+// read without widening the column. A cell whose text fits shows nothing.
 import { useEffect, useRef, useState, type RefObject } from 'react'
-import { createPortal } from 'react-dom'
-
-const ESPERA_MS = 200
+import { createPortal, flushSync } from 'react-dom'
+import { ESPERA_DICA_MS, Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from '../ui/primitivos'
 
 /** Whether the cell, or an element inside it, holds more text than its width shows. */
 export function celulaCortada(celula: Element): boolean {
@@ -17,10 +16,7 @@ export function celulaCortada(celula: Element): boolean {
 
 interface Dica {
   texto: string
-  x: number
-  y: number
-  largura: number
-  acima: boolean
+  caixa: DOMRect
 }
 
 export function DicaDaCelula({ raiz }: { raiz: RefObject<HTMLElement | null> }) {
@@ -43,10 +39,7 @@ export function DicaDaCelula({ raiz }: { raiz: RefObject<HTMLElement | null> }) 
       atual.current = celula
       const texto = celula instanceof HTMLElement ? celula.innerText.trim() : ''
       if (!celula || !texto || !celulaCortada(celula)) return setDica(null)
-      const r = celula.getBoundingClientRect()
-      // near the window's bottom the text goes above the cell
-      const acima = r.bottom + 48 > window.innerHeight
-      setDica({ texto, x: r.left, y: acima ? r.top - 4 : r.bottom + 4, largura: r.width, acima })
+      setDica({ texto, caixa: celula.getBoundingClientRect() })
     }
     const celulaDe = (alvo: EventTarget | null) => (alvo instanceof Element ? alvo.closest('.ag-cell') : null)
 
@@ -66,15 +59,22 @@ export function DicaDaCelula({ raiz }: { raiz: RefObject<HTMLElement | null> }) 
       if (celula === atual.current) return
       if (celula === null) return mostrar(focada.current)
       pendente.current = celula
-      espera.current = setTimeout(() => mostrar(celula), ESPERA_MS)
+      espera.current = setTimeout(() => mostrar(celula), ESPERA_DICA_MS)
     }
     const aoSair = () => mostrar(focada.current)
     const aoRolar = () => mostrar(null)
+    // An open tooltip takes Esc for itself; this one only shows a text, so it goes away
+    // before the key reaches it and Esc does what it does on the screen (back, close).
+    const aoTeclar = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape' || atual.current === null) return
+      flushSync(() => mostrar(null))
+    }
     el.addEventListener('focusin', aoFocar)
     el.addEventListener('focusout', aoDesfocar)
     el.addEventListener('mouseover', aoPassar)
     el.addEventListener('mouseleave', aoSair)
     el.addEventListener('scroll', aoRolar, true)
+    window.addEventListener('keydown', aoTeclar, true)
     return () => {
       cancelarEspera()
       el.removeEventListener('focusin', aoFocar)
@@ -82,19 +82,32 @@ export function DicaDaCelula({ raiz }: { raiz: RefObject<HTMLElement | null> }) 
       el.removeEventListener('mouseover', aoPassar)
       el.removeEventListener('mouseleave', aoSair)
       el.removeEventListener('scroll', aoRolar, true)
+      window.removeEventListener('keydown', aoTeclar, true)
     }
   }, [raiz])
 
   if (!dica) return null
+  const { caixa } = dica
+  // The tooltip hangs on a stand-in of the cell's box, kept out of the grid (a dialog's
+  // transform would move a fixed box inside it) and out of the pointer's way; its own
+  // provider lets a grid show it wherever it is drawn.
   return createPortal(
-    <div
-      role="tooltip"
-      data-dica-celula=""
-      className="pointer-events-none fixed z-50 max-w-[32rem] whitespace-pre-wrap break-words rounded-md border bg-popover px-3 py-1.5 text-xs text-popover-foreground shadow-md"
-      style={{ left: dica.x, top: dica.y, minWidth: Math.min(dica.largura, 512), transform: dica.acima ? 'translateY(-100%)' : undefined }}
-    >
-      {dica.texto}
-    </div>,
+    <TooltipProvider delayDuration={ESPERA_DICA_MS}>
+      <Tooltip open>
+        <TooltipTrigger asChild>
+          <span aria-hidden className="pointer-events-none fixed" style={{ left: caixa.left, top: caixa.top, width: caixa.width, height: caixa.height }} />
+        </TooltipTrigger>
+        <TooltipContent
+          data-dica-celula=""
+          side="bottom"
+          align="start"
+          className="pointer-events-none max-w-[32rem] whitespace-pre-wrap break-words"
+          style={{ minWidth: Math.min(caixa.width, 512) }}
+        >
+          {dica.texto}
+        </TooltipContent>
+      </Tooltip>
+    </TooltipProvider>,
     document.body,
   )
 }

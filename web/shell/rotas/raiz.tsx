@@ -7,7 +7,7 @@ import { useTraducao } from '../i18n'
 import { janela } from '../janela'
 import { teclaDoConsoleSql } from '../teclas'
 import { eventoAbrirConsoleSql } from '../console/abrirConsoleSql'
-import { ConfirmDialog, Toaster, TooltipProvider } from '../ui'
+import { ConfirmDialog, ESPERA_DICA_MS, Toaster, TooltipProvider } from '../ui'
 import { consoleSql as ConsoleSql } from './telas'
 import { LiberacaoProvider } from '../../seguranca/liberacao'
 import { ReferenciaProvider } from '../../venda/checkout/ReferenciaProvider'
@@ -89,7 +89,7 @@ function ConfirmacaoDeSaida() {
 export function Raiz({ queryClient }: ContextoDoRoteador) {
   return (
     <QueryClientProvider client={queryClient}>
-      <TooltipProvider delayDuration={200}>
+      <TooltipProvider delayDuration={ESPERA_DICA_MS}>
         <ComProvedores>
           <Outlet />
         </ComProvedores>

@@ -9,7 +9,10 @@ import { juntarClasses } from './juntarClasses'
 const classesFlutuante =
   'z-50 rounded-md border bg-popover text-popover-foreground shadow-md outline-none data-[state=open]:animate-entrar'
 
-// Tooltip: the provider (200 ms) is set once for the whole application by the root route.
+/** How long the pointer rests on something before its tooltip shows. */
+export const ESPERA_DICA_MS = 200
+
+// Tooltip: the provider (`ESPERA_DICA_MS`) is set once for the whole application by the root route.
 export const TooltipProvider = TooltipPrimitivo.Provider
 export const Tooltip = TooltipPrimitivo.Root
 export const TooltipTrigger = TooltipPrimitivo.Trigger

@@ -12,7 +12,7 @@ import { mascararTelefone } from '../../shell/documentos'
 import { useTraducao } from '../../shell/i18n'
 import { DialogoAuditoria } from '../../shell/listas/DialogoAuditoria'
 import { logger } from '../../shell/logger'
-import { formatarNumero } from '../../shell/numeros'
+import { formatarNumero, lerNumeroDigitado } from '../../shell/numeros'
 import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import {
   Badge,
@@ -41,7 +41,7 @@ import { algumaGradeEm, CabecalhoDaPeca, CampoDeBipe, CelulasDaPeca } from './Pa
 import { codigoDoCliente } from './textosCondicional'
 import { concluida, emAtraso, rotuloConclusao, type ClienteDoRelatorio, type NotaCondicional, type PecaCondicional, type RegistroCondicional } from './tipos'
 import { useCupomCondicional } from './useCupomCondicional'
-import { lerNumeroDigitado, useEnvioDePecas } from './useEnvioDePecas'
+import { useEnvioDePecas } from './useEnvioDePecas'
 
 export type Aba = 'itens' | 'devolvido' | 'faturado'
 
@@ -656,7 +656,7 @@ function PainelDePreco({ peca, aoConfirmar, aoCancelar }: { peca: { produto: imp
     campoQtd.current?.select()
   }, [])
   const q = lerNumeroDigitado(qtd)
-  const quantidade = Number.isFinite(q) && q > 0 ? q : 1
+  const quantidade = q !== null && q > 0 ? q : 1
   const subtotal = subtotalDigitado(qtd, preco)
   const saldo = Number(p.saldo)
   const semSaldo = Number.isFinite(saldo) && quantidade > saldo
@@ -724,7 +724,7 @@ function DialogoQuantidadeADevolver({ peca, enviando, aoDevolver, aoFechar }: { 
   const enviar = () => {
     const q = lerNumeroDigitado(texto)
     // never more than is pending nor less than one piece
-    aoDevolver(Math.min(pendente, Math.max(1, Number.isFinite(q) ? q : 1)))
+    aoDevolver(Math.min(pendente, Math.max(1, q ?? 1)))
   }
   return (
     <Dialog open={peca !== null} onOpenChange={(a) => (!a && !enviando ? aoFechar() : undefined)}>

@@ -1,19 +1,8 @@
 // What a consignment piece is worth on screen: the grid's subtotal of a line and the
 // pricing panel's subtotal of what is being typed, both quantity × unit price exact to
-// the cent in decimal text, and the reading of a typed quantity or price.
+// the cent in decimal text.
 import { arredondarDecimal, multiplicarDecimais, type ValorDecimal } from '../../shell/decimais'
-
-/**
- * A typed quantity or price as decimal text. With a "," it is the decimal point and every
- * "." a thousands separator ("1.234,50"); without one a "." is the decimal point ("39.90").
- * Null when unreadable.
- */
-export function lerDecimalDigitado(texto: string): string | null {
-  const t = texto.trim()
-  if (t === '') return null
-  const limpo = t.includes(',') ? t.replace(/\./g, '').replace(',', '.') : t
-  return /^-?\d*\.?\d+$|^-?\d+\.$/.test(limpo) ? limpo : null
-}
+import { lerDecimalDigitado } from '../../shell/numeros'
 
 /** Quantity × unit price, fixed to 2 places (half away from zero). */
 export function subtotalDaPeca(quantidade: ValorDecimal, unitario: ValorDecimal): string {

@@ -8,7 +8,8 @@ import { abaInicial, abasVisiveis, corDoStatus } from './DetalheCondicionalCompl
 import { agruparPorCondicional, bipar, lerLeituraDePeca, maximoDaPeca } from './leituraDePecas'
 import { faltaNaAbertura } from './NovaCondicional'
 import type { PecaCondicional, RegistroCondicional } from './tipos'
-import { lerCampoDeEnvio, lerNumeroDigitado } from './useEnvioDePecas'
+import { lerCampoDeEnvio } from './useEnvioDePecas'
+import { lerNumeroDigitado } from '../../shell/numeros'
 import { subtotalDaPeca, subtotalDigitado } from './contasDaPeca'
 
 describe('lerLeituraDePeca', () => {
@@ -256,11 +257,12 @@ describe('the detail scanning field and typed numbers', () => {
     ['39,90', 39.9],
     ['1.234,50', 1234.5],
     ['39.90', 39.9],
+    ['1.234', 1234],
     ['2', 2],
-    ['abc', NaN],
-    ['', NaN],
-    ['1,2,3', NaN],
-  ])('%j reads as %d', (texto, valor) => {
+    ['abc', null],
+    ['', null],
+    ['1,2,3', null],
+  ])('%j reads as %s', (texto, valor) => {
     expect(lerNumeroDigitado(texto)).toBe(valor)
   })
 })
@@ -282,7 +284,8 @@ describe('piece subtotals', () => {
   it.each([
     ['0,5', '2,01', '1.01'],
     ['3', '2,675', '8.03'],
-    ['', '1.005', '1.01'],
+    ['', '1,005', '1.01'],
+    ['1', '1.005', '1005.00'],
     ['abc', '1.234,50', '1234.50'],
     ['0', '3', '3.00'],
     ['2', '', null],

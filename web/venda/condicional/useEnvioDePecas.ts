@@ -4,10 +4,10 @@
 import { useCallback, useRef, useState } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { t } from '../../shell/i18n'
+import { lerNumeroDigitado } from '../../shell/numeros'
 import { toast } from '../../shell/ui'
 import { lerMultiplicador } from '../regrasCarrinho'
 import { condicionalService, type EnvioDeItem } from './condicionalService'
-import { lerDecimalDigitado } from './contasDaPeca'
 import type { ProdutoDaCondicional, RegistroCondicional } from './tipos'
 import type { ItemParaEscolha } from '../busca/EscolhaDeItem'
 
@@ -35,12 +35,6 @@ export function lerCampoDeEnvio(texto: string): PedidoDoCampo {
   if (m.resto === '') return { tipo: 'pesquisar', quantidade, descricao: '' }
   if (!/^\d/.test(m.resto)) return { tipo: 'pesquisar', quantidade, descricao: m.resto }
   return { tipo: 'codigo', quantidade, codigo: m.resto }
-}
-
-/** A typed quantity or price as a number (read as `lerDecimalDigitado` reads it); NaN when unreadable. */
-export function lerNumeroDigitado(texto: string): number {
-  const d = lerDecimalDigitado(texto)
-  return d === null ? NaN : Number(d)
 }
 
 export interface PecaEmPreco {
@@ -199,12 +193,12 @@ export function useEnvioDePecas({ condicionalId, registro, aoAtualizar, focarCam
       const q = lerNumeroDigitado(quantidadeTexto)
       const preco = lerNumeroDigitado(precoTexto)
       // a piece sent at no price, or at a misread one, would be billed that way later
-      if (!Number.isFinite(preco) || preco <= 0) {
+      if (preco === null || preco <= 0) {
         toast.error(t('condicional.detalhe.precoInvalido'))
         return false
       }
       setEmPreco(null)
-      enviarComPreco(peca.produto, Number.isFinite(q) && q > 0 ? q : 1, preco)
+      enviarComPreco(peca.produto, q !== null && q > 0 ? q : 1, preco)
       return true
     },
   }
