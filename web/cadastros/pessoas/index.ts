@@ -1,6 +1,7 @@
-// The people area as the sale and the profile take it: the local readers, the service,
-// the credit file, the person record rules and the addresses of the image service. Choosing
-// a person (selecao) and the fields (campos) have their own doors.
+// The people area as the sale and the profile take it: the people service, the record
+// rules, the image service's addresses and the record's types (the sale's services read the
+// customer and the credit file from their own modules, named in the layer rule). Choosing a
+// person (selecao) and the fields (campos) have their own doors.
 export { type Crediario } from './crediario'
 export { garantirServicoImagens, idDoArquivo } from './enderecosExternos'
 export { type Endereco, type Participacao } from './pessoaHelper'
