@@ -106,6 +106,30 @@ function reter(retida: (nome: string, args: unknown) => boolean): { soltar(): vo
   return { soltar, restaurar: () => ((canal.invoke = invocar), soltar()) }
 }
 
+/**
+ * Holds the sale's writes until the picture's listing has answered: the order a quiet
+ * machine gives, which a loaded one does not keep (the picture may then answer after the
+ * write, and the highlight rightly follows the line a frame later).
+ */
+function fotoAntesDaEscrita(): { restaurar(): void } {
+  const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+  const invocar = canal.invoke
+  let respondeu = () => {}
+  const resposta = new Promise<void>((ok) => (respondeu = ok))
+  canal.invoke = async (nome, args) => {
+    if (nome === 'img_listar') {
+      try {
+        return await invocar(nome, args)
+      } finally {
+        respondeu()
+      }
+    }
+    if (nome !== 'plugin:sql|select' && JSON.stringify(args ?? {}).includes('venda_itens')) await resposta
+    return invocar(nome, args)
+  }
+  return { restaurar: () => ((canal.invoke = invocar), respondeu()) }
+}
+
 /** Holds every channel command that carries the code. */
 const reterBusca = (codigo: string) => reter((_, args) => JSON.stringify(args ?? {}).includes(codigo))
 
@@ -174,7 +198,12 @@ describe('a scan', () => {
 
   it('the new line comes with its highlight; a picture that answers after the write highlights it afterwards', async () => {
     desenhos = []
-    expect(await digitarEBipar('7891234500014')).toBe(true)
+    const emOrdem = fotoAntesDaEscrita()
+    try {
+      expect(await digitarEBipar('7891234500014')).toBe(true)
+    } finally {
+      emOrdem.restaurar()
+    }
     expect(desenhos.find(([linhas]) => linhas === 1)).toEqual([1, 1])
     const foto = reter((nome) => nome === 'img_listar')
     try {
