@@ -49,7 +49,7 @@ export const casos = {
     }
   },
 
-  async 'at 1280×800 the first row holds "Não informado" in Sexo and "Jurídica" in Tipo whole, on one line'({ pagina, abrir }) {
+  async 'at 1280×800 the first row holds "Não informado" in Sexo and "Jurídica" in Tipo whole, on one line, and the contact tab "maria@exemplo.com.br" in E-mail'({ pagina, abrir }) {
     await pagina.setViewportSize({ width: 1280, height: 800 })
     await abrirPessoa(pagina, abrir)
     // the value the box shows: one line, nothing cut
@@ -67,6 +67,11 @@ export const casos = {
     await pagina.locator('[data-campo=tipo]').click()
     await pagina.getByRole('option', { name: 'Jurídica' }).click()
     await ateIgual(() => inteiro('[data-campo=tipo]'), ['Jurídica', true, true])
+    // the e-mail box holds the whole address: nothing of it scrolled out of sight
+    await abrirPessoa(pagina, abrir)
+    const email = pagina.locator('[data-formulario-pessoa] input[data-campo=email]')
+    await ateIgual(() => email.evaluate((e) => [e.value, e.scrollWidth <= e.clientWidth]), ['maria@exemplo.com.br', true])
+    await pagina.screenshot({ path: `${PASTA}/1280-contato-email.png` })
   },
 
   async 'a jurídica shows Responsáveis and hides Vínculos and Empresas; the type switch relabels the fields'({ pagina, abrir }) {
