@@ -63,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
     });
     auto r = dados::conferir_gzip(gz, 1 << 20);
     if (r.ok() != (inflou.ok() && utf8_valido(inflado))) quebrou("the check and the inflating disagree");
+    // The same stream in pieces, as a batch comes from the page: pieces of 1 to 8 bytes
+    // by turns, so cuts fall in headers, between members and in trailers.
+    {
+        dados::ConferenciaDeLote conferencia(1 << 20);
+        Status st = sucesso();
+        for (std::size_t i = 0, k = 0; i < gz.size() && st; ++k) {
+            const std::size_t pedaco = std::min(gz.size() - i, 1 + (k * 7 + (n ? d[k % n] : 0)) % 8);
+            st = conferencia.alimentar(gz.data() + i, pedaco);
+            i += pedaco;
+        }
+        auto em_pedacos = st ? conferencia.terminar() : Resultado<std::size_t>(st.erro());
+        // Which of two faults is met first may differ with the cuts; that there is one may not.
+        if (em_pedacos.ok() != r.ok() || (r.ok() && em_pedacos.valor() != r.valor()) ||
+            (!r.ok() && em_pedacos.texto_erro().rfind("gunzip: ", 0) != 0))
+            quebrou("the check in pieces and the check whole disagree");
+    }
     if (r.ok()) {
         if (r.valor() != inflado.size()) quebrou("the check counted another length");
         if (inflado.size() > (1u << 20)) quebrou("past the cap");

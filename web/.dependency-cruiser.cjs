@@ -47,26 +47,29 @@ function dentroDeFatias(raiz) {
   return partes.length ? `^(${partes.join('|')})` : '^$'
 }
 
-// Sub-slices that other subsystems still enter module by module (printing's services and
-// receipts, the frame, the people and product readers, the sync, the authorisation). Their
-// index re-exports screens and heavy pieces, so entering through it would load those with
-// every caller, and for some (cadastros/produtos with venda/busca) close a cycle: each
-// leaves this list once its index holds only what others may take.
-const fatiasAindaAbertas = [
-  'impressao',
-  'impressao/servico',
-  'impressao/cupons',
-  'impressao/a4',
-  'shell/quadro',
-  'shell/configuracaoPdv',
-  'cadastros/pessoas',
-  'cadastros/pessoas/selecao',
-  'cadastros/pessoas/campos',
-  'cadastros/produtos',
-  'dados/sync',
-  'seguranca/liberacao',
-  'venda/fechamento',
-  'venda/condicional',
+// The few modules another subsystem enters directly although their sub-slice has an index,
+// each for a named importer and a reason.
+const entradasDiretas = [
+  {
+    // The sale's search helper reads stock and products while the price check's service
+    // reads the sale's search (consultaProdutoService -> venda/busca/checkoutService ->
+    // venda/checkoutHelper): through the products' index the helper would close that cycle.
+    from: '^venda/checkoutHelper\\.ts$',
+    to: '^cadastros/produtos/produtoHelper\\.ts$',
+  },
+  {
+    // The sale's services read the customer and the credit file locally; the sale's search
+    // is loaded with the entry, and through the people's index the back-office people
+    // service and the record rules would load with the sign-in form and every sale dialog.
+    from: '^venda/(busca/checkoutService|fechamento/(fechamentoVendaService|situacaoCrediario|useCreditoDoFechamento)|itens/itemService|vales/valesService)\\.ts$',
+    to: '^cadastros/pessoas/(pessoaHelper|crediario)\\.ts$',
+  },
+  {
+    // The country's flag carries every flag's address; through the fields' index the
+    // company picker's screens would carry the flags and the consignment rules dialog too.
+    from: '^seguranca/perfil/TelaPerfil\\.tsx$',
+    to: '^cadastros/pessoas/campos/BandeiraPais\\.tsx$',
+  },
 ]
 
 // What each route accepts in its address: a module of plain functions, importing nothing,
@@ -123,8 +126,16 @@ function regras(raiz) {
       from: { path: `^(shell|${subsistemas.join('|')})/`, pathNot: ['^shell/rotas/', '^shell/main\\.tsx$'] },
       // The kit's pieces stand alone, and the heavy ones (the grid, the camera) are loaded
       // only by the screens that show them: any module takes the one piece it needs.
-      to: { path: dentroDeFatias(raiz), pathNot: ['^$1/', '^shell/(ui|i18n|listas)/', buscaDasRotas, ...fatiasAindaAbertas.map((f) => `^${f}/`)] },
+      to: { path: dentroDeFatias(raiz), pathNot: ['^$1/', '^shell/(ui|i18n|listas)/', buscaDasRotas, ...entradasDiretas.map((e) => e.to)] },
     },
+    // each direct entry above only from its named importer
+    ...entradasDiretas.map((e) => ({
+      name: 'entre-subsistemas-pelo-index',
+      comment: "One subsystem reaches inside another only through the sub-slice's index.ts, where it has one.",
+      severity: 'error',
+      from: { path: `^(shell|${subsistemas.join('|')})/`, pathNot: ['^shell/rotas/', '^shell/main\\.tsx$', e.from] },
+      to: { path: e.to, pathNot: ['^$1/'] },
+    })),
   ]
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace lumeno::dados {
 
@@ -19,9 +20,13 @@ struct AjustesDoBanco {
     // Connections of the shell's SQL access per database, so reads go on while one
     // write waits for the lock of a native transaction.
     std::size_t conexoes_do_plugin = 4;
-    // The largest decompressed batch: many times a real first download of a large shop,
-    // and a bound on what a compression bomb can take.
-    std::size_t maximo_lote = std::size_t(1) << 30;
+    // The largest decompressed batch. The text is never kept, so this bounds only the
+    // time a compression bomb can take (seconds of a lane's thread); it stays a few times
+    // the first download of a very large shop (1,000,000 products: about 2.6 GiB).
+    std::size_t maximo_lote = std::size_t(8) << 30;
+    // The largest compressed batch kept on disk while its pieces come: a stream of
+    // empty gzip members would otherwise fill the disk without inflating to anything.
+    std::uint64_t maximo_lote_gz = std::uint64_t(1) << 30;
 };
 
 }  // namespace lumeno::dados

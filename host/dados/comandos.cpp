@@ -20,6 +20,28 @@ Resultado<json> execute_sql_gz(const Argumentos& args, Servicos& servicos) {
     return executar_lote_gz(servicos, args.bytes("gz"));
 }
 
+Resultado<json> lote_abrir(const Argumentos&, Servicos& servicos) {
+    auto id = servicos.obter<LotesRecebidos>().abrir(servicos);
+    if (!id.ok()) return id.erro();
+    return json(id.valor());
+}
+
+Resultado<json> lote_acrescentar(const Argumentos& args, Servicos& servicos) {
+    const auto& gz = args.bytes("gz");
+    if (auto st = servicos.obter<LotesRecebidos>().acrescentar(args.texto("lote"), gz.data(), gz.size()); !st)
+        return st.erro();
+    return json(nullptr);
+}
+
+Resultado<json> lote_aplicar(const Argumentos& args, Servicos& servicos) {
+    return servicos.obter<LotesRecebidos>().aplicar(servicos, args.texto("lote"));
+}
+
+Resultado<json> lote_descartar(const Argumentos& args, Servicos& servicos) {
+    servicos.obter<LotesRecebidos>().descartar(args.texto("lote"));
+    return json(nullptr);
+}
+
 Resultado<json> transacao_iniciar(const Argumentos&, Servicos& servicos) { return Transacoes::iniciar(servicos); }
 
 Resultado<json> transacao_executar(const Argumentos& args, Servicos& servicos) {
@@ -41,6 +63,7 @@ Resultado<json> transacao_lote(const Argumentos& args, Servicos& servicos) {
 void ao_perder_a_pagina(Servicos& servicos) {
     Transacoes::perder_pagina(servicos);
     if (auto* plugin = servicos.procurar<ConexoesDoPlugin>()) plugin->fechar(std::nullopt);
+    if (auto* lotes = servicos.procurar<LotesRecebidos>()) lotes->descartar_todos();
 }
 
 void registrar(Servicos& servicos) {
@@ -54,6 +77,10 @@ void registrar(Servicos& servicos) {
     }
     servicos.gerir(std::move(ajustes));
     servicos.gerir(std::make_shared<ConexoesDoPlugin>());
+    auto lotes = std::make_shared<LotesRecebidos>();
+    // What a crash left of a batch coming in pieces.
+    if (auto pasta = pasta_dos_lotes(servicos); pasta.ok()) lotes->varrer(pasta.valor());
+    servicos.gerir(std::move(lotes));
 }
 
 }  // namespace lumeno::dados

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "host/dados/ajustes.hpp"
 #include "host/dados/conexao.hpp"
 #include "host/dados/sentencas.hpp"
 #include "host/dados/transacao.hpp"
 #include "host/dados/valores.hpp"
+#include "host/plataforma/arquivo_de_rascunho.hpp"
+#include "host/plataforma/caminhos.hpp"
 
 namespace lumeno::dados {
 
@@ -45,73 +48,125 @@ constexpr std::size_t kMaiorPendente = std::size_t(kMaiorSentenca) + (std::size_
 
 }  // namespace
 
-Status inflar_gzip(const std::vector<std::uint8_t>& gz, std::size_t maximo,
-                   const std::function<Status(std::string_view)>& ao_pedaco) {
-    if (gz.size() < 2 || gz[0] != 0x1f || gz[1] != 0x8b) return falha_gunzip("invalid gzip header");
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return falha_gunzip("out of memory");
-    struct Fim {
-        z_stream& z;
-        ~Fim() { inflateEnd(&z); }
-    } fim{z};
-    // Nothing is sized from the trailer's length field: it is the sender's claim, and a
-    // few bytes can claim gigabytes. The text is counted as it is actually inflated.
-    std::size_t total = 0;
-    const unsigned char* entrada = gz.data();
-    std::size_t resta = gz.size();
-    std::vector<char> bloco(std::size_t(1) << 18);
-    int rc = Z_OK;
-    for (;;) {
-        const uInt agora = uInt(std::min<std::size_t>(resta, UINT_MAX));
-        z.next_in = const_cast<unsigned char*>(entrada);
-        z.avail_in = agora;
-        do {
-            z.next_out = reinterpret_cast<unsigned char*>(bloco.data());
-            z.avail_out = uInt(bloco.size());
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return falha_gunzip(causa_zlib(z, rc));
-            const std::size_t novos = bloco.size() - z.avail_out;
-            if (novos > maximo - total)
-                return falha_gunzip("decompressed text larger than " + std::to_string(maximo) + " bytes");
-            total += novos;
-            if (novos > 0)
-                if (auto st = ao_pedaco(std::string_view(bloco.data(), novos)); !st) return st;
-        } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
-        const std::size_t usados = agora - z.avail_in;
-        entrada += usados;
-        resta -= usados;
-        if (rc == Z_STREAM_END) {
-            if (resta == 0) return sucesso();
-            // Another member follows, or bytes that are not gzip at all.
-            if (resta < 2 || entrada[0] != 0x1f || entrada[1] != 0x8b)
-                return falha_gunzip("trailing garbage after gzip member");
-            inflateReset(&z);
-            continue;
-        }
-        if (resta == 0 || rc == Z_BUF_ERROR) return falha_gunzip("unexpected end of file");
+Inflador::Inflador(std::size_t maximo, AoPedaco ao_pedaco)
+    : z_(std::make_unique<z_stream>()), maximo_(maximo), ao_pedaco_(std::move(ao_pedaco)),
+      bloco_(std::size_t(1) << 18) {
+    if (inflateInit2(z_.get(), 16 + MAX_WBITS) != Z_OK) {
+        z_.reset();
+        falha_ = falha_gunzip("out of memory");
     }
 }
 
-Resultado<std::size_t> conferir_gzip(const std::vector<std::uint8_t>& gz, std::size_t maximo) {
-    // A sequence cut between two pieces is checked once the rest of it has come.
-    std::string cortado;
-    std::size_t total = 0;
-    std::string juntos;
-    Status st = inflar_gzip(gz, maximo, [&](std::string_view pedaco) -> Status {
-        total += pedaco.size();
-        std::string_view texto = pedaco;
-        if (!cortado.empty()) {
-            juntos = cortado + std::string(pedaco);
-            texto = juntos;
+Inflador::~Inflador() {
+    if (z_) inflateEnd(z_.get());
+}
+
+Status Inflador::falhar(Erro e) {
+    falha_ = e;
+    return e;
+}
+
+Status Inflador::alimentar(const std::uint8_t* dados, std::size_t n) {
+    if (falha_) return *falha_;
+    while (n > 0) {
+        if (estado_ != Estado::Membro) {
+            // A member starts only with the two bytes of a gzip header, which may come
+            // in two pieces.
+            while (n_magica_ < 2 && n > 0) {
+                magica_[n_magica_++] = *dados++;
+                --n;
+            }
+            if (n_magica_ < 2) return sucesso();
+            if (magica_[0] != 0x1f || magica_[1] != 0x8b)
+                return falhar(falha_gunzip(estado_ == Estado::Inicio ? "invalid gzip header"
+                                                                      : "trailing garbage after gzip member"));
+            if (estado_ == Estado::EntreMembros) inflateReset(z_.get());
+            estado_ = Estado::Membro;
+            n_magica_ = 0;
+            const std::uint8_t* m = magica_;
+            std::size_t k = 2;
+            if (auto st = inflar(m, k); !st) return st;
         }
-        const std::size_t corte = inicio_do_corte(texto);
-        if (!utf8_valido(texto.substr(0, corte))) return falha_gunzip("stream did not contain valid UTF-8");
-        cortado.assign(texto.substr(corte));
-        return sucesso();
-    });
-    if (!st) return st.erro();
-    if (!cortado.empty()) return falha_gunzip("stream did not contain valid UTF-8");
-    return total;
+        if (auto st = inflar(dados, n); !st) return st;
+    }
+    return sucesso();
+}
+
+Status Inflador::inflar(const std::uint8_t*& dados, std::size_t& n) {
+    // Nothing is sized from the trailer's length field: it is the sender's claim, and a
+    // few bytes can claim gigabytes. The text is counted as it is actually inflated.
+    z_stream& z = *z_;
+    const uInt agora = uInt(std::min<std::size_t>(n, UINT_MAX));
+    z.next_in = const_cast<unsigned char*>(dados);
+    z.avail_in = agora;
+    int rc = Z_OK;
+    do {
+        z.next_out = reinterpret_cast<unsigned char*>(bloco_.data());
+        z.avail_out = uInt(bloco_.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return falhar(falha_gunzip(causa_zlib(z, rc)));
+        const std::size_t novos = bloco_.size() - z.avail_out;
+        if (novos > maximo_ - total_)
+            return falhar(falha_gunzip("decompressed text larger than " + std::to_string(maximo_) + " bytes"));
+        total_ += novos;
+        if (novos > 0)
+            if (auto st = ao_pedaco_(std::string_view(bloco_.data(), novos)); !st) return falhar(st.erro());
+    } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
+    const std::size_t usados = agora - z.avail_in;
+    dados += usados;
+    n -= usados;
+    if (rc == Z_STREAM_END) estado_ = Estado::EntreMembros;
+    // No way forward with input left over: never the case for a sound stream.
+    else if (usados == 0 && n > 0) return falhar(falha_gunzip(causa_zlib(z, rc)));
+    return sucesso();
+}
+
+Status Inflador::terminar() {
+    if (falha_) return *falha_;
+    switch (estado_) {
+        case Estado::Inicio: return falhar(falha_gunzip("invalid gzip header"));
+        case Estado::Membro: return falhar(falha_gunzip("unexpected end of file"));
+        case Estado::EntreMembros:
+            if (n_magica_ > 0) return falhar(falha_gunzip("trailing garbage after gzip member"));
+            return sucesso();
+    }
+    return sucesso();
+}
+
+Status inflar_gzip(const std::vector<std::uint8_t>& gz, std::size_t maximo,
+                   const std::function<Status(std::string_view)>& ao_pedaco) {
+    Inflador inflador(maximo, ao_pedaco);
+    if (auto st = inflador.alimentar(gz.data(), gz.size()); !st) return st;
+    return inflador.terminar();
+}
+
+ConferenciaDeLote::ConferenciaDeLote(std::size_t maximo)
+    : inflador_(maximo, [this](std::string_view pedaco) { return conferir(pedaco); }) {}
+
+Status ConferenciaDeLote::conferir(std::string_view pedaco) {
+    total_ += pedaco.size();
+    std::string_view texto = pedaco;
+    if (!cortado_.empty()) {
+        juntos_ = cortado_;
+        juntos_.append(pedaco);
+        texto = juntos_;
+    }
+    const std::size_t corte = inicio_do_corte(texto);
+    if (!utf8_valido(texto.substr(0, corte))) return falha_gunzip("stream did not contain valid UTF-8");
+    cortado_.assign(texto.substr(corte));
+    return sucesso();
+}
+
+Resultado<std::size_t> ConferenciaDeLote::terminar() {
+    if (auto st = inflador_.terminar(); !st) return st.erro();
+    if (!cortado_.empty()) return falha_gunzip("stream did not contain valid UTF-8");
+    return total_;
+}
+
+Resultado<std::size_t> conferir_gzip(const std::vector<std::uint8_t>& gz, std::size_t maximo) {
+    ConferenciaDeLote conferencia(maximo);
+    if (auto st = conferencia.alimentar(gz.data(), gz.size()); !st) return st.erro();
+    return conferencia.terminar();
 }
 
 Status RoteiroEmPedacos::acrescentar(std::string_view pedaco) {
@@ -152,14 +207,18 @@ Status RoteiroEmPedacos::terminar() {
     return executar_script(db_, resto);
 }
 
-Resultado<json> executar_lote_gz(Servicos& servicos, const std::vector<std::uint8_t>& gz) {
+namespace {
+
+// Runs a batch already checked whole: `fonte` feeds its stream to the inflater.
+Resultado<json> rodar_lote(Servicos& servicos, const std::function<Status(Inflador&)>& fonte) {
     const std::size_t maximo = servicos.obter<AjustesDoBanco>().maximo_lote;
-    if (auto conferido = conferir_gzip(gz, maximo); !conferido.ok()) return conferido.erro();
     auto pool = abrir_pool_transacao(servicos);
     if (!pool.ok()) return pool.erro();
     Status st = pool.valor()->usar<Nada>([&](sqlite3* db) -> Status {
         RoteiroEmPedacos roteiro(db);
-        Status s = inflar_gzip(gz, maximo, [&](std::string_view pedaco) { return roteiro.acrescentar(pedaco); });
+        Inflador inflador(maximo, [&](std::string_view pedaco) { return roteiro.acrescentar(pedaco); });
+        Status s = fonte(inflador);
+        if (s) s = inflador.terminar();
         if (s) s = roteiro.terminar();
         // A transaction the batch opened goes with the connection, just below.
         if (!s && sqlite3_errcode(db) == SQLITE_INTERRUPT)
@@ -171,6 +230,160 @@ Resultado<json> executar_lote_gz(Servicos& servicos, const std::vector<std::uint
     pool.valor()->fechar();
     if (!st) return st.erro();
     return json(nullptr);
+}
+
+}  // namespace
+
+Resultado<json> executar_lote_gz(Servicos& servicos, const std::vector<std::uint8_t>& gz) {
+    if (auto conferido = conferir_gzip(gz, servicos.obter<AjustesDoBanco>().maximo_lote); !conferido.ok())
+        return conferido.erro();
+    return rodar_lote(servicos, [&](Inflador& inflador) { return inflador.alimentar(gz.data(), gz.size()); });
+}
+
+Resultado<std::filesystem::path> pasta_dos_lotes(Servicos& servicos) {
+    auto base = servicos.obter<plataforma::Caminhos>().pasta_do_executavel();
+    if (!base || base->empty()) return erro("pasta de dados do PDV: sem diretório do executável");
+    return *base / "db" / "lotes";
+}
+
+struct LotesRecebidos::Lote {
+    Lote(std::size_t maximo, std::uint64_t maximo_gz) : conferencia(maximo), maximo_gz(maximo_gz) {}
+    std::mutex m;  // one piece at a time, and never a piece while the batch runs
+    std::unique_ptr<plataforma::ArquivoDeRascunho> arquivo;  // null once the batch is over
+    ConferenciaDeLote conferencia;
+    std::uint64_t maximo_gz;
+    std::uint64_t tamanho = 0;
+};
+
+namespace {
+
+constexpr std::string_view kPrefixo = "lote-";
+constexpr std::string_view kSufixo = ".gz";
+
+std::string id_novo() {
+    static thread_local std::mt19937_64 gerador{std::random_device{}()};
+    static const char hex[] = "0123456789abcdef";
+    std::string id(32, '0');
+    for (auto& c : id) c = hex[gerador() % 16];
+    return id;
+}
+
+Erro lote_desconhecido() { return erro("lote desconhecido"); }
+
+}  // namespace
+
+LotesRecebidos::LotesRecebidos() = default;
+LotesRecebidos::~LotesRecebidos() = default;
+
+std::shared_ptr<LotesRecebidos::Lote> LotesRecebidos::achar(const std::string& id) {
+    std::lock_guard<std::mutex> g(m_);
+    auto it = lotes_.find(id);
+    return it == lotes_.end() ? nullptr : it->second;
+}
+
+Resultado<std::string> LotesRecebidos::abrir(Servicos& servicos) {
+    auto pasta = pasta_dos_lotes(servicos);
+    if (!pasta.ok()) return pasta.erro();
+    std::error_code ec;
+    std::filesystem::create_directories(pasta.valor(), ec);
+    varrer(pasta.valor());
+    const auto& ajustes = servicos.obter<AjustesDoBanco>();
+    auto lote = std::make_shared<Lote>(ajustes.maximo_lote, ajustes.maximo_lote_gz);
+    std::lock_guard<std::mutex> g(m_);
+    if (lotes_.size() >= kMaximoAbertos)
+        return erro("lotes demais em andamento (" + std::to_string(kMaximoAbertos) + ")");
+    for (int tentativa = 0;; ++tentativa) {
+        std::string id = id_novo();
+        if (lotes_.count(id)) continue;
+        auto arquivo =
+            plataforma::ArquivoDeRascunho::criar(pasta.valor() / (std::string(kPrefixo) + id + std::string(kSufixo)));
+        if (!arquivo.ok()) {
+            if (tentativa < 3) continue;  // a name someone took meanwhile
+            return erro("lote: " + arquivo.texto_erro());
+        }
+        lote->arquivo = std::move(arquivo.valor());
+        lotes_.emplace(id, std::move(lote));
+        return id;
+    }
+}
+
+Status LotesRecebidos::acrescentar(const std::string& id, const std::uint8_t* dados, std::size_t n) {
+    auto lote = achar(id);
+    if (!lote) return lote_desconhecido();
+    std::lock_guard<std::mutex> g(lote->m);
+    if (!lote->arquivo) return lote_desconhecido();
+    Status st = n > lote->maximo_gz - lote->tamanho
+                    ? falha_gunzip("compressed stream larger than " + std::to_string(lote->maximo_gz) + " bytes")
+                    : lote->conferencia.alimentar(dados, n);
+    if (st) st = lote->arquivo->escrever(dados, n);
+    if (!st) {
+        lote->arquivo.reset();
+        descartar(id);
+        return st;
+    }
+    lote->tamanho += n;
+    return sucesso();
+}
+
+Resultado<json> LotesRecebidos::aplicar(Servicos& servicos, const std::string& id) {
+    std::shared_ptr<Lote> lote;
+    {
+        std::lock_guard<std::mutex> g(m_);
+        auto it = lotes_.find(id);
+        if (it == lotes_.end()) return lote_desconhecido();
+        lote = std::move(it->second);
+        lotes_.erase(it);
+    }
+    std::lock_guard<std::mutex> g(lote->m);
+    // The file goes when this returns, whatever the outcome.
+    std::unique_ptr<plataforma::ArquivoDeRascunho> arquivo = std::move(lote->arquivo);
+    if (!arquivo) return lote_desconhecido();
+    if (auto conferido = lote->conferencia.terminar(); !conferido.ok()) return conferido.erro();
+    if (auto st = arquivo->voltar_ao_inicio(); !st) return erro("lote: " + st.texto_erro());
+    return rodar_lote(servicos, [&](Inflador& inflador) -> Status {
+        std::vector<std::uint8_t> bloco(std::size_t(1) << 20);
+        for (;;) {
+            auto lidos = arquivo->ler(bloco.data(), bloco.size());
+            if (!lidos.ok()) return erro("lote: " + lidos.texto_erro());
+            if (lidos.valor() == 0) return sucesso();
+            if (auto st = inflador.alimentar(bloco.data(), lidos.valor()); !st) return st;
+        }
+    });
+}
+
+void LotesRecebidos::descartar(const std::string& id) {
+    std::shared_ptr<Lote> lote;
+    std::lock_guard<std::mutex> g(m_);
+    auto it = lotes_.find(id);
+    if (it == lotes_.end()) return;
+    lote = std::move(it->second);  // its file goes with the last piece still being written
+    lotes_.erase(it);
+}
+
+void LotesRecebidos::descartar_todos() {
+    std::map<std::string, std::shared_ptr<Lote>> todos;
+    {
+        std::lock_guard<std::mutex> g(m_);
+        todos.swap(lotes_);
+    }
+}
+
+void LotesRecebidos::varrer(const std::filesystem::path& pasta) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> deixados;
+    for (auto it = std::filesystem::directory_iterator(pasta, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::u8string largo = it->path().filename().u8string();
+        const std::string nome(largo.begin(), largo.end());
+        if (nome.size() <= kPrefixo.size() + kSufixo.size() || nome.rfind(kPrefixo, 0) != 0 ||
+            nome.compare(nome.size() - kSufixo.size(), kSufixo.size(), kSufixo) != 0)
+            continue;
+        const std::string id = nome.substr(kPrefixo.size(), nome.size() - kPrefixo.size() - kSufixo.size());
+        std::lock_guard<std::mutex> g(m_);
+        if (!lotes_.count(id)) deixados.push_back(it->path());
+    }
+    // A link is removed itself, never what it points to.
+    for (const auto& p : deixados) std::filesystem::remove(p, ec);
 }
 
 }  // namespace lumeno::dados

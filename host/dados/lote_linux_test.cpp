@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -64,29 +65,50 @@ std::vector<std::uint8_t> bomba(std::size_t membros, const std::string& inicio) 
 
 class LoteNaMemoria : public BancoTemporario {};
 
+// Sent whole, or in pieces of 4 MiB through a batch in progress, as the page sends one.
+Resultado<json> enviar(Servicos& servicos, const std::vector<std::uint8_t>& gz, bool em_pedacos) {
+    Argumentos a;
+    if (!em_pedacos) {
+        a.por_bytes("gz", gz);
+        return execute_sql_gz(a, servicos);
+    }
+    auto id = lote_abrir({}, servicos);
+    if (!id.ok()) return id;
+    a.por_texto("lote", id.valor().get<std::string>());
+    constexpr std::size_t pedaco = std::size_t(4) << 20;
+    for (std::size_t i = 0; i < gz.size(); i += pedaco) {
+        a.por_bytes("gz", {gz.begin() + std::ptrdiff_t(i), gz.begin() + std::ptrdiff_t(std::min(gz.size(), i + pedaco))});
+        if (auto r = lote_acrescentar(a, servicos); !r.ok()) return r;
+    }
+    return lote_aplicar(a, servicos);
+}
+
 TEST_F(LoteNaMemoria, UmaBombaDeUmGigaERecusadaEUmLoteGrandeRodaSemCrescerAMemoria) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(SOB_SANITIZADOR)
     GTEST_SKIP() << "a sanitizer's own allocations are not the batch's";
 #endif
-    const auto acima = bomba(17, "INSERT INTO t(v) VALUES('a');");  // 1088 MiB, past the 1 GiB bound
+    servicos.obter<AjustesDoBanco>().maximo_lote = std::size_t(1) << 30;
+    const auto acima = bomba(17, "INSERT INTO t(v) VALUES('a');");  // 1088 MiB, past a 1 GiB bound
     const auto abaixo = bomba(4, "INSERT INTO t(v) VALUES('b');");  // 256 MiB, runs
     pid_t filho = ::fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
         int falhas = 0;
-        for (const auto* gz : {&acima, &abaixo}) {
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const std::size_t antes = pico_residente();
-            Argumentos a;
-            a.por_bytes("gz", *gz);
-            auto r = execute_sql_gz(a, servicos);
-            const bool certo = gz == &acima ? r.texto_erro() == "gunzip: decompressed text larger than 1073741824 bytes"
-                                            : r.ok();
-            if (!certo) falhas |= 1;
-            if (pico_residente() - antes > (std::size_t(64) << 20)) {
-                std::fprintf(stderr, "%s: %zu MiB above\n", gz == &acima ? "past the bound" : "within it",
-                             (pico_residente() - antes) >> 20);
-                falhas |= 2;
+        for (bool em_pedacos : {false, true}) {
+            Direto(arquivo()).exec("DELETE FROM t");
+            for (const auto* gz : {&acima, &abaixo}) {
+                std::ofstream("/proc/self/clear_refs") << "5";
+                const std::size_t antes = pico_residente();
+                auto r = enviar(servicos, *gz, em_pedacos);
+                const bool certo = gz == &acima
+                                       ? r.texto_erro() == "gunzip: decompressed text larger than 1073741824 bytes"
+                                       : r.ok();
+                if (!certo) falhas |= 1;
+                if (pico_residente() - antes > (std::size_t(64) << 20)) {
+                    std::fprintf(stderr, "%s, %s: %zu MiB above\n", gz == &acima ? "past the bound" : "within it",
+                                 em_pedacos ? "in pieces" : "whole", (pico_residente() - antes) >> 20);
+                    falhas |= 2;
+                }
             }
         }
         ::_exit(falhas);

@@ -3,6 +3,9 @@
 #include "host/dados/lote.hpp"
 #include "host/dados/teste_banco.hpp"
 
+#include <algorithm>
+#include <fstream>
+
 namespace lumeno::dados::teste {
 namespace {
 
@@ -17,6 +20,49 @@ protected:
         Argumentos a;
         a.por_bytes("gz", std::move(gz));
         return execute_sql_gz(a, servicos);
+    }
+    static Argumentos do_lote(const std::string& id) {
+        Argumentos a;
+        a.por_texto("lote", id);
+        return a;
+    }
+    Resultado<json> acrescentar(const std::string& id, std::vector<std::uint8_t> gz) {
+        Argumentos a = do_lote(id);
+        a.por_bytes("gz", std::move(gz));
+        return lote_acrescentar(a, servicos);
+    }
+    // The same batch sent in pieces of `tamanho` bytes, as the page sends a download;
+    // the first refused piece is the answer.
+    Resultado<json> rodar_em_pedacos(const std::vector<std::uint8_t>& gz, std::size_t tamanho) {
+        auto aberto = lote_abrir({}, servicos);
+        if (!aberto.ok()) return aberto;
+        const std::string id = aberto.valor().get<std::string>();
+        for (std::size_t i = 0; i < gz.size(); i += tamanho) {
+            const auto fim = gz.begin() + std::ptrdiff_t(std::min(gz.size(), i + tamanho));
+            if (auto r = acrescentar(id, {gz.begin() + std::ptrdiff_t(i), fim}); !r.ok()) return r;
+        }
+        return lote_aplicar(do_lote(id), servicos);
+    }
+    // Whole, or in pieces when tamanho is not 0.
+    Resultado<json> rodar(const std::vector<std::uint8_t>& gz, std::size_t tamanho) {
+        return tamanho == 0 ? rodar(gz) : rodar_em_pedacos(gz, tamanho);
+    }
+    // A new batch in pieces: its id.
+    std::string abrir() {
+        auto id = lote_abrir({}, servicos);
+        EXPECT_TRUE(id.ok()) << id.texto_erro();
+        return id.ok() ? id.valor().get<std::string>() : std::string();
+    }
+    std::filesystem::path lotes() const { return pasta / "db" / "lotes"; }
+    // What is in db/lotes (a batch's pieces wait there).
+    std::vector<std::string> na_pasta_dos_lotes() const {
+        std::vector<std::string> nomes;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(lotes(), ec); !ec && it != std::filesystem::directory_iterator();
+             it.increment(ec))
+            nomes.push_back(it->path().filename().string());
+        std::sort(nomes.begin(), nomes.end());
+        return nomes;
     }
 };
 
@@ -60,18 +106,22 @@ TEST_F(Lote, CasosDeLote) {
         {"VACUUM simples é recusado", gzip("INSERT INTO t(v) VALUES('a'); VACUUM;"),
          "o SQL não pode anexar outro banco (ATTACH)", "a"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        Direto(arquivo()).exec("DELETE FROM t");
-        auto r = rodar(c.gz);
-        if (*c.resposta == '\0') {
-            ASSERT_TRUE(r.ok()) << r.texto_erro();
-            EXPECT_TRUE(r.valor().is_null());
-        } else {
-            ASSERT_FALSE(r.ok());
-            EXPECT_EQ(r.texto_erro().rfind(c.resposta, 0), 0u) << r.texto_erro();
+    // Whole, and sent in pieces (cut inside gzip headers, between members, in the trailer).
+    for (std::size_t tamanho : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(64)}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (tamanho ? " em pedaços de " + std::to_string(tamanho) : " inteiro"));
+            Direto(arquivo()).exec("DELETE FROM t");
+            auto r = rodar(c.gz, tamanho);
+            if (*c.resposta == '\0') {
+                ASSERT_TRUE(r.ok()) << r.texto_erro();
+                EXPECT_TRUE(r.valor().is_null());
+            } else {
+                ASSERT_FALSE(r.ok());
+                EXPECT_EQ(r.texto_erro().rfind(c.resposta, 0), 0u) << r.texto_erro();
+            }
+            EXPECT_EQ(linhas("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY id)"), c.linhas);
+            EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{});
         }
-        EXPECT_EQ(linhas("SELECT group_concat(v) FROM (SELECT v FROM t ORDER BY id)"), c.linhas);
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/lumeno-lote-intruso.db"));
     EXPECT_EQ(linhas("PRAGMA integrity_check"), "ok");
@@ -91,8 +141,8 @@ TEST_F(Lote, LimitesDoTextoDescompactado) {
     EXPECT_TRUE(rodar(gzip(sql + std::string((std::size_t(4) << 20) - sql.size(), ' '))).ok());
     EXPECT_EQ(linhas("SELECT count(*) FROM t"), "1");
 
-    // The default bound is far above a real first download.
-    EXPECT_EQ(AjustesDoBanco{}.maximo_lote, std::size_t(1) << 30);
+    // The default bound is a few times a very large shop's first download.
+    EXPECT_EQ(AjustesDoBanco{}.maximo_lote, std::size_t(8) << 30);
 }
 
 // A script long enough to be run in several pieces, with no transaction of its own: a
@@ -111,16 +161,97 @@ TEST_F(Lote, GzipDanificadoNoFimNaoAplicaNada) {
     auto cortado = inteiro;
     cortado.resize(cortado.size() * 3 / 4);
     auto invalido = gzip(texto + "INSERT INTO t(v) VALUES('\xC3');");  // UTF-8 cut at the very end
-    for (const auto& [nome, gz] : std::vector<std::pair<const char*, std::vector<std::uint8_t>>>{
-             {"danificado", danificado}, {"soma errada", crc}, {"cortado", cortado}, {"UTF-8 inválido", invalido}}) {
-        SCOPED_TRACE(nome);
-        auto r = rodar(gz);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.texto_erro().rfind("gunzip: ", 0), 0u) << r.texto_erro();
-        EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+    for (std::size_t tamanho : {std::size_t(0), std::size_t(1000), std::size_t(64) << 10}) {
+        Direto(arquivo()).exec("DELETE FROM t");
+        for (const auto& [nome, gz] : std::vector<std::pair<const char*, std::vector<std::uint8_t>>>{
+                 {"danificado", danificado}, {"soma errada", crc}, {"cortado", cortado}, {"UTF-8 inválido", invalido}}) {
+            SCOPED_TRACE(std::string(nome) + (tamanho ? " em pedaços de " + std::to_string(tamanho) : " inteiro"));
+            auto r = rodar(gz, tamanho);
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.texto_erro().rfind("gunzip: ", 0), 0u) << r.texto_erro();
+            EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+            EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{});
+        }
+        ASSERT_TRUE(rodar(inteiro, tamanho).ok());
+        EXPECT_EQ(linhas("SELECT count(*) FROM t"), "300");
     }
-    ASSERT_TRUE(rodar(inteiro).ok());
-    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "300");
+}
+
+// A batch in pieces is known by the id it was given, and only while it is in progress:
+// applied or dropped, it is gone with its file; an id the page makes up names nothing,
+// not even a file it points at.
+TEST_F(Lote, LoteEmPedacosSoPeloIdQueRecebeu) {
+    const auto um = gzip("INSERT INTO t(v) VALUES('um');");
+    std::string id = abrir();
+    ASSERT_TRUE(acrescentar(id, um).ok());
+    // A batch in the folder, as if left there under a name the page could send.
+    std::ofstream(lotes() / "lote-0123456789abcdef0123456789abcdef.gz", std::ios::binary)
+        .write(reinterpret_cast<const char*>(um.data()), std::streamsize(um.size()));
+    for (const std::string& falso : std::vector<std::string>{"", ".", "..", "../data.db", "../../db/data.db", "lote-0123456789abcdef0123456789abcdef.gz",
+          "0123456789abcdef0123456789abcdef", id + "/../../data.db", "/" + id, id + " "}) {
+        SCOPED_TRACE(falso);
+        EXPECT_EQ(acrescentar(falso, um).texto_erro(), "lote desconhecido");
+        EXPECT_EQ(lote_aplicar(do_lote(falso), servicos).texto_erro(), "lote desconhecido");
+        EXPECT_TRUE(lote_descartar(do_lote(falso), servicos).ok());
+    }
+    EXPECT_EQ(linhas("SELECT count(*) FROM t"), "0");
+    EXPECT_EQ(linhas("PRAGMA integrity_check"), "ok");
+    // The real one was left alone by all that.
+    ASSERT_TRUE(lote_aplicar(do_lote(id), servicos).ok());
+    EXPECT_EQ(linhas("SELECT group_concat(v) FROM t"), "um");
+    EXPECT_EQ(lote_aplicar(do_lote(id), servicos).texto_erro(), "lote desconhecido");
+    EXPECT_EQ(acrescentar(id, um).texto_erro(), "lote desconhecido");
+
+    // Dropped: gone, nothing applied.
+    id = abrir();
+    ASSERT_TRUE(acrescentar(id, gzip("INSERT INTO t(v) VALUES('dois');")).ok());
+    ASSERT_TRUE(lote_descartar(do_lote(id), servicos).ok());
+    EXPECT_EQ(lote_aplicar(do_lote(id), servicos).texto_erro(), "lote desconhecido");
+    // The page that sent them is gone: so are they.
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < LotesRecebidos::kMaximoAbertos; ++i) ids.push_back(abrir());
+    EXPECT_EQ(lote_abrir({}, servicos).texto_erro(), "lotes demais em andamento (8)");
+    ao_perder_a_pagina(servicos);
+    for (const auto& i : ids) EXPECT_EQ(lote_aplicar(do_lote(i), servicos).texto_erro(), "lote desconhecido");
+    EXPECT_TRUE(lote_abrir({}, servicos).ok());
+    EXPECT_EQ(linhas("SELECT group_concat(v) FROM t"), "um");
+    // The batch planted in the folder went with the first new batch: only ours are here.
+    EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{});
+}
+
+// What a crash leaves of a batch in pieces goes at the next start, or with the next
+// batch; nothing else in the folder is touched.
+TEST_F(Lote, PedacosDeixadosPorUmaQuedaSaoRemovidos) {
+    std::filesystem::create_directories(lotes());
+    const auto plantar = [&] {
+        std::ofstream(lotes() / "lote-aaaa.gz") << "pedaço";
+        std::ofstream(lotes() / "outro.txt") << "fica";
+    };
+    plantar();
+    Servicos nova_execucao;
+    nova_execucao.gerir<plataforma::Caminhos>(plataforma::caminhos_fixos(pasta, pasta, pasta));
+    registrar(nova_execucao);
+    EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{"outro.txt"});
+    plantar();
+    ASSERT_TRUE(lote_abrir({}, servicos).ok());
+    EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{"outro.txt"});
+}
+
+// Empty gzip members inflate to nothing, and a stream of them would fill the disk.
+TEST_F(Lote, LoteCompactadoAlemDoLimiteEhRecusado) {
+    servicos.obter<AjustesDoBanco>().maximo_lote_gz = 1000;
+    const auto vazio = gzip("");
+    const std::string id = abrir();
+    Resultado<json> r = json(nullptr);
+    std::size_t enviados = 0;
+    while (r.ok() && enviados < 2000) {
+        r = acrescentar(id, vazio);
+        enviados += vazio.size();
+    }
+    EXPECT_EQ(r.texto_erro(), "gunzip: compressed stream larger than 1000 bytes");
+    EXPECT_GT(enviados, 1000u);
+    EXPECT_LE(enviados - vazio.size(), 1000u);
+    EXPECT_EQ(lote_aplicar(do_lote(id), servicos).texto_erro(), "lote desconhecido");
 }
 
 TEST_F(Lote, SentencaSemFimEhInterrompidaNoLimiteEOLoteDesfeito) {

@@ -4,6 +4,13 @@
 
 namespace lumeno::seguranca {
 
+// A text every program that carries the secrets carries too, as one run of bytes: the
+// build's check that no secret stands in the clear first finds this, so a search that
+// could find nothing proves nothing. (An error text is no such witness: an optimiser may
+// build a short string from immediate stores, leaving no run of its bytes to find.)
+extern const char kTestemunhaDosSegredos[];
+const char kTestemunhaDosSegredos[] = "segredos da compilação: guardados mascarados";
+
 Segredo montar_segredo(const std::uint8_t* tabela, std::size_t n) {
     // Volatile reads keep an optimiser from folding table and pad into the clear bytes.
     const volatile std::uint8_t* t = tabela;

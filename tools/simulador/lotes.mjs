@@ -7,7 +7,7 @@
 // keeps its own columns the server does not send, such as a sale's local key) and removed
 // by key, so a batch that failed halfway on the terminal (and was rolled back there)
 // applies cleanly when it is served again.
-import { gzipSync } from 'node:zlib'
+import { gunzipSync, gzipSync } from 'node:zlib'
 
 /** Tables of the access batch: marked `"lote": "acesso"` in their definition, or named for users, levels and permissions. */
 const NOMES_DE_ACESSO = /^(pdv|usuarios?|usuario_.+|nive(l|is)(_.+)?|permiss(ao|oes)(_.+)?|perfil(_.+)?)$/
@@ -91,13 +91,26 @@ function fotografar(vista) {
   return foto
 }
 
+// The text of a batch is compressed a part at a time, each part a gzip member of its own
+// (one stream, as zcat reads it): a large shop's batch is gigabytes of text, more than
+// one JS string can hold.
+const TEXTO_POR_MEMBRO = 16 * 1024 * 1024
+
 /**
  * The batch that brings a terminal from `confirmada` (the photo of what it acknowledged,
- * or null) to `vista`. Answers null when nothing changed, else {sql, gz, registros, foto}.
+ * or null) to `vista`. Answers null when nothing changed, else {gz, registros, foto}.
  */
 export function montarLote(vista, confirmada) {
   const foto = fotografar(vista)
-  const partes = []
+  const membros = []
+  let texto = 'BEGIN;\n'
+  const escrever = (sentenca) => {
+    texto += sentenca + '\n'
+    if (texto.length >= TEXTO_POR_MEMBRO) {
+      membros.push(gzipSync(Buffer.from(texto, 'utf8')))
+      texto = ''
+    }
+  }
   let registros = 0
   for (const [tabela, { definicao, linhas }] of vista) {
     const colunas = colunasDe(definicao)
@@ -105,8 +118,8 @@ export function montarLote(vista, confirmada) {
     const antes = confirmada?.get(tabela) ?? new Map()
     const agora = foto.get(tabela)
     const alvo = alvoDoUpsert(definicao)
-    for (const [k, texto] of agora) {
-      if (antes.get(k) === texto) continue
+    for (const [k, valor] of agora) {
+      if (antes.get(k) === valor) continue
       const linha = linhas.get(k)
       // Only the columns the row carries: a local key (hibrido_id) is the terminal's own.
       const proprias = colunas.filter((c) => c in linha)
@@ -121,8 +134,8 @@ export function montarLote(vista, confirmada) {
           (proprias.includes('hibrido_id') ? ` ON CONFLICT DO ${atualizar(proprias.filter((c) => c !== 'hibrido_id'))}` : '') +
           ';'
       // Without a unique target a repeat would add the row twice: remove its twin first.
-      if (!alvo) partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave.length === colunas.length ? colunas : chave, linha)};`)
-      partes.push(
+      if (!alvo) escrever(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave.length === colunas.length ? colunas : chave, linha)};`)
+      escrever(
         `INSERT INTO ${q(tabela)} (${proprias.map(q).join(', ')}) VALUES (` + proprias.map((c) => valorSql(linha[c])).join(', ') + ')' + pe,
       )
       registros += 1
@@ -131,18 +144,18 @@ export function montarLote(vista, confirmada) {
       if (agora.has(k)) continue
       const valores = JSON.parse(k)
       const linha = Object.fromEntries(chave.map((c, i) => [c, valores[i]]))
-      partes.push(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave, linha)};`)
+      escrever(`DELETE FROM ${q(tabela)} WHERE ${condicao(chave, linha)};`)
       registros += 1
     }
   }
   if (registros === 0) return null
-  const sql = 'BEGIN;\n' + partes.join('\n') + '\nCOMMIT;\n'
-  return { sql, gz: gzipSync(Buffer.from(sql, 'utf8')), registros, foto }
+  membros.push(gzipSync(Buffer.from(texto + 'COMMIT;\n', 'utf8')))
+  return { gz: Buffer.concat(membros), registros, foto }
 }
 
 /** The same batch with a failing statement in its middle: a fault control. */
 export function loteQuebrado(lote) {
-  const linhas = lote.sql.split('\n')
+  const linhas = gunzipSync(lote.gz).toString('utf8').split('\n')
   linhas.splice(Math.max(1, Math.floor(linhas.length / 2)), 0, 'INSERT INTO "tabela_que_nao_existe" VALUES (1);')
   return gzipSync(Buffer.from(linhas.join('\n'), 'utf8'))
 }

@@ -1,14 +1,7 @@
-// The receipt side of printing in one import: the document and its builders, the
-// shared receipt pieces and the ESC/POS encoder.
-
-export * from './documento'
-export * from './textosCupom'
-export * from './pecasCupom'
-export * from './escpos'
-export { dialetoDe, dialetosEscPos, type Dialeto, type NomeDialeto } from './dialetos'
-export { mapaCp850 } from './mapaCaracteres'
-export { escalaFaixa, desenharFaixa, empacotarBitsFaixa } from './faixa'
-export { fonteFaixa } from './glifos'
-export * from './servico'
-export * from './cupons'
-export * from './a4'
+// The receipt pieces other subsystems build their own receipts from: the document and its
+// blocks, the shop's header, title bands, signature and footer lines, and the name and
+// address texts. The printer service, the sale receipts and the A4 document have their own
+// doors (servico, cupons, a4).
+export { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from './documento'
+export { blocoObservacao, cabecalhoEmpresa, faixaTitulo, linhaAssinatura, linhaQuantidadeItens, rodapeFabricante } from './pecasCupom'
+export { linhasEndereco, lojaDoRegistro, nomeComCodigo, nomeComExtras, nomeCurto } from './textosCupom'

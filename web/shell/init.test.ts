@@ -66,7 +66,8 @@ describe('inicialização sobre o host e o simulador', () => {
     c.nome === 'passaporte_auth' && String(c.args.caminho).endsWith(trecho)
   // applying the definitions begins by reading the local schema
   const leEsquema = (c: Chamada) => c.nome === 'plugin:sql|select' && /sqlite_master/.test(consulta(c))
-  const lote = (c: Chamada) => c.nome === 'execute_sql_gz'
+  // a batch is applied whole, or from the pieces it arrived in
+  const lote = (c: Chamada) => c.nome === 'execute_sql_gz' || c.nome === 'lote_aplicar'
   const identidade = (c: Chamada) => c.nome === 'plugin:sql|execute' && /SET "pdv_uuid"/.test(consulta(c))
 
   const primeira = (f: (c: Chamada) => boolean) => chamadas.find(f)
@@ -91,7 +92,11 @@ describe('inicialização sobre o host e o simulador', () => {
       const antes = qual === 'primeira' ? primeira(g) : ultima(g)
       expect([passo, depois && antes && depois.inicio > antes.fim], `${passo} (${dependencia})`).toEqual([passo, true])
     }
-    expect(diarioSync.snapshot().map((e) => e.chave)).toEqual([
+    // The test host asks the build's update host, a fixed loopback port that this test's
+    // simulator does not hold: whether anything answers there depends on the machine, and
+    // the boot goes on either way (a failed check only adds its warning).
+    const diario = diarioSync.snapshot().map((e) => e.chave).filter((c) => c !== 'app.atualizacaoNaoVerificada')
+    expect(diario).toEqual([
       'db.connecting',
       'db.ready',
       'db.ddlDownload',

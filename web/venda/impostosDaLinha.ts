@@ -2,7 +2,7 @@
 // sale's operation code and company, the product's fiscal data and unit cost, and the
 // stored fields of the line. The rules themselves are the pure ones of impostoItem.
 
-import { produtoHelper } from '../cadastros/produtos/produtoHelper'
+import { produtoHelper } from '../cadastros/produtos'
 import { impostoHelper } from './impostoHelper'
 import { aplicarImpostos, camposParaGravar, contextoFiscal, type ContextoFiscal, type EntradaImposto, type FontesFiscais, type LinhaTributada } from './impostoItem'
 

@@ -2,7 +2,7 @@
 // that is not a number) or an existing one; leaving or saving goes back to /pessoas.
 import { useNavigate, useParams, useSearch } from '@tanstack/react-router'
 import { useTraducao } from '../../shell/i18n'
-import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import { FormularioPessoa } from './formulario/FormularioPessoa'
 import { HistoricoCliente } from './historico/HistoricoCliente'
 

@@ -96,14 +96,18 @@ describe('downloads com o host e o simulador', () => {
     }
     const canal = (globalThis as unknown as { __lumeno: { invoke(nome: string, args?: unknown): Promise<unknown> } }).__lumeno
     const invocar = canal.invoke.bind(canal)
-    const lotes: unknown[] = []
+    const nativos: string[] = []
+    const pedacos: unknown[] = []
     vi.spyOn(canal, 'invoke').mockImplementation(async (nome, args) => {
-      if (nome === 'execute_sql_gz') lotes.push((args as { gz: unknown }).gz)
+      if (nome.startsWith('lote_') || nome === 'execute_sql_gz') nativos.push(nome)
+      if (nome === 'lote_acrescentar') pedacos.push((args as { gz: unknown }).gz)
       return invocar(nome, args)
     })
     await download.sincronizar()
-    // The batch reaches the channel as the bytes it came in, never as a list of numbers.
-    expect(lotes.map((gz) => gz instanceof Uint8Array)).toEqual([true])
+    // The batch reaches the channel as the bytes it came in, never as a list of numbers,
+    // and in pieces, never whole.
+    expect(nativos).toEqual(['lote_abrir', 'lote_acrescentar', 'lote_aplicar'])
+    expect(pedacos.map((gz) => gz instanceof Uint8Array)).toEqual([true])
 
     const esperado = tabelasDeDados().reduce((n, t) => n + (sim.dados.linhas[t]?.length ?? 0), 0)
     expect(diarioSync.snapshot()).toEqual([

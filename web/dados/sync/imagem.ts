@@ -2,7 +2,7 @@
 // image changes since the last acknowledged batch; every decision is taken against the
 // folders as they are before any file moves, the work runs twelve at a time, and the
 // batch is acknowledged only when nothing failed, so a failed one comes again whole.
-import { produtoHelper } from '../../cadastros/produtos/produtoHelper'
+import { produtoHelper } from '../../cadastros/produtos'
 import { invocar } from '../../shell/host'
 import { logger } from '../../shell/logger'
 import { caminhoPdv } from '../caminhos'

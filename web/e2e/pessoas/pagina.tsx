@@ -9,16 +9,11 @@ import { empresaStore } from '../../dados/empresa'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster } from '../../shell/ui'
 import { pessoasService } from '../../cadastros/pessoas/pessoasService'
-import {
-  BandeiraPais,
-  CampoCep,
-  ListaMultiplaComCriacao,
-  ListaSimplesComCriacao,
-  RegrasCondicionalDialog,
-  SeletorEmpresa,
-  UppercaseInput,
-  type ItemDaLista,
-} from '../../cadastros/pessoas/campos'
+import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
+import { CampoCep } from '../../cadastros/pessoas/campos/CampoCep'
+import { type ItemDaLista, ListaMultiplaComCriacao, ListaSimplesComCriacao } from '../../cadastros/pessoas/campos/ListaComCriacao'
+import { RegrasCondicionalDialog, SeletorEmpresa } from '../../cadastros/pessoas/campos'
+import { UppercaseInput } from '../../cadastros/pessoas/campos/UppercaseInput'
 
 declare global {
   interface Window {

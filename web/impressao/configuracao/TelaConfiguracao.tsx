@@ -2,7 +2,7 @@
 import { useNavigate } from '@tanstack/react-router'
 import { Settings } from 'lucide-react'
 import { useTraducao } from '../../shell/i18n'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import { PainelConfiguracao } from './PainelConfiguracao'
 
 export function TelaConfiguracao() {

@@ -1,5 +1,6 @@
-// The receipts of a sale and of a cash-register closing, and the hooks that print them.
-export * from './venda'
-export * from './useImprimirVenda'
-export * from './fechamento'
-export * from './useImpressaoFechamentoCaixa'
+// The sale's receipt (its shape, the rules of a quote and a DAV, the exchange slips) and the
+// cash-register closing's, with the hooks that print them.
+export { type ResumoFechamento, type ValoresConferencia } from './fechamento'
+export { useImpressaoFechamentoCaixa } from './useImpressaoFechamentoCaixa'
+export { useImprimirVenda } from './useImprimirVenda'
+export { combinadoDaVenda, ehDav, ehDavOuOrcamento, ehOrcamento, maximoComprovantesTroca, type NomesDaVenda, validadeOrcamento, type VendaCupom, vendaParaCupom, viasComprovanteTroca } from './venda'

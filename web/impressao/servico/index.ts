@@ -1,7 +1,9 @@
-// The printer service and the screen pieces around it.
-export * from './impressao'
-export * from './avisos'
-export * from './formatadores'
-export * from './useImpressaoAoConcluir'
-export * from './EscolhaFormatoImpressao'
-export * from './VisualizadorPdf'
+// The printer service and the pieces around it that other subsystems use: printing a
+// document, the outcome's notice, the receipt's formatters, asking to print when a task
+// ends, the format menu and the PDF preview (pdf.js loads with the first preview).
+export { EscolhaFormatoImpressao, type FormatoImpressao } from './EscolhaFormatoImpressao'
+export { VisualizadorPdf } from './VisualizadorPdf'
+export { avisarResultadoImpressao } from './avisos'
+export { useFormatoImpressao } from './formatadores'
+export { impressao, imprimeDireto, nomeDoOperador, type ResultadoImpressao } from './impressao'
+export { useImpressaoAoConcluir, useTemImpressoraConfigurada } from './useImpressaoAoConcluir'

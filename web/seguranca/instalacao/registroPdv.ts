@@ -4,7 +4,7 @@ import { clienteErp } from '../../dados/clienteErp'
 import { pdvHelper, pdvStore, type RegistroPdv } from '../../dados/pdv'
 import { dadosOuErro } from '../../dados/respostaApi'
 import { tabelaExiste } from '../../dados/sql'
-import type { DocumentoDoPdv, TabelaDoPdv } from '../../shell/configuracaoPdv/regras'
+import type { DocumentoDoPdv, TabelaDoPdv } from '../../shell/configuracaoPdv'
 
 export const CAMINHO_PDV_NOVO = '/general/pdv/new'
 

@@ -3,8 +3,7 @@
 // two kinds that always need one, the record kept in the sale, and the stock requests
 // of adding a quantity to a sale.
 import { obterBanco, type ExecutorSql } from '../../dados/sql'
-import { consultaProdutoService } from '../../cadastros/produtos/consultaProdutoService'
-import { chaveSaldo } from '../../cadastros/produtos/produtoHelper'
+import { chaveSaldo, consultaProdutoService } from '../../cadastros/produtos'
 import { arredondarDecimal, dividirDecimais, multiplicarDecimais, somarDecimais, subtrairDecimais } from '../../shell/decimais'
 import { formatarDecimalFlexivel } from '../../shell/numeros'
 import { checkoutHelper } from '../../venda/checkoutHelper'

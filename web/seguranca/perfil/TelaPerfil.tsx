@@ -4,12 +4,12 @@
 import { Lock, LoaderCircle, User } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
 import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
-import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas/enderecosExternos'
+import { garantirServicoImagens, idDoArquivo } from '../../cadastros/pessoas'
 import { textoDoErro } from '../../dados/sql'
 import { mascararTelefoneDigitado } from '../../shell/documentos'
 import { useAtual } from '../../shell/useAtual'
 import { idiomaAtivo, trocarIdioma, useTraducao, type Idioma } from '../../shell/i18n'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import {
   Avatar, Badge, Button, CampoData, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, ImageUploadField, Input, Kbd,
   Label, Select, SelectContent, SelectItem, SelectTrigger, SelectValue, juntarClasses, toast, useTeclaConcluir,

@@ -1,5 +1,5 @@
-// This terminal's record on the back office: its rules, service, sections and screen.
-export * from './regras'
-export * from './configuracaoPdvService'
-export * from './Secoes'
-export * from './TelaConfiguracaoPdv'
+// This terminal's record on the back office as the installation wizard takes it: its
+// rules, the service and the form's sections. The screen loads from the route table.
+export { SecaoAtacarejo, SecaoComportamento, SecaoDocumentos, SecaoOperacao } from './Secoes'
+export { configuracaoPdvService } from './configuracaoPdvService'
+export { type DocumentoDoPdv, gruposDeFlags, registroParaSalvar, type RegistroPdv, type TabelaDoPdv } from './regras'

@@ -7,7 +7,7 @@ import { clienteErp } from '../../dados/clienteErp'
 import { deduplicar, limparDeduplicacao } from '../../dados/deduplicar'
 import { listasCurtas } from '../../dados/listasCurtas'
 import { dadosOuErro } from '../../dados/respostaApi'
-import { socket } from '../../dados/sync/socket'
+import { socket } from '../../dados/sync'
 import { erpAuth } from '../../seguranca/erpAuth'
 import type { NotificacaoDoStore } from '../quadro/notificacoes'
 

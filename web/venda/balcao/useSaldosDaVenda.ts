@@ -1,7 +1,7 @@
 // The local stock of every product of the open sales, per storage, read again only when
 // the set of storages and products changes or a data sync ends.
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react'
-import { consultaProdutoService } from '../../cadastros/produtos/consultaProdutoService'
+import { consultaProdutoService } from '../../cadastros/produtos'
 import { sync } from '../../dados/sync'
 import { textoDoErro } from '../../dados/sql'
 import { logger } from '../../shell/logger'

@@ -84,20 +84,20 @@ describe('search order and refusals', () => {
     expect(queijo.produto).toMatchObject({ fracionavel: true, preco: { clube: null, cashback: '1', cashback_permitido: false } })
   })
 
-  // Customers 1 and 3 of the seed: one in the club, one not. 51 and 52 are product 1's
+  // Customers 13 and 3 of the seed: one in the club, one not. 51 and 52 are product 1's
   // variations (4 and 0 in stock), 2 has no variations, 123 no stock row.
   it.each([
-    ['a variation, a club customer', '7891234500014', 1, 51, { id: 1, clube: true }],
+    ['a variation, a club customer', '7891234500014', 13, 51, { id: 13, clube: true }],
     ['a variation out of stock, a customer outside the club', '7891234500021', 3, 52, { id: 3, clube: false }],
     ['no variations, no customer', '2', null, null, undefined],
-    ['no stock row', '123', 1, null, { id: 1, clube: true }],
+    ['no stock row', '123', 13, null, { id: 13, clube: true }],
   ] as const)('the lookup brings the stock and the club standing: %s', async (_n, codigo, cliente, grade, clube) => {
     const r = await checkoutService.buscar(codigo, null, cliente)
     if (r.tipo !== 'um') throw new Error(r.tipo)
     // the same figure as the stock reader's own
     const [saldo] = (await produtoHelper.saldos(1, [r.produto.produto_id])).filter((s) => s.grade_id === grade)
     expect(r.produto.saldoNoArmazem).toEqual({ armazemId: 1, saldo: saldo?.saldo ?? null })
-    if (cliente === 1 && codigo !== '123') expect(saldo).toBeDefined()
+    if (cliente === 13 && codigo !== '123') expect(saldo).toBeDefined()
     expect(r.produto.clienteDaBusca).toEqual(clube)
   })
 

@@ -1,6 +1,6 @@
 // Hosts every cash-register dialog of a sale screen for its menu, so the checkout and
 // counter screens render one element and pass the menu to their actions.
-import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
+import { VisualizadorPdf } from '../../impressao/servico'
 import { useTraducao } from '../../shell/i18n'
 import { ConfirmDialog, SoQuandoAberto } from '../../shell/ui'
 import { DialogoValePresente } from '../vales/DialogoValePresente'

@@ -3,7 +3,7 @@
 // operator; a drawer that did not open is a line in the log.
 import { pdvHelper } from '../../dados/pdv'
 import { textoDoErro } from '../../dados/sql'
-import { impressao, type ResultadoImpressao } from '../../impressao'
+import { impressao, type ResultadoImpressao } from '../../impressao/servico'
 import { logger } from '../../shell/logger'
 import { lerBooleano } from '../../shell/textos'
 import { eventosGaveta, type EventoGaveta } from './estadoCaixa'

@@ -1,6 +1,6 @@
 // Where the sale screens place the customer: the people area's customer field, whose
 // choice becomes the sale's customer summary.
-import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas'
+import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import type { ClienteDaVenda } from '../abas'
 
 export interface PropsCampoDoCliente {

@@ -1,7 +1,7 @@
 // Whose history F8 shows: the sale's customer is offered and Enter in the empty field
 // takes it; any other customer is searched as in the sale's customer field.
 import type { KeyboardEvent } from 'react'
-import { CampoCliente } from '../../cadastros/pessoas'
+import { CampoCliente } from '../../cadastros/pessoas/selecao'
 import { useTraducao } from '../../shell/i18n'
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, Kbd } from '../../shell/ui'
 import type { ClienteDoHistorico } from '../abas/useAcoesDoCheckout'

@@ -2,7 +2,7 @@
 // the screen's mode, and its panel with its print dialogs.
 import type { ReactNode } from 'react'
 import { SoQuandoAberto } from '../../shell/ui'
-import type { ModoDeFechamento } from '../fechamento'
+import type { ModoDeFechamento } from '../fechamento/pagamentos'
 import { PainelFechamento, useFechamentoDaVenda } from '../fechamento/painel'
 import type { AbaVenda } from '../modeloVenda'
 

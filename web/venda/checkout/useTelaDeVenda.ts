@@ -8,7 +8,7 @@ import { acoesOcultas, useAbasDeVenda, useAcoesDoCheckout, useBeneficiosDaVenda,
 import { useBipagem } from '../busca/useBipagem'
 import { operaCaixa as operaOCaixa, podeVender, useSituacaoCaixa } from '../caixa'
 import { useMenuDoCaixa } from '../caixa/useMenuDoCaixa'
-import { modoDeFechamento } from '../fechamento'
+import { modoDeFechamento } from '../fechamento/pagamentos'
 import { useItensDaVenda } from '../itens/useItensDaVenda'
 import { modeloOrcamento, type LinhaVenda } from '../modeloVenda'
 import { totaisDaVenda } from '../regrasCarrinho'

@@ -115,7 +115,7 @@ describe('opening', () => {
     await abrirCaixa()
     const v = await vendaService.iniciar({ cliente: null, vendedorId: null, cpfNota: '' })
     expect(v.cabecalho).toMatchObject({ cpf: null, modelo_conversao_id: 2, serie_conversao_id: 2 })
-    expect(v.rotulo).toBe('00000001::DAV/NFC-e MARIA')
+    expect(v.rotulo).toBe('00000001::DAV/NFC-e CONSUMIDOR')
     expect(tipoDoDocumento(v.modelo, v.cabecalho)).toBe('nfce')
   })
 
@@ -134,7 +134,7 @@ describe('opening', () => {
     expect(v.cabecalho).toMatchObject({ serie_id: 3, modelo_conversao_id: 2, serie_conversao_id: null, documento: 1 })
     expect(v.cabecalho.orcamento_validade).toBe(calcularValidadeOrcamento(new Date(), 10))
     expect(tipoDoDocumento(v.modelo, v.cabecalho)).toBe('orcamento')
-    expect(v.rotulo).toBe('00000001::ORC MARIA')
+    expect(v.rotulo).toBe('00000001::ORC CONSUMIDOR')
   })
 
   it('offers the quote only on the counter layout with a quote series', async () => {
@@ -194,8 +194,10 @@ describe('header changes', () => {
 
   it('customer: the principal address bills, else the first; the delivery address is cleared; none is the final consumer', async () => {
     await vendaService.alterarEnderecos(h, { cliente_endereco_entrega_id: 5 })
-    expect(await vendaService.alterarCliente(h, null)).toEqual({ cliente_id: 1, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
-    expect(await cabecalho()).toMatchObject({ cliente_id: 1, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
+    expect(await vendaService.alterarCliente(h, 13)).toEqual({ cliente_id: 13, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
+    expect(await cabecalho()).toMatchObject({ cliente_id: 13, cliente_endereco_id: 2, cliente_endereco_entrega_id: null })
+    // the walk-in consumer has no address
+    expect(await vendaService.alterarCliente(h, null)).toEqual({ cliente_id: 1, cliente_endereco_id: null, cliente_endereco_entrega_id: null })
     await sql("INSERT INTO pessoas_endereco (id, pessoa_id, endereco, principal) VALUES (901, 99, 'B', 0), (900, 99, 'A', NULL)")
     try {
       expect((await vendaService.alterarCliente(h, 99)).cliente_endereco_id).toBe(900)
@@ -322,8 +324,8 @@ describe('reopening', () => {
     await linhaNaVenda(a.hibridoId, 1, { dados: '{quebrado' })
     const reabertas = await vendaService.reabrir()
     expect(reabertas.map((v) => [v.hibridoId, v.modelo, v.rotulo])).toEqual([
-      [a.hibridoId, 3, '00000001::DAV/NFC-e MARIA'],
-      [b.hibridoId, 4, '00000001::ORC MARIA'],
+      [a.hibridoId, 3, '00000001::DAV/NFC-e CONSUMIDOR'],
+      [b.hibridoId, 4, '00000001::ORC CONSUMIDOR'],
     ])
     expect(reabertas[0].itens.map((i) => [i.sequencia, i.quantidade, i.promocional, i.hash_kit, i.dados])).toEqual([
       [1, '1', false, null, undefined],

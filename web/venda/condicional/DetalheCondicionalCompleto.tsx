@@ -6,16 +6,14 @@ import { useNavigate, useParams } from '@tanstack/react-router'
 import { Loader2, MessageSquare, PackageOpen, Pencil, Search, Undo2, User, X } from 'lucide-react'
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react'
 import { textoDoErro } from '../../dados/sql'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
-import { useImpressaoAoConcluir } from '../../impressao/servico/useImpressaoAoConcluir'
-import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
+import { EscolhaFormatoImpressao, type FormatoImpressao, useImpressaoAoConcluir, VisualizadorPdf } from '../../impressao/servico'
 import { formatarData, formatarDataHora } from '../../shell/datas'
 import { mascararTelefone } from '../../shell/documentos'
 import { useTraducao } from '../../shell/i18n'
 import { DialogoAuditoria } from '../../shell/listas/DialogoAuditoria'
 import { logger } from '../../shell/logger'
 import { formatarNumero, lerNumeroDigitado } from '../../shell/numeros'
-import { AppScreen, useSaidaDaTela } from '../../shell/quadro/AppScreen'
+import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
 import {
   Badge,
   Button,

@@ -1,8 +1,7 @@
 // The consignment receipt the customer takes home: who took the pieces and until when,
 // and the pieces still pending, returned and billed, each section with its own total.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../impressao/documento'
-import { cabecalhoEmpresa, faixaTitulo, linhaQuantidadeItens, rodapeFabricante } from '../../impressao/pecasCupom'
-import { linhasEndereco, nomeComCodigo, nomeComExtras, nomeCurto, textoOuNulo } from '../../impressao/textosCupom'
+import { bloco, type BlocoCupom, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, linhaQuantidadeItens, linhasEndereco, nomeComCodigo, nomeComExtras, nomeCurto, rodapeFabricante } from '../../impressao'
+import { textoOuNulo } from '../../shell/textos'
 import { formatarData, formatarDataHora } from '../../shell/datas'
 import { arredondarDecimal, multiplicarDecimais, somarDecimais } from '../../shell/decimais'
 import { mascararDocumento, mascararTelefone } from '../../shell/documentos'

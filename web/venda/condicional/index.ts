@@ -1,9 +1,5 @@
-// Consignments and reservations: the back-office calls, the receipt, and the screens.
-export * from './condicionalService'
-export * from './tipos'
-export * from './leituraDePecas'
-export * from './cupomCondicional'
+// Consignments as the customer's history takes them: the back-office calls, the receipt's
+// hook and the detail dialog. The screens load from the route table.
+export { VisualizarCondicionalDialog } from './DetalheCondicionalCompleto'
+export { condicionalService, type EscolhaPendencias } from './condicionalService'
 export { useCupomCondicional } from './useCupomCondicional'
-export { NovaCondicional } from './NovaCondicional'
-export { DialogoPecasPendentes, type PecaMarcada, type DialogoPecasPendentesProps } from './DialogoPecasPendentes'
-export { DetalheCondicionalCompleto, VisualizarCondicionalDialog, TelaDetalheCondicional } from './DetalheCondicionalCompleto'

@@ -20,7 +20,8 @@ import {
   useTeclaConcluir,
   type Opcao,
 } from '../../shell/ui'
-import { condicionalService, type CoiDisponivel, type SerieFiscalConversao } from '../condicional'
+import { condicionalService } from '../condicional'
+import type { CoiDisponivel, SerieFiscalConversao } from '../condicional/condicionalService'
 
 const k = (chave: string) => 'condicionalListas.lista.' + chave
 

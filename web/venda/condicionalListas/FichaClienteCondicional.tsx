@@ -2,9 +2,8 @@
 // deadline for consignments and reservations, saved with a reason. Only what changed
 // goes to the back office.
 import { useEffect, useMemo, useRef, useState } from 'react'
-import { faltaNoMotivo } from '../../cadastros/pessoas/regrasPessoa'
-import { CampoCliente } from '../../cadastros/pessoas/selecao/CampoCliente'
-import type { PessoaEscolhida } from '../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
+import { faltaNoMotivo } from '../../cadastros/pessoas'
+import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
 import { useTraducao } from '../../shell/i18n'
 import {
@@ -35,7 +34,7 @@ import {
   type FormularioDaFicha,
   type LinhaDaFicha,
 } from './fichaCondicional'
-import { limiteCondicionalService } from '../condicional'
+import { limiteCondicionalService } from '../condicional/condicionalService'
 
 export interface FichaClienteCondicionalProps {
   aberta: boolean

@@ -4,16 +4,17 @@
 // screen's menu or the consignment list's "Clientes" button).
 import { Users } from 'lucide-react'
 import { useMemo, useRef, useState } from 'react'
-import { RegrasCondicionalDialog } from '../../cadastros/pessoas/campos/RegrasCondicionalDialog'
+import { RegrasCondicionalDialog } from '../../cadastros/pessoas/campos'
 import { useTraducao } from '../../shell/i18n'
 import { ListarCrudDefault, type ColunaLista, type FiltroLista, type ServicoLista } from '../../shell/listas'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import { juntarClasses } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'
 import { corpoDaListaClientes, faixasScore, filtrosIniciaisClientes, type CorpoListaClientes } from './fichaCondicional'
 import { FichaClienteCondicional } from './FichaClienteCondicional'
-import { limiteCondicionalService, type LinhaClienteCondicional } from '../condicional'
+import { limiteCondicionalService } from '../condicional/condicionalService'
+import type { LinhaClienteCondicional } from '../condicional/tipos'
 
 type Linha = LinhaClienteCondicional & { id: number }
 

@@ -15,8 +15,8 @@ import {
   recusaDaFicha,
   type FormularioDaFicha,
 } from './fichaCondicional'
-import type { FichaCondicional } from '../condicional'
-import { limiteCondicionalService } from '../condicional'
+import type { FichaCondicional } from '../condicional/tipos'
+import { limiteCondicionalService } from '../condicional/condicionalService'
 
 const lida: FichaCondicional = {
   permite_condicional: true,

@@ -1,9 +1,9 @@
 // A customer's own consignment rules (permission, deadline and limit for consignments and
 // reservations) as the profile dialog edits them, and the clients list's request body.
 // Only what the operator changed is sent; an emptied field goes back to the store's default.
-import { faltaNoMotivo } from '../../cadastros/pessoas/regrasPessoa'
+import { faltaNoMotivo } from '../../cadastros/pessoas'
 import type { ValoresFiltro } from '../../shell/listas'
-import type { FichaCondicional } from '../condicional'
+import type { FichaCondicional } from '../condicional/tipos'
 
 /** One line of the form: "condicional" or "reserva". */
 export interface LinhaDaFicha {

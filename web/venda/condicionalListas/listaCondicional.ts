@@ -4,7 +4,7 @@
 import { somarDecimais } from '../../shell/decimais'
 import type { PresetPeriodo } from '../../shell/ui'
 import type { IntervaloDatas } from '../../shell/ui'
-import { concluida, emAtraso, type LinhaCondicional } from '../condicional'
+import { concluida, emAtraso, type LinhaCondicional } from '../condicional/tipos'
 
 export const opcoesPorVez = ['75', '150', '300', '900', '99999']
 export const statusDaLista = ['pendente', 'faturado', 'devolvido', 'cancelado'] as const

@@ -5,10 +5,9 @@
 // sale id, and it opens itself again for a sale generated from a quote.
 import { ArrowDownLeft, ArrowUpRight, FileText, Loader2, MessageSquareText, Package, Receipt, Truck, User, type LucideIcon } from 'lucide-react'
 import { useEffect, useRef, useState, type ReactNode } from 'react'
-import { ehDavOuOrcamento, ehOrcamento, combinadoDaVenda, validadeOrcamento, type VendaCupom } from '../../impressao/cupons/venda'
-import { useReimpressaoDavA4 } from '../../impressao/a4/useDavA4'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
-import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
+import { combinadoDaVenda, ehDavOuOrcamento, ehOrcamento, validadeOrcamento, type VendaCupom } from '../../impressao/cupons'
+import { useReimpressaoDavA4 } from '../../impressao/a4'
+import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from '../../impressao/servico'
 import { textoDoErro } from '../../dados/sql'
 import { formatarData } from '../../shell/datas'
 import { useTraducao } from '../../shell/i18n'

@@ -1,8 +1,7 @@
 // The return receipt the customer takes: which sale it undoes, the lines that came back
 // with their total, and the credit voucher it made, with the barcode that spends it.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../impressao/documento'
-import { cabecalhoEmpresa, faixaTitulo, linhaAssinatura, linhaQuantidadeItens, rodapeFabricante } from '../../impressao/pecasCupom'
-import { nomeComCodigo, nomeComExtras, nomeCurto, textoOuNulo } from '../../impressao/textosCupom'
+import { bloco, type BlocoCupom, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, linhaAssinatura, linhaQuantidadeItens, nomeComCodigo, nomeComExtras, nomeCurto, rodapeFabricante } from '../../impressao'
+import { textoOuNulo } from '../../shell/textos'
 import { formatarDataHora } from '../../shell/datas'
 import { somarDecimais, multiplicarDecimais, arredondarDecimal } from '../../shell/decimais'
 import { mascararDocumento } from '../../shell/documentos'

@@ -28,7 +28,7 @@ const venda = (campos: Record<string, unknown>) => {
 
 describe('cupomHelper', () => {
   it('the customer with the main phone first and the delivery address, the seller, the term and the series', async () => {
-    await venda({ cliente_id: 1, vendedor_id: 101, prazo_id: 5, cliente_endereco_id: 1, serie_id: 900 })
+    await venda({ cliente_id: 13, vendedor_id: 101, prazo_id: 5, cliente_endereco_id: 1, serie_id: 900 })
     expect(await cupomHelper.nomes(1)).toEqual({
       clienteNome: 'MARIA DA SILVA SANTOS', clienteDocumento: expect.any(String), clienteTelefone: '11987654321', vendedorNome: 'DEMO VENDEDOR',
       prazo: 'Crediário 30/60', clienteEndereco: { endereco: 'AVENIDA PAULISTA', numero: '1578', bairro: 'BELA VISTA', cidade: 'SÃO PAULO', uf: 'SP' },
@@ -42,7 +42,7 @@ describe('cupomHelper', () => {
   })
 
   it('a table not yet downloaded empties only its own field', async () => {
-    await venda({ cliente_id: 1, prazo_id: 5 })
+    await venda({ cliente_id: 13, prazo_id: 5 })
     await sql('ALTER TABLE pessoas_fone RENAME TO pessoas_fone_fora')
     try {
       expect(await cupomHelper.nomes(1)).toMatchObject({ clienteNome: 'MARIA DA SILVA SANTOS', clienteTelefone: null, prazo: 'Crediário 30/60' })

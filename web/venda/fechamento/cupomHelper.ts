@@ -4,7 +4,7 @@
 // colour. A read that fails is logged and leaves its fields empty: the receipt prints
 // without them rather than stopping the save.
 import { obterBanco, textoDoErro, type ExecutorSql, type Linha } from '../../dados/sql'
-import type { NomesDaVenda } from '../../impressao/cupons/venda'
+import type { NomesDaVenda } from '../../impressao/cupons'
 import { logger } from '../../shell/logger'
 
 const banco = async (tx?: ExecutorSql): Promise<ExecutorSql> => tx ?? (await obterBanco())

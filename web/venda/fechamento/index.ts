@@ -1,5 +1,2 @@
-// The closing arithmetic: pure functions over the sale lines and the payment entries.
-export * from './ajustes'
-export * from './crediario'
-export * from './financeiro'
-export * from './pagamentos'
+// What the receipts take from the closing arithmetic: the agreed terms of a payment.
+export { type Acordado, combinadoDe, descricaoDoAcordado } from './financeiro'

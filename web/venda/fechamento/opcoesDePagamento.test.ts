@@ -114,7 +114,7 @@ describe('preparar', () => {
 
 describe('fichaDoCliente', () => {
   it.each<[string, number | null, unknown]>([
-    ['a file with its forms and instalment cap', 1, { diaVencimento: 10, formas: [1, 3], nParcelas: 6 }],
+    ['a file with its forms and instalment cap', 13, { diaVencimento: 10, formas: [1, 3], nParcelas: 6 }],
     ['a file naming no forms takes the default list', 2, { diaVencimento: 15, formas: [1, 2, 3, 6, 18], nParcelas: null }],
     ['the latest active file of the customer', 11, { diaVencimento: 20, formas: [2, 6], nParcelas: null }],
     ['a file without crediário', 5, { diaVencimento: null, formas: null, nParcelas: null }],
@@ -125,9 +125,10 @@ describe('fichaDoCliente', () => {
   })
 
   it('a due day outside 1 to 31 reads as none', async () => {
+    // file 1 is customer 13's
     await sql('UPDATE crediario_cliente SET dia_vencimento = 42 WHERE id = 1')
     try {
-      expect((await fechamentoVendaService.fichaDoCliente(1)).diaVencimento).toBeNull()
+      expect((await fechamentoVendaService.fichaDoCliente(13)).diaVencimento).toBeNull()
     } finally {
       await sql('UPDATE crediario_cliente SET dia_vencimento = 10 WHERE id = 1')
     }

@@ -5,8 +5,7 @@
 // closing, so the operator is not asked twice.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { pessoaHelper } from '../../cadastros/pessoas/pessoaHelper'
-import type { PedidoLiberacao, RegistroLiberacao } from '../../seguranca/liberacao/liberacaoVenda'
-import { useLiberacao } from '../../seguranca/liberacao/LiberacaoProvider'
+import { type PedidoLiberacao, type RegistroLiberacao, useLiberacao } from '../../seguranca/liberacao'
 import { somarDecimais, type ValorDecimal } from '../../shell/decimais'
 import { useTraducao } from '../../shell/i18n'
 import { formatarNumero } from '../../shell/numeros'

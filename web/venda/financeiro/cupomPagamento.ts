@@ -1,9 +1,8 @@
 // The receipt of a paid settlement ("COMPROVANTE DE PAGAMENTO"): the protocol, when and
 // where it was paid, who paid, the titles it settled, the charges, the payment forms and
 // what is still open. Every sum is exact over the server's decimal texts.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../impressao/documento'
-import { cabecalhoEmpresa, faixaTitulo, linhaAssinatura, rodapeFabricante } from '../../impressao/pecasCupom'
-import { textoOuNulo } from '../../impressao/textosCupom'
+import { bloco, type BlocoCupom, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, linhaAssinatura, rodapeFabricante } from '../../impressao'
+import { textoOuNulo } from '../../shell/textos'
 import { formatarData } from '../../shell/datas'
 import { mascararDocumento } from '../../shell/documentos'
 import { ehZero, maiorQueZero, somar, subtrair, valorOuZero } from '../contas'

@@ -1,5 +1,5 @@
 // The dialogs that bring lines from documents made elsewhere into the sale screens.
-import { CampoCliente } from '../../cadastros/pessoas'
+import { CampoCliente } from '../../cadastros/pessoas/selecao'
 import { useTraducao } from '../../shell/i18n'
 import { ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle, SoQuandoAberto } from '../../shell/ui'
 import { DialogoPecasPendentes } from '../condicional/DialogoPecasPendentes'

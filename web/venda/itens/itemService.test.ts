@@ -106,7 +106,7 @@ describe('insert', () => {
 })
 
 describe('the customer’s club', () => {
-  // 202 costs 10.00, 7.00 for the club; customer 1 of the seed is in it, 3 is not.
+  // 202 costs 10.00, 7.00 for the club; customer 13 of the seed is in it, 3 is not.
   beforeAll(async () => {
     await sql("INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, tipo_produto, clube_desconto) VALUES (202, 'Perfume', '2020000000001', 1, 1, 1, 'P', 1)")
     await sql('INSERT INTO produtos_empresa (id, produto_id, empresa_id) VALUES (202, 202, 1)')
@@ -114,9 +114,9 @@ describe('the customer’s club', () => {
   })
 
   it.each([
-    ['looked up for the sale’s customer: taken from the lookup', 1, 1, '7', 0],
-    ['the customer changed after the lookup: asked again', 1, 3, '10', 1],
-    ['looked up for no customer, sold to a member: asked', null, 1, '7', 1],
+    ['looked up for the sale’s customer: taken from the lookup', 13, 13, '7', 0],
+    ['the customer changed after the lookup: asked again', 13, 3, '10', 1],
+    ['looked up for no customer, sold to a member: asked', null, 13, '7', 1],
   ] as [string, number | null, number, string, number][])('%s', async (_n, daBusca, daVenda, preco, perguntas) => {
     const r = await checkoutService.buscar('2020000000001', null, daBusca)
     if (r.tipo !== 'um') throw new Error(r.tipo)

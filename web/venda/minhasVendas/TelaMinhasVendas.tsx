@@ -6,7 +6,7 @@ import { AlertTriangle, Banknote, CreditCard, FileText, LoaderCircle, QrCode, Re
 import { useState, useSyncExternalStore, type ReactNode } from 'react'
 import { Bar, BarChart, Cell, Pie, PieChart, ResponsiveContainer, XAxis, YAxis } from 'recharts'
 import { sessao } from '../../seguranca/sessao'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import { Button, Input, juntarClasses } from '../../shell/ui'
 import { useCurrency } from '../../shell/useCurrency'
 import { useDataEmpresa } from '../../shell/useDataEmpresa'

@@ -2,7 +2,7 @@
 // register; without an open register known to the server there is nothing to settle.
 import { HandCoins } from 'lucide-react'
 import { useTraducao } from '../../shell/i18n'
-import { AppScreen } from '../../shell/quadro/AppScreen'
+import { AppScreen } from '../../shell/quadro'
 import { useSituacaoCaixa } from '../caixa/caixaStore'
 import { ListaPendentes } from './ListaPendentes'
 

@@ -2,7 +2,7 @@
 // printer, fetch the server's PDF, or leave it. It answers once, unless the print it was
 // answered with failed: the settlement is done, so the cashier may try again or leave.
 import { useRef } from 'react'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico/EscolhaFormatoImpressao'
+import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../impressao/servico'
 import { useTraducao } from '../../shell/i18n'
 import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../shell/ui'
 

@@ -1,9 +1,8 @@
 // The statement of a customer's open titles ("PENDÊNCIAS DO CLIENTE") on the thermal
 // printer: one line per title in columns that fit the paper, the charges of a title
 // under it, and the exact sums at the end.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../impressao/documento'
-import { cabecalhoEmpresa, faixaTitulo, rodapeFabricante } from '../../impressao/pecasCupom'
-import { nomeComCodigo, nomeCurto, textoOuNulo } from '../../impressao/textosCupom'
+import { bloco, type BlocoCupom, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, nomeComCodigo, nomeCurto, rodapeFabricante } from '../../impressao'
+import { textoOuNulo } from '../../shell/textos'
 import { formatarData } from '../../shell/datas'
 import { mascararDocumento } from '../../shell/documentos'
 import { maiorQueZero, somar } from '../contas'

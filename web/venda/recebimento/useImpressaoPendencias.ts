@@ -2,11 +2,8 @@
 // store of the pendency answer heads it, this terminal's when the answer names none.
 import { useCallback } from 'react'
 import { empresaStore } from '../../dados/empresa'
-import { avisarResultadoImpressao } from '../../impressao/servico/avisos'
-import { useFormatoImpressao } from '../../impressao/servico/formatadores'
-import { impressao } from '../../impressao/servico/impressao'
-import { useTemImpressoraConfigurada } from '../../impressao/servico/useImpressaoAoConcluir'
-import { lojaDoRegistro } from '../../impressao/textosCupom'
+import { avisarResultadoImpressao, impressao, useFormatoImpressao, useTemImpressoraConfigurada } from '../../impressao/servico'
+import { lojaDoRegistro } from '../../impressao'
 import { useTraducao } from '../../shell/i18n'
 import { cupomPendencias } from './cupomPendencias'
 import type { PendenciasCliente } from './recebimentoService'

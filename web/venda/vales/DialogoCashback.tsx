@@ -2,10 +2,9 @@
 // the movements newest first, and opens the back office's PDF of the same statement.
 import { FileText, Loader2 } from 'lucide-react'
 import { useEffect, useRef, useState } from 'react'
-import { CampoCliente } from '../../cadastros/pessoas/selecao/CampoCliente'
-import type { PessoaEscolhida } from '../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
+import { CampoCliente, type PessoaEscolhida } from '../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../dados/sql'
-import { VisualizadorPdf } from '../../impressao/servico/VisualizadorPdf'
+import { VisualizadorPdf } from '../../impressao/servico'
 import { formatarData } from '../../shell/datas'
 import { useTraducao } from '../../shell/i18n'
 import { Button } from '../../shell/ui/basicos'

@@ -1,9 +1,8 @@
 // The two voucher receipts: the credit voucher the customer takes home (with the barcode
 // that spends it while it is available), and the statement of a gift card, one line
 // pair per movement fitted to the printer's width.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../impressao/documento'
-import { cabecalhoEmpresa, faixaTitulo, rodapeFabricante } from '../../impressao/pecasCupom'
-import { textoOuNulo } from '../../impressao/textosCupom'
+import { bloco, type BlocoCupom, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, rodapeFabricante } from '../../impressao'
+import { textoOuNulo } from '../../shell/textos'
 import { formatarData, formatarDataHora, formatarHora } from '../../shell/datas'
 import { somarDecimais } from '../../shell/decimais'
 import {

@@ -2,7 +2,7 @@
 // dialog is fetched on its first opening: the program's first script carries these
 // registrations only, not the dialogs.
 import { lazy, Suspense, type ComponentType } from 'react'
-import { definirDialogoDoInicio, type PropsDialogoDoInicio } from '../../shell/quadro/dialogosDoInicio'
+import { definirDialogoDoInicio, type PropsDialogoDoInicio } from '../../shell/quadro'
 
 function sobDemanda(carregar: () => Promise<ComponentType<PropsDialogoDoInicio>>) {
   const Dialogo = lazy(() => carregar().then((c) => ({ default: c })))

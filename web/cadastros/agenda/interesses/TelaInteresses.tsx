@@ -7,7 +7,7 @@ import { Heart, MessageSquare, Package, Palette, RefreshCw, Ruler, Tag, Trending
 import { useCallback, useEffect, useRef, useState } from 'react'
 import { textoDoErro } from '../../../dados/sql'
 import { useTraducao } from '../../../shell/i18n'
-import { AppScreen } from '../../../shell/quadro/AppScreen'
+import { AppScreen } from '../../../shell/quadro'
 import { Badge, Button, juntarClasses, toast } from '../../../shell/ui'
 import { interessesService, listaDeInteresses, marcasDoInteresse, nomeDoCliente, nomeDoVendedor, type Interesse } from './interessesService'
 

@@ -1,10 +1,4 @@
-// Fields and pickers of the people area.
-export * from './BandeiraPais'
-export * from './UppercaseInput'
-export * from './CampoCep'
-export * from './ListaComCriacao'
-export * from './SeletorEmpresa'
-export * from './useDdis'
-export * from './useRegrasPais'
-export * from './SeletoresParaguai'
-export * from './RegrasCondicionalDialog'
+// The people area's fields other screens show: the country's flag, the company picker and
+// the consignment rules dialog.
+export { RegrasCondicionalDialog } from './RegrasCondicionalDialog'
+export { empresaAtual, escolhaAutomatica, SeletorEmpresa, useOpcoesEmpresa } from './SeletorEmpresa'

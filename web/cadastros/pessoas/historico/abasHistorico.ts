@@ -5,7 +5,7 @@ import { diaIso } from '../../../shell/datas'
 import { arredondarDecimal, somarDecimais } from '../../../shell/decimais'
 import { formatarDecimalFlexivel } from '../../../shell/numeros'
 import type { IntervaloDatas, PresetPeriodo } from '../../../shell/ui/intervaloDoPreset'
-import type { FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import type { FormatoImpressao } from '../../../impressao/servico'
 import { t } from '../../../shell/i18n'
 import { comparar, dividir, maiorQueZero, multiplicar, somar, valorOuZero } from '../../../venda/contas'
 

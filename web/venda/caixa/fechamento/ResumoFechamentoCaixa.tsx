@@ -1,8 +1,8 @@
 // The summary the server answers after a close: what it expected against what was
 // counted, per form and per currency, the note after the close and the receipt.
 import { useRef, useState } from 'react'
-import type { ResumoFechamento, ValoresConferencia } from '../../../impressao/cupons/fechamento'
-import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import type { ResumoFechamento, ValoresConferencia } from '../../../impressao/cupons'
+import { EscolhaFormatoImpressao, type FormatoImpressao } from '../../../impressao/servico'
 import { textoDoErro } from '../../../dados/sql'
 import { lerValor } from '../../contas'
 import { useTraducao } from '../../../shell/i18n'

@@ -3,7 +3,7 @@
 import { Loader2 } from 'lucide-react'
 import { useEffect, useState } from 'react'
 import { textoDoErro } from '../../../dados/sql'
-import { EscolhaFormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { EscolhaFormatoImpressao } from '../../../impressao/servico'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
 import { Badge, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../../shell/ui'

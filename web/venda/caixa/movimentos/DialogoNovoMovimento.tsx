@@ -2,11 +2,9 @@
 // thermal printer the local receipt prints right after saving; without one the back
 // office's receipt opens as a PDF.
 import { useEffect, useRef, useState } from 'react'
-import { CampoPessoa } from '../../../cadastros/pessoas/selecao/CampoCliente'
-import type { PessoaEscolhida } from '../../../cadastros/pessoas/selecao/SelecionarPessoaDialog'
+import { CampoPessoa, type PessoaEscolhida } from '../../../cadastros/pessoas/selecao'
 import { textoDoErro } from '../../../dados/sql'
-import { imprimeDireto } from '../../../impressao/servico/impressao'
-import { useImpressaoAoConcluir } from '../../../impressao/servico/useImpressaoAoConcluir'
+import { imprimeDireto, useImpressaoAoConcluir } from '../../../impressao/servico'
 import { useTraducao } from '../../../shell/i18n'
 import {
   Button,

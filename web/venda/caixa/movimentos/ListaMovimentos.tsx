@@ -4,7 +4,7 @@
 import { Loader2, Plus, RefreshCw } from 'lucide-react'
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { textoDoErro } from '../../../dados/sql'
-import { EscolhaFormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import { EscolhaFormatoImpressao } from '../../../impressao/servico'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
 import { Badge, Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, juntarClasses, navegarSetas, toast } from '../../../shell/ui'

@@ -1,8 +1,7 @@
 // The receipt of a cash movement: who took or brought the money, how much and why,
 // with a signature line for each side.
-import { bloco, type BlocoCupom, type DadosLoja, type DocumentoImpressao, type FormatadoresCupom } from '../../../impressao/documento'
-import { blocoObservacao, cabecalhoEmpresa, faixaTitulo, linhaAssinatura, rodapeFabricante } from '../../../impressao/pecasCupom'
-import { nomeComCodigo, nomeCurto, textoOuNulo } from '../../../impressao/textosCupom'
+import { bloco, type BlocoCupom, blocoObservacao, cabecalhoEmpresa, type DadosLoja, type DocumentoImpressao, faixaTitulo, type FormatadoresCupom, linhaAssinatura, nomeComCodigo, nomeCurto, rodapeFabricante } from '../../../impressao'
+import { textoOuNulo } from '../../../shell/textos'
 import { formatarDataHora } from '../../../shell/datas'
 import type { MovimentoCaixa, TipoMovimento } from './movimentoCaixaService'
 

@@ -1,11 +1,8 @@
 // Prints a movement's receipt on the thermal printer, with this terminal's store and
 // currency, and tells the operator how the printing went.
 import { useCallback } from 'react'
-import type { DocumentoImpressao } from '../../../impressao/documento'
-import { avisarResultadoImpressao } from '../../../impressao/servico/avisos'
-import { useFormatoImpressao } from '../../../impressao/servico/formatadores'
-import { impressao, nomeDoOperador } from '../../../impressao/servico/impressao'
-import { useTemImpressoraConfigurada } from '../../../impressao/servico/useImpressaoAoConcluir'
+import type { DocumentoImpressao } from '../../../impressao'
+import { avisarResultadoImpressao, impressao, nomeDoOperador, useFormatoImpressao, useTemImpressoraConfigurada } from '../../../impressao/servico'
 import { useTraducao } from '../../../shell/i18n'
 import { cupomMovimento } from './cupomMovimento'
 import type { MovimentoCaixa, TipoMovimento } from './movimentoCaixaService'

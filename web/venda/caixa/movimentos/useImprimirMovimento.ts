@@ -1,7 +1,7 @@
 // The print menu shared by the movements' list and a movement's detail.
 import { useCallback } from 'react'
 import { textoDoErro } from '../../../dados/sql'
-import type { FormatoImpressao } from '../../../impressao/servico/EscolhaFormatoImpressao'
+import type { FormatoImpressao } from '../../../impressao/servico'
 import { useTraducao } from '../../../shell/i18n'
 import { toast } from '../../../shell/ui'
 import { movimentoCaixaService, type MovimentoCaixa, type TipoMovimento } from './movimentoCaixaService'

@@ -1,6 +1,6 @@
 // How many exchange receipts a gift sale takes: one per present, 0 for none.
 import { useEffect, useRef, useState } from 'react'
-import { maximoComprovantesTroca } from '../../../impressao'
+import { maximoComprovantesTroca } from '../../../impressao/cupons'
 import { useTraducao } from '../../../shell/i18n'
 import { Button, Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle, Input, Kbd, Label, marcaFocoInicial } from '../../../shell/ui'
 

@@ -1,6 +1,6 @@
 // The customer's credit vouchers and the change voucher's receipt, as the closing uses them.
 import { useCallback } from 'react'
-import type { VendaCupom } from '../../../impressao'
+import type { VendaCupom } from '../../../impressao/cupons'
 import { useImpressaoDoVale } from '../../vales/useImpressaoDosVales'
 import type { ValeCredito } from '../../vales/regrasVale'
 import { valeCreditoService } from '../../vales/valesService'
