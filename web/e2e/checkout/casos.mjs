@@ -1,8 +1,8 @@
 // The checkout screen in Chromium over the program's real command table, driven by keys
 // alone: the screen's keys reach the scanner line and the action table, and an open
 // dialog holds them back.
-import { deepStrictEqual as igual } from 'node:assert/strict'
-import { ate, ateIgual } from '../espera.mjs'
+import { deepStrictEqual as igual, ok as verdade } from 'node:assert/strict'
+import { ate, ateIgual, espera } from '../espera.mjs'
 import { comHost, fotos } from '../hostDeTeste.mjs'
 
 async function abrirTela(pagina, abrir, consulta) {
@@ -142,6 +142,44 @@ export const casos = {
       await ateIgual(() => nome.evaluate((e) => [e.textContent, Math.round(e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight))]), ['IMPORTADORA DEL ESTE S.A.', 1])
       igual(await nome.getAttribute('data-cortado'), null)
       await fotos(pagina, 'venda-cliente-longo')
+    })
+  },
+
+  async 'at 1280x800 a toast covers neither the scanner line nor the bottom band of the sale, nor the closing\'s buttons'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await pagina.setViewportSize({ width: 1280, height: 800 })
+      await abrirTela(pagina, abrir)
+      await bipar(pagina, '2000000000300', 'Sabonete')
+      const caixas = (seletor) => pagina.locator(seletor).evaluateAll((es) => es.map((e) => e.getBoundingClientRect().toJSON()))
+      const cruzam = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+      const conferir = async (alvos, foto) => {
+        await pagina.evaluate(() => {
+          window.__toast.success('Cliente cadastrado com sucesso!')
+          window.__toast.error('Não foi possível consultar o limite do cliente: o servidor recusou a conexão (tempo esgotado).')
+        })
+        await ate(async () => (await caixas('[data-sonner-toast]')).length === 2)
+        await espera(600) // the toasts slide in
+        await pagina.screenshot({ path: `/tmp/${foto}-1280x800.png` })
+        const avisos = await caixas('[data-sonner-toast]')
+        for (const [nome, seletor] of alvos) {
+          const deles = await caixas(seletor)
+          verdade(deles.length > 0, nome)
+          for (const a of avisos) for (const b of deles) verdade(!cruzam(a, b), `${nome} ${JSON.stringify(b)} under a toast ${JSON.stringify(a)}`)
+        }
+        await pagina.evaluate(() => window.__toast.dismiss())
+        await ate(async () => (await caixas('[data-sonner-toast]')).length === 0)
+      }
+      await conferir(
+        [
+          ['scanner line', '[data-testid=linha-codigo]'],
+          ['Canal and Tabela', '[data-testid=campos-cabecalho]'],
+          ['bottom band', '[data-testid=faixa-da-venda]'],
+        ],
+        'venda-avisos',
+      )
+      await pagina.keyboard.press('F6')
+      await ate(async () => (await painelAberto(pagina)) === 1)
+      await conferir([['closing buttons', '[data-testid=barra-fechamento]']], 'fechamento-avisos')
     })
   },
 

@@ -3,7 +3,7 @@
 // (`window.__hostInvocar`); the page loads the seeded shop with three products of its own,
 // opens the cash register, signs the demo operator in and leaves one sale open, which the
 // screen reopens as its first tab. `?abertura=cliente` makes the terminal ask for the
-// customer when a sale opens.
+// customer when a sale opens. `window.__toast` shows a toast.
 import { QueryClient } from '@tanstack/react-query'
 import { createMemoryHistory, createRoute, createRouter, RouterProvider } from '@tanstack/react-router'
 import './estilos.css'
@@ -12,6 +12,7 @@ import { obterBanco } from '../../dados/sql'
 import { iniciarTraducoes } from '../../shell/i18n'
 import { vendaService } from '../../venda/ciclo'
 import { TelaCheckout } from '../../venda/checkout/TelaCheckout'
+import { toast } from '../../shell/ui'
 import { caixaAbertoSoAqui, entrarComoDemo, exporBanco, ligarHostDoCaso, mostrarDepoisDe, semearProdutosDaPagina, semearTabelas, semente, usarMoedaPadrao } from '../semeadura'
 import { montar, raizDoPrograma } from '../cena'
 
@@ -19,10 +20,12 @@ declare global {
   interface Window {
     __eventos: unknown[]
     __pronto: boolean
+    __toast: typeof toast
   }
 }
 window.__eventos = []
 window.__pronto = false
+window.__toast = toast
 
 ligarHostDoCaso()
 usarMoedaPadrao()

@@ -49,7 +49,7 @@ export const casos = {
     }
   },
 
-  async 'at 1280×800 the first row holds "Não informado" in Sexo and "Jurídica" in Tipo whole, on one line'({ pagina, abrir }) {
+  async 'at 1280×800 the first row holds "Não informado" in Sexo and "Jurídica" in Tipo whole, on one line, and the contact tab "maria@exemplo.com.br" in E-mail'({ pagina, abrir }) {
     await pagina.setViewportSize({ width: 1280, height: 800 })
     await abrirPessoa(pagina, abrir)
     // the value the box shows: one line, nothing cut
@@ -67,6 +67,25 @@ export const casos = {
     await pagina.locator('[data-campo=tipo]').click()
     await pagina.getByRole('option', { name: 'Jurídica' }).click()
     await ateIgual(() => inteiro('[data-campo=tipo]'), ['Jurídica', true, true])
+    // the e-mail box holds the whole address: nothing of it scrolled out of sight
+    await abrirPessoa(pagina, abrir)
+    const email = pagina.locator('[data-formulario-pessoa] input[data-campo=email]')
+    await ateIgual(() => email.evaluate((e) => [e.value, e.scrollWidth <= e.clientWidth]), ['maria@exemplo.com.br', true])
+    await pagina.screenshot({ path: `${PASTA}/1280-contato-email.png` })
+  },
+
+  async 'in English the form’s labels, choices and buttons are the English texts'({ pagina, abrir }) {
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    await abrirPessoa(pagina, abrir, '?id=7&idioma=en', { fecharNotas: false })
+    await pagina.locator('[data-painel-notas] h3', { hasText: 'Notes' }).waitFor()
+    await pagina.locator('[data-painel-notas] button[title="Close"]').click()
+    for (const texto of ['Type', 'Document country *', 'Birth date', 'Sex', 'Name *', 'Nickname', "Mother's name", 'Credit limit']) await pagina.getByText(texto, { exact: true }).first().waitFor()
+    await pagina.locator('[data-campo=sexo]', { hasText: 'Female' }).waitFor()
+    await pagina.locator('[data-botao-salvar]', { hasText: 'Save' }).waitFor()
+    await pagina.locator('[data-botao-fechar]', { hasText: 'Close' }).waitFor()
+    for (const texto of ['Sexo', 'Nascimento', 'Apelido', 'Limite de Crédito', 'Salvar']) mesmo(await pagina.getByText(texto, { exact: true }).count(), 0, texto)
+    mkdirSync(PASTA, { recursive: true })
+    await pagina.screenshot({ path: `${PASTA}/1280-en.png` })
   },
 
   async 'a jurídica shows Responsáveis and hides Vínculos and Empresas; the type switch relabels the fields'({ pagina, abrir }) {

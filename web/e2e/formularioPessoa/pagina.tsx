@@ -1,10 +1,11 @@
 // The person form and the quick registration for the browser tests. The back office is
 // the page's own: `pessoasService` answers from a fixture record and records what is
 // created or changed in `window.__salvos`; `?c=rapido` shows the quick registration,
-// `?id=<n>` opens that person, `?paraguai=1` puts the shop in Paraguay.
+// `?id=<n>` opens that person, `?paraguai=1` puts the shop in Paraguay, `?idioma=en` shows
+// the screen in that language.
 import { useState } from 'react'
 import './estilos.css'
-import { iniciarTraducoes } from '../../shell/i18n'
+import { iniciarTraducoes, trocarIdioma, type Idioma } from '../../shell/i18n'
 import { definirServicoImagens } from '../../shell/ui'
 import { pessoasService } from '../../cadastros/pessoas/pessoasService'
 import { FormularioPessoa } from '../../cadastros/pessoas/formulario/FormularioPessoa'
@@ -23,6 +24,7 @@ window.__salvos = []
 window.__eventos = []
 const params = new URLSearchParams(location.search)
 iniciarTraducoes()
+if (params.has('idioma')) await trocarIdioma(params.get('idioma') as Idioma)
 const paraguai = params.has('paraguai')
 lojaDaPagina(paraguai ? 'PARAGUAY' : 'BRASIL')
 

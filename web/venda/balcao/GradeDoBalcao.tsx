@@ -4,7 +4,7 @@
 import { AlertTriangle, Trash2 } from 'lucide-react'
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../shell/i18n'
-import { Badge, Button, Input, Kbd, Tooltip, TooltipContent, TooltipTrigger, toast } from '../../shell/ui'
+import { Badge, Button, Input, Kbd, Tooltip, TooltipContent, TooltipTrigger, toast, useFaixaSobOsAvisos } from '../../shell/ui'
 import { juntarClasses } from '../../shell/ui/juntarClasses'
 import { useCurrency } from '../../shell/useCurrency'
 import { formatarDecimalFlexivel } from '../../shell/numeros'
@@ -125,6 +125,7 @@ export const GradeDoBalcao = forwardRef<ControleDaGrade, PropsGradeDoBalcao>(fun
   const codigo = useRef<HTMLInputElement>(null)
   const [textoCodigo, setTextoCodigo] = useState('')
   const rolagem = useRef<HTMLDivElement>(null)
+  const barra = useFaixaSobOsAvisos()
   const anterior = useRef({ hibridoId: venda.hibridoId, n })
 
   const qtdEditavel = useCallback((l: number) => !!linhas[l - 1] && quantidadeEditavel(linhas[l - 1]), [linhas])
@@ -372,7 +373,7 @@ export const GradeDoBalcao = forwardRef<ControleDaGrade, PropsGradeDoBalcao>(fun
         </table>
       </div>
       <FaixaDosBeneficios beneficios={p.beneficios} participa={p.participa} />
-      <div className="flex shrink-0 justify-end gap-2 border-t p-2">
+      <div ref={barra} className="flex shrink-0 justify-end gap-2 border-t p-2">
         <Button variant="outline" tabIndex={-1} onClick={p.aoInutilizar} data-testid="botao-inutilizar">
           {orcamento ? t('balcao.acoes.inutilizarOrcamento') : t('checkout.acoes.cancelamento')} <Kbd>F7</Kbd>
         </Button>

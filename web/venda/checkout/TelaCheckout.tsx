@@ -4,6 +4,7 @@
 import { ShoppingCart } from 'lucide-react'
 import { useTraducao } from '../../shell/i18n'
 import { AppScreen, useSaidaDaTela } from '../../shell/quadro'
+import { useFaixaSobOsAvisos } from '../../shell/ui'
 import { BarraDeAbas } from './BarraDeAbas'
 import { DialogosDoCheckout } from './DialogosDoCheckout'
 import { useMenuDeAcoes } from './MenuDeAcoes'
@@ -16,6 +17,8 @@ import { useTelaDeVenda, type TelaDeVenda } from './useTelaDeVenda'
 function Conteudo({ tela }: { tela: TelaDeVenda }) {
   const { abas, venda, bipagem, itens, acoes, cabecalho } = tela
   useSaidaDaTela(acoes.sair)
+  // the scanner line, the customer and the channel and table are typed into and read all day
+  const faixa = useFaixaSobOsAvisos()
   if (!venda)
     return <TelaLivre caixa={tela.caixa} layout="pdv" vendaLiberada={tela.vendaLiberada} aoNovaVenda={() => acoes.executar('novaVenda')} aoExecutar={acoes.executar} />
   return (
@@ -34,7 +37,7 @@ function Conteudo({ tela }: { tela: TelaDeVenda }) {
             />
           </div>
           <FaixaDosBeneficios beneficios={tela.beneficios} participa={tela.participa} />
-          <div className="grid shrink-0 grid-cols-[minmax(0,1fr)_minmax(0,1.7fr)] gap-3 border-t bg-muted/30 p-3">
+          <div ref={faixa} className="grid shrink-0 grid-cols-[minmax(0,1fr)_minmax(0,1.7fr)] gap-3 border-t bg-muted/30 p-3" data-testid="faixa-da-venda">
             <LinhaDoCliente venda={venda} cabecalho={cabecalho} operaCaixa={tela.operaCaixa} />
             <div className="flex min-w-0 flex-col gap-2">
               <LinhaDoCodigo linha={bipagem.linha} buscando={bipagem.buscando} />

@@ -251,9 +251,10 @@ export function AbasPessoa(p: PropsAbas) {
                 </Button>
                 <BotaoRemover onClick={() => remover('emails', i, 'e-mail')} />
               </div>
-              <div className="grid grid-cols-1 gap-2 sm:grid-cols-3">
+              {/* the address gets the room a usual one needs; a longer one ends in an ellipsis and shows whole as the box's hint */}
+              <div className="grid grid-cols-1 gap-2 sm:grid-cols-[minmax(0,1.4fr)_minmax(0,1.2fr)_minmax(0,0.8fr)]">
                 <Campo rotulo="E-mail">
-                  <Input value={String(l.email ?? '')} placeholder={ajustesPessoas.placeholderEmail} onChange={(e) => mudarLinha('emails', i, { email: e.target.value.toLowerCase() })} />
+                  <Input value={String(l.email ?? '')} placeholder={ajustesPessoas.placeholderEmail} title={String(l.email ?? '')} className="text-ellipsis" data-campo="email" onChange={(e) => mudarLinha('emails', i, { email: e.target.value.toLowerCase() })} />
                 </Campo>
                 <Campo rotulo="Departamento">
                   <ListaSimplesComCriacao

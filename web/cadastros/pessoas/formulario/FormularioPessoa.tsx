@@ -137,6 +137,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
   const regras = regrasDocumento(dados as unknown as Record<string, unknown>, dados.tipo_pessoa, regrasPais.pais, paises)
   const forcado = contribuinteForcado(dados, ctx)
   const tipo = dados.tipo_pessoa.toLowerCase()
+  const nomeDoCampo = regras.ehPessoaFisica ? t('pessoas.formulario.nome') : t('pessoas.formulario.razaoSocial')
 
   useEffect(() => {
     garantirServicoImagens()
@@ -169,7 +170,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
       })
       .catch((e) => {
         if (!vivo) return
-        toast.error(textoDoFalha(e, 'Erro ao carregar dados da pessoa'))
+        toast.error(textoDoFalha(e, t('pessoas.formulario.erroAoCarregar')))
         onBack()
       })
     return () => {
@@ -232,14 +233,14 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
       let novoId: number | string | null | undefined = id ?? undefined
       if (id !== null) {
         await pessoasService.atualizar(id, corpo)
-        toast.success('Pessoa atualizada com sucesso!')
+        toast.success(t('pessoas.formulario.atualizada'))
       } else {
         novoId = (await pessoasService.criar(corpo)) ?? undefined
-        toast.success('Cliente cadastrado com sucesso!')
+        toast.success(t('pessoas.formulario.cadastrado'))
       }
       onCreated(r.dados.razao.trim(), novoId ?? undefined)
     } catch (e) {
-      toast.error(textoDoFalha(e, 'Erro ao salvar'))
+      toast.error(textoDoFalha(e, t('pessoas.formulario.erroAoSalvar')))
     } finally {
       setSalvando(false)
     }
@@ -268,7 +269,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
       else if (r.tipo === 'ok') {
         setDados((atual) => r.mesclar(atual))
         if (r.aviso) toast.warning(r.aviso)
-        else toast.success('Dados do documento carregados')
+        else toast.success(t('pessoas.formulario.documentoCarregado'))
       }
     } finally {
       setConsultando(false)
@@ -304,7 +305,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
   if (carregando)
     return (
       <div className="flex h-full items-center justify-center gap-2 text-muted-foreground">
-        <Loader2 className="size-5 animate-spin" /> Carregando dados...
+        <Loader2 className="size-5 animate-spin" /> {t('pessoas.formulario.carregando')}
       </div>
     )
 
@@ -322,21 +323,21 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
           tiposPermitidos.map((rel) => (
             <label key={rel} className={juntarClasses('flex items-center gap-2 text-sm', marcas.has('tipo_cliente') && 'text-destructive')}>
               <Switch checked={dados[rel]} onCheckedChange={(v) => setDados((d) => ({ ...d, [rel]: v }))} />
-              {rel === 'cliente' ? 'Cliente' : 'Fornecedor'}
+              {rel === 'cliente' ? t('pessoas.cliente') : t('pessoas.fornecedor')}
             </label>
           ))}
         {id !== null && (
           <div className="ml-auto flex gap-2">
-            <Button type="button" variant="outline" size="sm" title="Perfil do cliente" onClick={() => setPerfilAberto(true)} data-botao-perfil="">
-              <UserRound className="size-4" /> Perfil
+            <Button type="button" variant="outline" size="sm" title={t('pessoas.formulario.perfilDoCliente')} onClick={() => setPerfilAberto(true)} data-botao-perfil="">
+              <UserRound className="size-4" /> {t('pessoas.formulario.perfil')}
             </Button>
             {Historico && (
               <Button type="button" variant="outline" size="sm" onClick={() => setHistorico(true)}>
-                <History className="size-4" /> Histórico
+                <History className="size-4" /> {t('pessoas.formulario.historico')}
               </Button>
             )}
             <Button type="button" variant={notasAbertas ? 'default' : 'outline'} size="sm" onClick={() => setNotasAbertas((a) => !a)} data-botao-notas="">
-              <NotebookPen className="size-4" /> Notas
+              <NotebookPen className="size-4" /> {t('pessoas.formulario.notas')}
               {notas.length > 0 && <Badge variant="secondary">{notas.length}</Badge>}
             </Button>
           </div>
@@ -349,19 +350,19 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
             <div className="flex min-w-0 flex-1 flex-col gap-3">
               {/* nine tracks on a wide screen; the first (Tipo) and the last (Sexo) hold their longest value ("Jurídica", "Não informado") */}
               <div className="grid grid-cols-2 gap-3 md:grid-cols-4 xl:grid-cols-[minmax(7rem,1fr)_repeat(7,minmax(0,1fr))_minmax(9.5rem,1fr)]">
-                <Campo rotulo="Tipo">
+                <Campo rotulo={t('pessoas.formulario.tipo')}>
                   <Select value={dados.tipo_pessoa || undefined} onValueChange={escolherTipo}>
                     <SelectTrigger className={marcado(marcas.has('tipo_pessoa'))} data-campo="tipo">
-                      <SelectValue placeholder="Tipo" />
+                      <SelectValue placeholder={t('pessoas.formulario.tipo')} />
                     </SelectTrigger>
                     <SelectContent>
-                      <SelectItem value="f">Física</SelectItem>
-                      <SelectItem value="j">Jurídica</SelectItem>
-                      {tipo === 'e' && <SelectItem value="e">Estrangeiro (legado)</SelectItem>}
+                      <SelectItem value="f">{t('pessoas.formulario.fisica')}</SelectItem>
+                      <SelectItem value="j">{t('pessoas.formulario.juridica')}</SelectItem>
+                      {tipo === 'e' && <SelectItem value="e">{t('pessoas.formulario.estrangeiro')}</SelectItem>}
                     </SelectContent>
                   </Select>
                 </Campo>
-                <Campo rotulo="País do Documento *" className="xl:col-span-2">
+                <Campo rotulo={t('pessoas.formulario.paisDoDocumento')} className="xl:col-span-2">
                   <div className={juntarClasses('rounded-md', marcado(marcas.has('pais_id')))}>
                     <SearchableSelect
                       options={opcoesPais}
@@ -370,8 +371,8 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                         tirarMarca('pais_id')
                         setDados((d) => ({ ...d, pais_id: v === '' ? null : Number(v) }))
                       }}
-                      placeholder="País do documento"
-                      searchPlaceholder="Nome ou código"
+                      placeholder={t('pessoas.formulario.paisPlaceholder')}
+                      searchPlaceholder={t('pessoas.formulario.paisBusca')}
                     />
                   </div>
                 </Campo>
@@ -390,7 +391,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                       <button
                         type="button"
                         className="absolute right-1 top-1/2 -translate-y-1/2 rounded p-1 hover:bg-accent disabled:opacity-50"
-                        title="Consultar o documento na Receita/SET — consulta paga"
+                        title={t('pessoas.formulario.consultarDocumento')}
                         disabled={consultando}
                         onClick={() => void consultar()}
                         data-consultar-documento=""
@@ -401,12 +402,12 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                   </div>
                 </Campo>
                 {regrasPais.ehParaguai && (
-                  <Campo rotulo="Natureza *">
+                  <Campo rotulo={t('pessoas.formulario.natureza')}>
                     <div className={juntarClasses('rounded-md', marcado(marcas.has('py_natureza')))}>
                       <SearchableSelect
                         options={opcoesDoDominio(dominios, 'tipo_receptor')}
                         value={dados.dados_py?.natureza?.codigo ?? ''}
-                        placeholder="Selecionar"
+                        placeholder={t('pessoas.formulario.selecionar')}
                         onValueChange={(v) =>
                           setDados((d) => ({ ...d, dados_py: { ...d.dados_py, natureza: v ? { codigo: v } : null, ...(v === '1' ? { documento: null } : {}) } }))
                         }
@@ -415,12 +416,12 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                   </Campo>
                 )}
                 {regrasPais.ehParaguai && dados.dados_py?.natureza?.codigo && dados.dados_py.natureza.codigo !== '1' && (
-                  <Campo rotulo="Tipo de documento *">
+                  <Campo rotulo={t('pessoas.formulario.tipoDeDocumento')}>
                     <div className={juntarClasses('rounded-md', marcado(marcas.has('py_documento_tipo')))}>
                       <SearchableSelect
                         options={opcoesDoDominio(dominios, 'doc_identidade_receptor')}
                         value={dados.dados_py?.documento?.tipo ?? ''}
-                        placeholder="Selecionar"
+                        placeholder={t('pessoas.formulario.selecionar')}
                         onValueChange={(v) => setDados((d) => ({ ...d, dados_py: { ...d.dados_py, documento: v ? { tipo: v } : null } }))}
                       />
                     </div>
@@ -436,29 +437,29 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                     {inscricao && <p className="rounded border bg-muted/50 px-2 py-1 text-xs">{inscricao}</p>}
                   </Campo>
                 )}
-                <Campo rotulo={tipo === 'j' ? 'Fundação' : 'Nascimento'} className="xl:col-span-2">
+                <Campo rotulo={tipo === 'j' ? t('pessoas.formulario.fundacao') : t('pessoas.formulario.nascimento')} className="xl:col-span-2">
                   <CampoData value={dados.nascimento_fundacao} mostrarIdade={tipo !== 'j'} onChange={(v) => setDados((d) => ({ ...d, nascimento_fundacao: v }))} />
                 </Campo>
                 {tipo === 'f' && (
-                  <Campo rotulo="Sexo">
+                  <Campo rotulo={t('pessoas.formulario.sexo')}>
                     <Select value={dados.sexo} onValueChange={(v) => setDados((d) => ({ ...d, sexo: v as DadosFormularioPessoa['sexo'] }))}>
                       <SelectTrigger data-campo="sexo">
-                        <SelectValue placeholder="Selecione" />
+                        <SelectValue placeholder={t('pessoas.formulario.selecione')} />
                       </SelectTrigger>
                       <SelectContent>
-                        <SelectItem value="M">Masculino</SelectItem>
-                        <SelectItem value="F">Feminino</SelectItem>
-                        <SelectItem value="none">Não informado</SelectItem>
+                        <SelectItem value="M">{t('pessoas.formulario.masculino')}</SelectItem>
+                        <SelectItem value="F">{t('pessoas.formulario.feminino')}</SelectItem>
+                        <SelectItem value="none">{t('pessoas.formulario.naoInformado')}</SelectItem>
                       </SelectContent>
                     </Select>
                   </Campo>
                 )}
               </div>
               <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
-                <Campo rotulo={regras.nomeLabel + ' *'} className="col-span-2">
+                <Campo rotulo={nomeDoCampo + ' *'} className="col-span-2">
                   <UppercaseInput
                     value={dados.razao}
-                    placeholder={`${regras.nomeLabel} (mín. 3 caracteres)`}
+                    placeholder={t('pessoas.formulario.nomePlaceholder', { nome: nomeDoCampo })}
                     className={marcado(marcas.has('razao') || marcas.has('razao_sobrenome'))}
                     data-campo="nome"
                     onChange={(e) => {
@@ -470,15 +471,15 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
                 </Campo>
                 {tipo === 'f' ? (
                   <>
-                    <Campo rotulo="Apelido">
+                    <Campo rotulo={t('pessoas.formulario.apelido')}>
                       <UppercaseInput value={dados.apelido} onChange={(e) => setDados((d) => ({ ...d, apelido: e.target.value }))} />
                     </Campo>
-                    <Campo rotulo="CNH">
-                      <Input value={dados.cnh} placeholder="Nº CNH" inputMode="numeric" onChange={(e) => setDados((d) => ({ ...d, cnh: somenteDigitos(e.target.value).slice(0, 11) }))} />
+                    <Campo rotulo={t('pessoas.formulario.cnh')}>
+                      <Input value={dados.cnh} placeholder={t('pessoas.formulario.cnhPlaceholder')} inputMode="numeric" onChange={(e) => setDados((d) => ({ ...d, cnh: somenteDigitos(e.target.value).slice(0, 11) }))} />
                     </Campo>
                   </>
                 ) : (
-                  <Campo rotulo="Fantasia" className="col-span-2">
+                  <Campo rotulo={t('pessoas.formulario.fantasia')} className="col-span-2">
                     <UppercaseInput value={dados.fantasia} onChange={(e) => setDados((d) => ({ ...d, fantasia: e.target.value }))} />
                   </Campo>
                 )}
@@ -486,12 +487,12 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
               {(tipo === 'f' || id !== null) && (
                 <div className="grid grid-cols-2 gap-3 md:grid-cols-4">
                   {tipo === 'f' && (
-                    <Campo rotulo="Nome da Mãe" className="col-span-2">
+                    <Campo rotulo={t('pessoas.formulario.nomeDaMae')} className="col-span-2">
                       <UppercaseInput value={dados.nome_mae} onChange={(e) => setDados((d) => ({ ...d, nome_mae: e.target.value }))} />
                     </Campo>
                   )}
                   {id !== null && (
-                    <Campo rotulo="Limite de Crédito">
+                    <Campo rotulo={t('pessoas.formulario.limiteDeCredito')}>
                       <p className="flex h-9 items-center rounded-md border bg-muted/40 px-3 text-sm" data-limite-credito="">
                         {moeda.formatCurrency((situacao?.limitecredito as string) ?? '0') || moeda.formatCurrency('0')}
                       </p>
@@ -547,8 +548,8 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
       <footer className="flex flex-wrap items-center gap-3 border-t px-4 py-2 text-sm">
         {id !== null && (
           <p className="text-muted-foreground">
-            {tempos.criado ? 'Criado em: ' + formatarDataHora(tempos.criado) : ''}
-            {tempos.atualizado ? '  Atualizado em: ' + formatarDataHora(tempos.atualizado) : ''}
+            {tempos.criado ? t('pessoas.formulario.criadoEm', { data: formatarDataHora(tempos.criado) }) : ''}
+            {tempos.atualizado ? t('pessoas.formulario.atualizadoEm', { data: formatarDataHora(tempos.atualizado) }) : ''}
           </p>
         )}
         <div className="ml-auto flex gap-2">
@@ -558,11 +559,11 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
             </Button>
           )}
           <Button type="button" variant="outline" onClick={onBack} data-botao-fechar="">
-            Fechar <Kbd>F7</Kbd>
+            {t('pessoas.formulario.fechar')} <Kbd>F7</Kbd>
           </Button>
           <Button type="button" disabled={salvando || somenteLeitura} onClick={() => void salvar()} data-botao-salvar="">
             {salvando && <Loader2 className="size-4 animate-spin" />}
-            Salvar <Kbd>F6</Kbd>
+            {t('pessoas.formulario.salvar')} <Kbd>F6</Kbd>
           </Button>
         </div>
       </footer>
@@ -571,8 +572,8 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
 
       <ConfirmDialog
         aberta={remocao !== null}
-        titulo="Confirmar remoção"
-        descricao={`Este ${remocao?.tipo ?? ''} já está salvo. Deseja realmente remover?`}
+        titulo={t('pessoas.formulario.confirmarRemocao')}
+        descricao={t('pessoas.formulario.removerSalvo', { tipo: remocao?.tipo ?? '' })}
         perigoso
         aoResponder={(sim) => {
           if (sim) remocao?.confirmar()
@@ -598,12 +599,13 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
 }
 
 function PainelNotas({ pessoaId, notas, setNotas, fechar }: { pessoaId: number; notas: Nota[]; setNotas: (f: (n: Nota[]) => Nota[]) => void; fechar: () => void }) {
+  const { t } = useTraducao()
   const [editando, setEditando] = useState(false)
   const [texto, setTexto] = useState('')
   const [gravando, setGravando] = useState(false)
   const registrar = async () => {
     if (!texto.trim()) {
-      toast.error('Escreva algo na nota antes de salvar')
+      toast.error(t('pessoas.formulario.notaVazia'))
       return
     }
     setGravando(true)
@@ -612,9 +614,9 @@ function PainelNotas({ pessoaId, notas, setNotas, fechar }: { pessoaId: number; 
       setNotas((n) => [...n, { mensagem: texto.trim(), datacriacao: new Date().toISOString(), id: novoId ?? null }])
       setEditando(false)
       setTexto('')
-      toast.success('Nota adicionada!')
+      toast.success(t('pessoas.formulario.notaAdicionada'))
     } catch (e) {
-      toast.error(textoDoFalha(e, 'Erro ao salvar nota'))
+      toast.error(textoDoFalha(e, t('pessoas.formulario.erroAoSalvarNota')))
     } finally {
       setGravando(false)
     }
@@ -623,14 +625,14 @@ function PainelNotas({ pessoaId, notas, setNotas, fechar }: { pessoaId: number; 
     <aside className="absolute bottom-14 right-0 top-12 z-10 flex w-80 flex-col border-l bg-background shadow-lg" data-painel-notas="">
       <div className="flex items-center justify-between border-b px-3 py-2">
         <h3 className="font-semibold">
-          Notas <Badge variant="secondary">{notas.length}</Badge>
+          {t('pessoas.formulario.notas')} <Badge variant="secondary">{notas.length}</Badge>
         </h3>
-        <Button type="button" variant="ghost" size="icon" title="Fechar" onClick={fechar}>
+        <Button type="button" variant="ghost" size="icon" title={t('pessoas.formulario.fechar')} onClick={fechar}>
           <X className="size-4" />
         </Button>
       </div>
       <div className="flex-1 space-y-2 overflow-y-auto p-3">
-        {notas.length === 0 && <p className="text-sm text-muted-foreground">Nenhuma nota registrada.</p>}
+        {notas.length === 0 && <p className="text-sm text-muted-foreground">{t('pessoas.formulario.nenhumaNota')}</p>}
         {notas.map((n, i) => (
           <div key={String(n.id ?? 'n' + i)} className="rounded-md border p-2 text-sm">
             <p className="whitespace-pre-wrap">{n.mensagem}</p>
@@ -644,7 +646,7 @@ function PainelNotas({ pessoaId, notas, setNotas, fechar }: { pessoaId: number; 
       <div className="border-t p-3">
         {editando ? (
           <div className="flex flex-col gap-2">
-            <CampoTextoAssistido value={texto} onChange={setTexto} placeholder="Escreva uma nota..." showSubmit={false} rows={2} expandedRows={4} />
+            <CampoTextoAssistido value={texto} onChange={setTexto} placeholder={t('pessoas.formulario.notaPlaceholder')} showSubmit={false} rows={2} expandedRows={4} />
             <div className="flex justify-end gap-2">
               <Button
                 type="button"
@@ -655,16 +657,16 @@ function PainelNotas({ pessoaId, notas, setNotas, fechar }: { pessoaId: number; 
                   setTexto('')
                 }}
               >
-                {' Cancelar'}
+                {t('pessoas.formulario.cancelar')}
               </Button>
               <Button type="button" size="sm" disabled={!texto.trim() || gravando} onClick={() => void registrar()}>
-                Registrar
+                {t('pessoas.formulario.registrar')}
               </Button>
             </div>
           </div>
         ) : (
           <Button type="button" variant="outline" size="sm" className="w-full" onClick={() => setEditando(true)}>
-            {' Adicionar nota'}
+            {t('pessoas.formulario.adicionarNota')}
           </Button>
         )}
       </div>

@@ -5,7 +5,7 @@
 import { Check, Trash2 } from 'lucide-react'
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../../shell/i18n'
-import { Button, ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogTitle, Kbd, juntarClasses, overlayAcimaDe, useTeclaConcluir } from '../../../shell/ui'
+import { Button, ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogTitle, Kbd, juntarClasses, overlayAcimaDe, useFaixaSobOsAvisos, useTeclaConcluir } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
 import { complementoDoPagamento, type Pagamento } from '../pagamentos'
 import { DialogoValeCredito } from '../../vales/DialogoValeCredito'
@@ -158,6 +158,7 @@ export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {
   const conteudo = useRef<HTMLDivElement>(null)
   const escDoPainel = useRef<(() => boolean) | null>(null)
   const [removendo, setRemovendo] = useState<number | null>(null)
+  const barra = useFaixaSobOsAvisos()
   const registrar = useCallback((fn: (() => boolean) | null) => {
     escDoPainel.current = fn
   }, [])
@@ -250,7 +251,7 @@ export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {
           </div>
         </div>
 
-        <div className="flex items-center gap-3 border-t px-6 py-3">
+        <div ref={barra} className="flex items-center gap-3 border-t px-6 py-3" data-testid="barra-fechamento">
           <div className="min-w-0 flex-1">
             {f.impedimento ? (
               <div className="rounded-md border border-destructive bg-destructive/10 px-3 py-2 text-sm font-medium text-destructive" role="alert" data-testid="impedimento">
