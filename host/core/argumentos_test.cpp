@@ -93,9 +93,11 @@ TEST(Argumentos, CargaDeBytesCrus) {
               "command append_log expected a value for key date but the IPC call used a bytes payload");
 }
 
-TEST(TabelaDeComandos, TrintaESeteNomesExatos) {
-    EXPECT_EQ(tabela_de_comandos().size(), 37u);
-    EXPECT_NE(procurar_comando("append_log"), nullptr);
+// The page's 37 commands, plus the four that carry a large batch across in pieces.
+TEST(TabelaDeComandos, NomesExatos) {
+    EXPECT_EQ(tabela_de_comandos().size(), 41u);
+    for (const char* nome : {"append_log", "execute_sql_gz", "lote_abrir", "lote_acrescentar", "lote_aplicar", "lote_descartar"})
+        EXPECT_NE(procurar_comando(nome), nullptr) << nome;
     EXPECT_EQ(procurar_comando("Append_log"), nullptr);
     EXPECT_EQ(procurar_comando("append_log "), nullptr);
 }
