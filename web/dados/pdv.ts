@@ -43,12 +43,12 @@ async function lerLinhaDoPdv(): Promise<RegistroPdv | null> {
   return { ...linha, status: textoOuNulo(linha.status) }
 }
 
-// The boot alone asks for the row about seven times (status, token, first download,
-// version), and a sale several times more: one read serves them until a write.
+// The boot asks for the row several times, some of them at once (the version report and
+// the first-download test): callers while a read runs share it.
 const linhaDoPdv = leituraCompartilhada(lerLinhaDoPdv)
 
 export const pdvHelper = {
-  /** The row as last read, shared until a write; each caller gets its own copy. */
+  /** The row, read once for the callers that ask while a read runs; each caller gets its own copy. */
   async obter(): Promise<RegistroPdv | null> {
     const linha = await linhaDoPdv()
     return linha ? { ...linha } : null

@@ -69,9 +69,10 @@ function bancoDoPlugin(db: string): ExecutorSql {
 }
 
 /**
- * A read that many callers ask for in a row (the terminal's row, the company's): callers
- * while it runs and after it share its answer, until a command that may write the
- * database starts or ends; a failed read is not kept.
+ * A read that many callers ask for at once (the terminal's row, the company's): callers
+ * while it runs share its answer, unless a command that may write the database started
+ * or ended since it began. Once it has answered, the next caller reads again: a change
+ * made outside this page (the support console, a test's SQL) is never hidden behind it.
  */
 export function leituraCompartilhada<T>(ler: () => Promise<T>): () => Promise<T> {
   let feita: { marca: number; valor: Promise<T> } | null = null
@@ -80,9 +81,10 @@ export function leituraCompartilhada<T>(ler: () => Promise<T>): () => Promise<T>
     if (feita && feita.marca === marca) return feita.valor
     const esta = { marca, valor: ler() }
     feita = esta
-    esta.valor.catch(() => {
+    const esquecer = () => {
       if (feita === esta) feita = null
-    })
+    }
+    esta.valor.then(esquecer, esquecer)
     return esta.valor
   }
 }

@@ -112,23 +112,17 @@ describe('inicialização sobre o host e o simulador', () => {
     ])
   })
 
-  it('lê a linha do terminal e a da empresa uma vez entre duas escritas', async () => {
-    // the first boot awaits its data download: nothing of it is left running after
-    const r = await init.run()
-    expect(r.pdv.status).toBe('A')
-    const escreve = (c: Chamada) =>
-      !['plugin:sql|select', 'passaporte_auth', 'append_log', 'plugin:updater|check', 'pasta_nao_gravavel', 'database_url', 'canal_token'].includes(c.nome)
-    // Reads of a row grouped by the writes between them: one per group.
-    const porTrecho = (f: (c: Chamada) => boolean) => {
-      const trechos: number[] = [0]
-      for (const c of chamadas) {
-        if (escreve(c)) trechos.push(0)
-        else if (f(c)) trechos[trechos.length - 1]++
-      }
-      return Math.max(...trechos)
-    }
-    expect({ pdv: porTrecho(leDoPdv), empresa: porTrecho(leDaEmpresa) }).toEqual({ pdv: 1, empresa: 1 })
-    expect(chamadas.filter(leDoPdv).length).toBeLessThanOrEqual(chamadas.filter(escreve).length + 1)
+  it('quem pede a linha do terminal enquanto ela é lida recebe a mesma leitura; quem pede depois lê de novo', async () => {
+    chamadas = []
+    const [a, b] = await Promise.all([pdvHelper.obter(), pdvHelper.obter()])
+    expect(a).toEqual(b)
+    expect(chamadas.filter(leDoPdv)).toHaveLength(1)
+    // a change made outside the page (the support console, a test's SQL) is seen next time
+    const cru = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
+    const db = await cru.invoke('plugin:sql|load', { db: await cru.invoke('database_url', {}) })
+    await cru.invoke('plugin:sql|execute', { db, query: "UPDATE pdv SET apelido = 'Mudado por fora'", values: [] })
+    expect((await pdvHelper.obter())?.apelido).toBe('Mudado por fora')
+    expect(chamadas.filter(leDoPdv)).toHaveLength(2)
   })
 
   it('uma escrita começada depois de uma leitura manda o próximo ler de novo', async () => {
