@@ -55,12 +55,15 @@ protected:
     }
     std::filesystem::path lotes() const { return pasta / "db" / "lotes"; }
     // What is in db/lotes (a batch's pieces wait there).
-    std::vector<std::string> na_pasta_dos_lotes() const {
+    // `aberto`: a batch still open, whose spool keeps its name in the folder on Windows
+    // until it is closed (on Linux the name goes as soon as the file is open).
+    std::vector<std::string> na_pasta_dos_lotes(const std::string& aberto = {}) const {
         std::vector<std::string> nomes;
         std::error_code ec;
         for (auto it = std::filesystem::directory_iterator(lotes(), ec); !ec && it != std::filesystem::directory_iterator();
              it.increment(ec))
-            nomes.push_back(it->path().filename().string());
+            if (aberto.empty() || it->path().filename().string() != "lote-" + aberto + ".gz")
+                nomes.push_back(it->path().filename().string());
         std::sort(nomes.begin(), nomes.end());
         return nomes;
     }
@@ -213,10 +216,10 @@ TEST_F(Lote, LoteEmPedacosSoPeloIdQueRecebeu) {
     EXPECT_EQ(lote_abrir({}, servicos).texto_erro(), "lotes demais em andamento (8)");
     ao_perder_a_pagina(servicos);
     for (const auto& i : ids) EXPECT_EQ(lote_aplicar(do_lote(i), servicos).texto_erro(), "lote desconhecido");
-    EXPECT_TRUE(lote_abrir({}, servicos).ok());
+    const std::string novo = abrir();
     EXPECT_EQ(linhas("SELECT group_concat(v) FROM t"), "um");
     // The batch planted in the folder went with the first new batch: only ours are here.
-    EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{});
+    EXPECT_EQ(na_pasta_dos_lotes(novo), std::vector<std::string>{});
 }
 
 // What a crash leaves of a batch in pieces goes at the next start, or with the next
@@ -233,8 +236,8 @@ TEST_F(Lote, PedacosDeixadosPorUmaQuedaSaoRemovidos) {
     registrar(nova_execucao);
     EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{"outro.txt"});
     plantar();
-    ASSERT_TRUE(lote_abrir({}, servicos).ok());
-    EXPECT_EQ(na_pasta_dos_lotes(), std::vector<std::string>{"outro.txt"});
+    const std::string novo = abrir();
+    EXPECT_EQ(na_pasta_dos_lotes(novo), std::vector<std::string>{"outro.txt"});
 }
 
 // Empty gzip members inflate to nothing, and a stream of them would fill the disk.
