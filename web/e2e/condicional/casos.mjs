@@ -188,7 +188,7 @@ export const casos = {
     await comTudo(pagina, async (sim) => {
       sim.dados.condicionais.achar(720).permitir_editar_preco_condicional = true
       // room under the customer's limit for a piece of 1.234,50
-      sim.dados.condicionais.fichaDe(1).limite_condicional_valor = '5000.00'
+      sim.dados.condicionais.fichaDe(13).limite_condicional_valor = '5000.00'
       await abrirCom(abrir, sim, '/condicional/720')
       const tela = pagina.locator('[data-detalhe-condicional="720"]')
       await ateIgual(() => focado(pagina), 'bipe')

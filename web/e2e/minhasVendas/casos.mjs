@@ -55,7 +55,7 @@ export const casos = {
       verdade(docs.some((l) => l[0] === '501' && l[3] === 'Venda' && l[4] === '—' && l[5] === 'R$ 79,80'))
       // customers by amount, highest first: JOAO's 119,80 of today comes before MARIA's 116,70
       const ids = await clientes(pagina)
-      verdade(ids.indexOf('2') >= 0 && ids.indexOf('2') < ids.indexOf('1'))
+      verdade(ids.indexOf('2') >= 0 && ids.indexOf('2') < ids.indexOf('13'))
       const valores = await pagina.locator('[data-cliente] > span').evaluateAll((l) => l.map((x) => Number(x.textContent.replace(/[^\d,]/g, '').replace(',', '.'))))
       igual(valores, [...valores].sort((a, b) => b - a))
       // the tiles without figures in the answers read "—"
@@ -89,7 +89,7 @@ export const casos = {
       await ate(async () => (await eventos()).filter((e) => e.inicio === inicioHoje).length === 2, 15000)
       await pronta(pagina)
       mesmo(await texto(pagina, 'periodo-atual'), 'Período: Ontem')
-      igual(await clientes(pagina), ['1'])
+      igual(await clientes(pagina), ['13'])
       igual((await documentos(pagina)).map((l) => l[0]), ['488'])
     })
   },

@@ -163,7 +163,7 @@ export const casos = {
       await pagina.locator('[data-notificacao="2"]').click()
       verdade((await detalhe(pagina).getByTestId('limite-novo').getAttribute('class')).includes('text-emerald-600'))
       await detalhe(pagina).getByTestId('abrir-destino').click()
-      await ateIgual(() => caminho(pagina), '/pessoas/1')
+      await ateIgual(() => caminho(pagina), '/pessoas/13')
     })
   },
 
