@@ -126,9 +126,11 @@ describe('inicialização sobre o host e o simulador', () => {
   })
 
   it('uma escrita começada depois de uma leitura manda o próximo ler de novo', async () => {
+    // The read under way may see the row before or after the write (the host runs them on
+    // their own connections); the caller after the write must not share it.
     const lendo = pdvHelper.obter()
     await pdvStore.marcarFirstSinc(false)
-    expect(Number((await lendo)?.first_sinc)).toBe(1)
+    await lendo
     expect(Number((await pdvHelper.obter())?.first_sinc)).toBe(0)
     // each caller its own copy: one changing it leaves the next one's alone
     const a = await pdvHelper.obter()
