@@ -245,9 +245,23 @@ export const casos = {
       // the columns move while the drag lasts: the column already stands first when the
       // button comes up, and the drop itself then moves nothing; the move is still the operator's
       await ateIgual(async () => (await grade(pagina, 'vendas').locator('.ag-header-cell').first().getAttribute('col-id')), 'n_vendedor')
+      // The grid hands its events over on a zero-delay timer; a key pressed at once may run
+      // first (Chromium puts input ahead of timers). Those timers are held back here until
+      // the Escape has closed the history, so the close always comes before the grid's events.
+      await pagina.evaluate(() => {
+        const original = window.setTimeout
+        const retidos = []
+        window.setTimeout = (f, ms, ...a) => (ms ? original(f, ms, ...a) : (retidos.push(() => f(...a)), 0))
+        window.__soltarTemporizadores = () => {
+          window.setTimeout = original
+          for (const f of retidos) f()
+        }
+      })
       await pagina.mouse.up()
-      await ateIgual(() => pagina.locator('.ag-dnd-ghost').count(), 0)
       await pagina.keyboard.press('Escape')
+      await pagina.locator('[data-testid="abrir-historico"]').waitFor()
+      await pagina.evaluate(() => window.__soltarTemporizadores())
+      await ateIgual(() => pagina.locator('.ag-dnd-ghost').count(), 0)
       await ateIgual(() => sim.diario.de('/relationship/user/preference/config', 'POST').length, 2)
       const ordem = JSON.parse(sim.diario.de('/relationship/user/preference/config', 'POST')[1].corpo).config.itens[1].ordem
       mesmo(ordem[0].colId, 'n_vendedor')

@@ -20,7 +20,7 @@ import 'ag-grid-community/styles/ag-grid.css'
 import 'ag-grid-community/styles/ag-theme-alpine.css'
 import { AgGridReact } from 'ag-grid-react'
 import { Check, X } from 'lucide-react'
-import { useEffect, useMemo, useRef, type MutableRefObject } from 'react'
+import { useEffect, useLayoutEffect, useMemo, useRef, type MutableRefObject } from 'react'
 import { idiomaAtivo, useTraducao } from '../i18n'
 import { formatarDecimalFlexivel } from '../numeros'
 import { useCurrency } from '../useCurrency'
@@ -104,13 +104,49 @@ export function GradeAgGrid<T extends Linha = Linha>(p: GradeListaProps<T>) {
   }, [])
 
   const primeiraMudanca = useRef<ReturnType<typeof setTimeout> | null>(null)
-  const relatar = (api: GridApi<T>, origem?: string) => props.current.aoMudarColunas(api.getColumnState(), origem)
+  // The grid hands its events over a timer; a key or click that closes the screen may run
+  // before it, and the grid is destroyed with the operator's last sort, move or resize
+  // still unsent. What the operator did to the headers since the last report is therefore
+  // known here too, and reported when the grid goes if the grid's events did not.
+  const gradeViva = useRef<GridApi<T> | null>(null)
+  const relatado = useRef<string | null>(null)
+  const mexeuNoCabecalho = useRef(false)
+  const relatar = (api: GridApi<T>, origem?: string) => {
+    const estado = api.getColumnState()
+    relatado.current = JSON.stringify(estado)
+    mexeuNoCabecalho.current = false
+    props.current.aoMudarColunas(estado, origem)
+  }
+  useEffect(() => {
+    const el = raiz.current
+    if (!el) return
+    const marcar = (e: Event) => {
+      if ((e.target as Element | null)?.closest?.('.ag-header')) mexeuNoCabecalho.current = true
+    }
+    el.addEventListener('pointerdown', marcar, true)
+    el.addEventListener('keydown', marcar, true)
+    return () => {
+      el.removeEventListener('pointerdown', marcar, true)
+      el.removeEventListener('keydown', marcar, true)
+    }
+  }, [])
+  // A layout effect's cleanup runs before the grid below is taken down.
+  useLayoutEffect(
+    () => () => {
+      const api = gradeViva.current
+      if (!api || api.isDestroyed() || !mexeuNoCabecalho.current) return
+      const estado = api.getColumnState()
+      if (JSON.stringify(estado) !== relatado.current) props.current.aoMudarColunas(estado, 'uiHeader')
+    },
+    [],
+  )
 
   // the width the columns were laid out for: a size event at the same width (the grid's
   // own first measure) must not squeeze a restored layout
   const larguraAjustada = useRef<number | null>(null)
   const aoPronta = (e: GridReadyEvent<T>) => {
     p.apiRef.current = e.api
+    gradeViva.current = e.api
     larguraAjustada.current = p.ajustarAoIniciar ? null : (raiz.current?.clientWidth ?? null)
     if (p.ajustarAoIniciar && !haFlex) e.api.sizeColumnsToFit()
     primeiraMudanca.current = setTimeout(() => relatar(e.api), 100)
