@@ -50,7 +50,7 @@ await build({
 })
 
 console.log(`  page built in ${Date.now() - t0} ms`)
-const tipos = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' }
+const tipos = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.webp': 'image/webp', '.png': 'image/png', '.ttf': 'font/ttf' }
 const servidor = createServer((req, res) => {
   const caminho = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname)
   const arquivo = normalize(join(saida, caminho === '/' ? 'index.html' : caminho))

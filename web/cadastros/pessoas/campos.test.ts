@@ -1,5 +1,7 @@
+import { readdirSync, readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
-import { codigoDaBandeira } from './campos/BandeiraPais'
+import { codigoDaBandeira, fundoDaBandeira, temBandeira } from './campos/BandeiraPais'
+import folha from './campos/bandeiras/bandeiras.json'
 import { filtrarItens, jaExiste, nomeDoNovo } from './campos/ListaComCriacao'
 import { escolhaAutomatica } from './campos/SeletorEmpresa'
 import { emitirParaguai, escolherCidade, escolherDepartamento, escolherDistrito, opcoesDeCidade, opcoesDeDistrito, valorParaguai, type ListasParaguai } from './paraguai'
@@ -14,6 +16,30 @@ describe('campos e seletores', () => {
     ['br', 'br'],
     ['1a', null],
   ])('bandeira de %j', (iso2, esperado) => expect(codigoDaBandeira(iso2)).toBe(esperado))
+
+  it('the flag sheet draws every code the set draws, in a sheet of the size its list says', () => {
+    const doConjunto = readdirSync(new URL('../../node_modules/flag-icons/flags/4x3/', import.meta.url))
+      .map((n) => n.slice(0, -4))
+      .filter((c) => codigoDaBandeira(c) === c)
+    expect(doConjunto.length).toBeGreaterThan(240)
+    expect(doConjunto.filter((c) => !temBandeira(c))).toEqual([])
+    expect(new Set(folha.codigos).size).toBe(folha.codigos.length)
+    // a lossless WebP with its canvas in the extended header: "RIFF" size "WEBP" "VP8X" size, flags, then 24 bits each of width-1 and height-1
+    const webp = readFileSync(new URL('./campos/bandeiras/bandeiras.webp', import.meta.url))
+    expect([webp.toString('latin1', 0, 4), webp.toString('latin1', 8, 16), webp.includes('VP8L')]).toEqual(['RIFF', 'WEBPVP8X', true])
+    expect([webp.readUIntLE(24, 3) + 1, webp.readUIntLE(27, 3) + 1]).toEqual([folha.colunas * folha.largura, Math.ceil(folha.codigos.length / folha.colunas) * folha.altura])
+  })
+
+  it.each<[string, number, number, string | null]>([
+    ['ad', 18, 14, '0px 0px'],
+    ['br', 18, 14, `${-(folha.codigos.indexOf('br') % folha.colunas) * 18}px ${-Math.floor(folha.codigos.indexOf('br') / folha.colunas) * 14}px`],
+    ['zw', 36, 27, `${-((folha.codigos.length - 1) % folha.colunas) * 36}px ${-Math.floor((folha.codigos.length - 1) / folha.colunas) * 27}px`],
+    ['zz', 18, 14, null],
+  ])('the flag of %s in a %ix%i box is its cell of the sheet', (codigo, largura, altura, posicao) => {
+    const fundo = fundoDaBandeira(codigo, largura, altura)
+    expect(fundo?.backgroundPosition ?? null).toBe(posicao)
+    if (fundo) expect(fundo.backgroundSize).toBe(`${folha.colunas * largura}px ${Math.ceil(folha.codigos.length / folha.colunas) * altura}px`)
+  })
 
   it('lista com criação: busca sem caixa, nome novo em maiúsculas, duplicata', () => {
     const itens = [{ id: 1, descricao: 'ABC' }, { id: 2, descricao: 'XYZ' }]

@@ -159,15 +159,29 @@ export const casos = {
       return [r.width, r.height]
     })
     igual([largura, altura], [18, 14])
-    // the drawing is a file of the package, served and an SVG
-    verdade(
+    // the drawing is the flag sheet, a file of the package served as WebP, and each flag is its
+    // own cell: the top edge of Brazil's is green, of Paraguay's red
+    igual(
       await pagina.evaluate(async () => {
-        const fundo = getComputedStyle(document.querySelector('[data-bandeira="br"]')).backgroundImage
-        const url = /^url\("?(.*?)"?\)$/.exec(fundo)?.[1]
-        if (!url || url.startsWith('data:')) return false
-        const r = await fetch(url)
-        return r.ok && (await r.text()).includes('<svg')
+        const topo = {}
+        for (const codigo of ['br', 'py']) {
+          const estilo = getComputedStyle(document.querySelector(`[data-bandeira="${codigo}"]`))
+          const url = /^url\("?(.*?)"?\)$/.exec(estilo.backgroundImage)?.[1]
+          if (!url || url.startsWith('data:')) return 'não é um arquivo: ' + estilo.backgroundImage
+          const r = await fetch(url)
+          if (!r.ok || r.headers.get('content-type') !== 'image/webp') return `${r.status} ${r.headers.get('content-type')}`
+          const imagem = await createImageBitmap(await r.blob())
+          const [largura, altura] = estilo.backgroundSize.split(' ').map(parseFloat)
+          const [x, y] = estilo.backgroundPosition.split(' ').map(parseFloat)
+          const tela = new OffscreenCanvas(18, 14)
+          const g = tela.getContext('2d')
+          g.drawImage(imagem, x, y, largura, altura)
+          const [vermelho, verde] = g.getImageData(9, 1, 1, 1).data
+          topo[codigo] = verde > vermelho ? 'verde' : 'vermelho'
+        }
+        return topo
       }),
+      { br: 'verde', py: 'vermelho' },
     )
     await pagina.getByTestId('manual').click()
     await pagina.getByRole('dialog', { name: 'Regras Condicional' }).waitFor()

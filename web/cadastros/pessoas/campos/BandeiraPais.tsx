@@ -1,11 +1,13 @@
-// A country's flag from the flag-icons set, by its two-letter code. Only the 4×3 drawings
-// of the codes a picker can show ship, each its own file that the web view fetches when a
-// flag first shows (the set's stylesheet would bring both aspect ratios and inline most
-// flags as data in one large CSS file).
+// A country's flag from the flag-icons set, by its two-letter code. The 4×3 drawings of every
+// code a picker can show are one WebP sheet (bandeiras/gerar.mjs draws it at twice the size a
+// flag shows), a file of the package that the web view fetches when the first flag shows; a
+// flag is its cell of the sheet.
 
-const desenhos = import.meta.glob<string>('../../../node_modules/flag-icons/flags/4x3/[a-wyz][a-z].svg', { query: '?no-inline', import: 'default', eager: true })
+import folha from './bandeiras/bandeiras.json'
+import urlDaFolha from './bandeiras/bandeiras.webp?url'
 
-const urlDaBandeira = new Map(Object.entries(desenhos).map(([caminho, url]) => [caminho.slice(-6, -4), url]))
+const celula = new Map(folha.codigos.map((c, i) => [c, i]))
+const linhas = Math.ceil(folha.codigos.length / folha.colunas)
 
 /** The flag-icons code of an ISO 3166 alpha-2 text, or null: two letters a–z, not the user-assigned x… codes. */
 export function codigoDaBandeira(iso2: string | null | undefined): string | null {
@@ -13,19 +15,30 @@ export function codigoDaBandeira(iso2: string | null | undefined): string | null
   return /^[a-wyz][a-z]$/.test(c) ? c : null
 }
 
-/** Where the flag's drawing is served, or null for a code the set does not draw. */
-export function desenhoDaBandeira(codigo: string): string | null {
-  return urlDaBandeira.get(codigo) ?? null
+/** Whether the sheet draws the code's flag. */
+export function temBandeira(codigo: string): boolean {
+  return celula.has(codigo)
+}
+
+/** The background that shows the code's cell of the sheet in a box of the given size, or null for a code the set does not draw. */
+export function fundoDaBandeira(codigo: string, largura: number, altura: number): { backgroundImage: string; backgroundSize: string; backgroundPosition: string } | null {
+  const i = celula.get(codigo)
+  if (i === undefined) return null
+  return {
+    backgroundImage: `url("${urlDaFolha}")`,
+    backgroundSize: `${folha.colunas * largura}px ${linhas * altura}px`,
+    backgroundPosition: `${-(i % folha.colunas) * largura}px ${-Math.floor(i / folha.colunas) * altura}px`,
+  }
 }
 
 export function BandeiraPais({ iso2, tamanho = 18 }: { iso2: string | null | undefined; tamanho?: number }) {
   const codigo = codigoDaBandeira(iso2)
   if (!codigo) return null
-  const url = desenhoDaBandeira(codigo)
+  const altura = Math.round((tamanho * 3) / 4)
   return (
     <span
-      className={`fi fi-${codigo} inline-block shrink-0 rounded-[2px] bg-cover bg-center bg-no-repeat`}
-      style={{ width: tamanho, height: Math.round((tamanho * 3) / 4), lineHeight: 'normal', backgroundImage: url ? `url("${url}")` : undefined }}
+      className={`fi fi-${codigo} inline-block shrink-0 rounded-[2px] bg-no-repeat`}
+      style={{ width: tamanho, height: altura, lineHeight: 'normal', ...fundoDaBandeira(codigo, tamanho, altura) }}
       data-bandeira={codigo}
       aria-hidden="true"
     />
