@@ -68,7 +68,7 @@ console.log(`pacote: ${kb(total)} Brotli em ${tamanhos.size} arquivos (${kb(soma
 console.log(`  antes do formulário de login: ${kb(soma(login))} Brotli, ${kb(soma(login, 'bruto'))} de código e estilos em ${login.size} arquivos (entrada e o que o index.html já pede: ${kb(soma(entrada, 'bruto'))})`)
 console.log(`  com a tela inicial: ${kb(soma(inicio))} Brotli, ${kb(soma(inicio, 'bruto'))} sem compressão em ${inicio.size} arquivos`)
 console.log(`  com a tela de venda: ${kb(soma(venda))} Brotli, ${kb(soma(venda, 'bruto'))} sem compressão em ${venda.size} arquivos`)
-const grupos = { 'bandeiras (svg)': (n) => n.endsWith('.svg'), 'fontes (ttf)': (n) => n.endsWith('.ttf'), 'estilos (css)': (n) => n.endsWith('.css'), 'código (js/mjs)': (n) => /\.m?js$/.test(n) }
+const grupos = { 'imagens (svg, webp, png)': (n) => /\.(svg|webp|png)$/.test(n), 'fontes (ttf)': (n) => n.endsWith('.ttf'), 'estilos (css)': (n) => n.endsWith('.css'), 'código (js/mjs)': (n) => /\.m?js$/.test(n) }
 for (const [nome, e] of Object.entries(grupos)) {
   const ns = [...tamanhos.keys()].filter(e)
   console.log(`  ${nome}: ${kb(soma(ns))} em ${ns.length}`)

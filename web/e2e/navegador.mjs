@@ -80,6 +80,10 @@ async function rodar(nome, { pagina: pastaDaPagina, fn }) {
   const pagina = await contexto.newPage()
   const erros = []
   pagina.on('pageerror', (e) => erros.push(String(e)))
+  // a grid feature whose module is not registered does nothing and only says so on the console
+  pagina.on('console', (m) => {
+    if (m.type() === 'error' && m.text().includes('AG Grid')) erros.push(m.text())
+  })
   const abrir = async (consulta) => {
     await pagina.goto(`${base}${pastaDaPagina}/index.html${consulta ?? ''}`)
     await pagina.waitForSelector('main')

@@ -6,8 +6,22 @@
 // Loaded with the first list that opens (see GradeLista).
 import { AG_GRID_LOCALE_BR, AG_GRID_LOCALE_ES } from '@ag-grid-community/locale'
 import {
-  AllCommunityModule,
+  CellStyleModule,
+  ClientSideRowModelModule,
+  ColumnApiModule,
+  ColumnAutoSizeModule,
+  CsvExportModule,
+  DateFilterModule,
+  LocaleModule,
   ModuleRegistry,
+  NumberFilterModule,
+  PinnedRowModule,
+  RenderApiModule,
+  RowApiModule,
+  RowSelectionModule,
+  RowStyleModule,
+  ScrollApiModule,
+  TextFilterModule,
   type CellKeyDownEvent,
   type ColDef,
   type ColumnState,
@@ -29,7 +43,27 @@ import './grade.css'
 import { ehVerdadeiro } from './regrasLista'
 import type { GradeListaProps, Linha } from './tipos'
 
-ModuleRegistry.registerModules([AllCommunityModule])
+// Only the grid's parts the lists use (sorting, moving and resizing columns, pinned columns
+// and the loading overlay come with the core): the whole community set ships twice the code.
+// A grid option or call whose part is missing does nothing and prints an error on the
+// console, which the browser cases fail on.
+ModuleRegistry.registerModules([
+  ClientSideRowModelModule,
+  TextFilterModule,
+  NumberFilterModule,
+  DateFilterModule,
+  PinnedRowModule,
+  RowSelectionModule,
+  CellStyleModule,
+  RowStyleModule,
+  LocaleModule,
+  CsvExportModule,
+  ColumnApiModule,
+  ColumnAutoSizeModule,
+  RowApiModule,
+  ScrollApiModule,
+  RenderApiModule,
+])
 
 /** The grid's own texts in the interface language (English is the grid's default). */
 export function textoDaGrade(idioma: string): Record<string, string> | undefined {
