@@ -1,6 +1,7 @@
 // The people pickers in Chromium: searching, creating and refusing items, the CEP look-up,
 // the company picker's automatic choice and "Todas", upper-casing, flags and the score manual.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
+import { mkdirSync } from 'node:fs'
 import { ate, ateIgual, espera } from '../espera.mjs'
 
 const chamadas = (pagina) => pagina.evaluate(() => window.__chamadas)
@@ -186,5 +187,39 @@ export const casos = {
     await pagina.getByTestId('manual').click()
     await pagina.getByRole('dialog', { name: 'Regras Condicional' }).waitFor()
     igual(await pagina.evaluate(() => [...document.querySelectorAll('[data-faixa][data-atual]')].map((e) => e.getAttribute('data-faixa'))), ['401 - 500'])
+  },
+
+  async 'every flag the sheet draws shows its own drawing, none blank or cut from a neighbour'({ pagina, abrir }) {
+    await abrir('?c=bandeiras')
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    const r = await pagina.evaluate(async () => {
+      const caixas = [...document.querySelectorAll('[data-bandeira]')]
+      const url = /^url\("?(.*?)"?\)$/.exec(getComputedStyle(caixas[0]).backgroundImage)?.[1]
+      const imagem = await createImageBitmap(await (await fetch(url)).blob())
+      const ruins = []
+      const vistas = new Map()
+      for (const caixa of caixas) {
+        const estilo = getComputedStyle(caixa)
+        const [largura, altura] = estilo.backgroundSize.split(' ').map(parseFloat)
+        const [x, y] = estilo.backgroundPosition.split(' ').map(parseFloat)
+        const tela = new OffscreenCanvas(18, 14)
+        const g = tela.getContext('2d')
+        g.drawImage(imagem, x, y, largura, altura)
+        const px = g.getImageData(0, 0, 18, 14).data
+        // the box is drawn: all of it, or a third for Nepal's flag, which is no rectangle
+        let opacos = 0
+        for (let i = 3; i < px.length; i += 4) if (px[i] > 200) opacos++
+        if (opacos < 0.25 * 18 * 14) ruins.push(caixa.getAttribute('data-bandeira') + ':' + opacos)
+        vistas.set(caixa.getAttribute('data-bandeira'), Array.from(px).join())
+      }
+      return { quantas: caixas.length, ruins, distintas: new Set(vistas.values()).size }
+    })
+    verdade(r.quantas > 240, String(r.quantas))
+    igual(r.ruins, [])
+    // a few codes share a drawing (France's territories, Norway's islands), never more
+    verdade(r.distintas >= 0.9 * r.quantas, `${r.distintas} de ${r.quantas}`)
+    const pasta = process.env.FOTOS_BANDEIRAS ?? '/tmp/fotos-bandeiras'
+    mkdirSync(pasta, { recursive: true })
+    await pagina.screenshot({ path: `${pasta}/bandeiras.png` })
   },
 }

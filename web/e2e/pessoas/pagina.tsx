@@ -10,6 +10,7 @@ import { iniciarTraducoes } from '../../shell/i18n'
 import { Button, Toaster } from '../../shell/ui'
 import { pessoasService } from '../../cadastros/pessoas/pessoasService'
 import { BandeiraPais } from '../../cadastros/pessoas/campos/BandeiraPais'
+import folhaDeBandeiras from '../../cadastros/pessoas/campos/bandeiras/bandeiras.json'
 import { CampoCep } from '../../cadastros/pessoas/campos/CampoCep'
 import { type ItemDaLista, ListaMultiplaComCriacao, ListaSimplesComCriacao } from '../../cadastros/pessoas/campos/ListaComCriacao'
 import { RegrasCondicionalDialog, SeletorEmpresa } from '../../cadastros/pessoas/campos'
@@ -142,7 +143,18 @@ function Diversos() {
   )
 }
 
-const cenas: Record<string, () => React.JSX.Element> = { listas: Listas, cep: Cep, empresa: Empresa, diversos: Diversos }
+// every flag the sheet draws, as the pickers show them
+function Bandeiras() {
+  return (
+    <div data-testid="todas" className="flex w-[1200px] flex-wrap gap-1">
+      {folhaDeBandeiras.codigos.map((c) => (
+        <BandeiraPais key={c} iso2={c} />
+      ))}
+    </div>
+  )
+}
+
+const cenas: Record<string, () => React.JSX.Element> = { listas: Listas, cep: Cep, empresa: Empresa, diversos: Diversos, bandeiras: Bandeiras }
 const Cena = cenas[cena] ?? (() => <p>cena desconhecida</p>)
 
 createRoot(document.getElementById('root')!).render(
