@@ -9,7 +9,6 @@ const { casos, caso } = casosComFoto('telas', (n) => amb.capturar(n))
 let amb
 let programa
 
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
 const VIDEO_LOCAL = 'http://127.0.0.1:8917'
 const PRAZO = 30000
@@ -130,15 +129,7 @@ caso('o diálogo do vídeo de treinamento cabe na janela, com o título inteiro'
 caso('um aviso fica acima da faixa da venda, da barra do fechamento e dos botões do balcão', async () => {
   await amb.script(`history.pushState(null, '', '/'); dispatchEvent(new PopStateEvent('popstate')); return 1`)
   await ate(async () => (await caminho()) === '/', PRAZO, 'tela inicial')
-  await amb.teclas('F1')
-  await ate(async () => (await caminho()) === '/checkout', PRAZO, 'F1 abre a venda')
-  await ate(() => existe('[data-testid=botao-abrir-caixa]'), PRAZO, 'caixa fechado')
-  await clicar('[data-testid=botao-abrir-caixa]')
-  await ate(() => existe('#saldo-abertura'), PRAZO, 'diálogo de abertura')
-  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
-  for (const c of '100') await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(() => existe('[data-testid=selo-livre]'), PRAZO, 'caixa livre')
+  await amb.abrirCaixaNaVenda('100')
   if (await existe('[data-sonner-toast]')) await fecharAvisos()
   await amb.bipar(AZUL_M)
   await ate(() => existe('[data-testid=linha-item]'), PRAZO, 'a camiseta na venda')
@@ -173,12 +164,7 @@ export default {
     amb = ambiente
     await amb.simulador()
     programa = amb.instalacao('pdv')
-    const args = [`--video-local=${VIDEO_LOCAL}`]
-    await amb.reabrir(programa, args)
-    await ate(() => existe('[data-testid=assistente-instalacao]'), 120000, 'instalação do terminal')
-    await amb.sql('DELETE FROM pdv')
-    await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-    await amb.reabrir(programa, args)
+    await amb.abrirNoTerminalDaSemente(programa, [`--video-local=${VIDEO_LOCAL}`])
     await amb.gerenciadorDeJanelas()
     await amb.entrar('demo@zelvor.dev', 'demo1234')
   },
