@@ -134,17 +134,22 @@ std::string desescapar(const std::string& t) {
     return r;
 }
 
-Resposta chamar(Despachante& despachante, Executor& executor, const json& cmd, Carga carga) {
-    auto promessa = std::make_shared<std::promise<Resposta>>();
-    auto futuro = promessa->get_future();
-    std::string nome = cmd.get<std::string>();
-    executor.no_laco([&despachante, nome, carga = std::move(carga), promessa]() mutable {
-        despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
+// The call goes to the dispatcher from this connection's thread, and whichever thread
+// produced the answer writes it to the connection (the lane's thread for an
+// asynchronous command, the loop for the others), as the program's own channel answers
+// without a further stop: the client has its answer without waiting for this thread to
+// wake. This thread reads the connection's next request once the answer is out.
+void chamar_e_responder(int fd, Despachante& despachante, const json& cmd, Carga carga) {
+    auto respondido = std::make_shared<std::promise<void>>();
+    auto futuro = respondido->get_future();
+    despachante.chamar_de_qualquer_thread(cmd.get<std::string>(), std::move(carga), [fd, respondido](Resposta r) {
+        responder_http(fd, 200, escrever_envelope(r));
+        respondido->set_value();
     });
-    return futuro.get();
+    futuro.wait();
 }
 
-void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTeste& emissor) {
+void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
     std::string buf;
     for (;;) {
         size_t fim_cab;
@@ -187,7 +192,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
                 }
                 carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
                 carga.chave_do_corpo = pedido["corpo"].get<std::string>();
-                responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
+                chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
                 continue;
             }
         }
@@ -209,7 +214,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
             Carga carga;
             carga.bytes_crus = pedido.value("bytes", false);
             carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
-            responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
+            chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
         } else {
             responder_http(fd, 404, "{}");
         }
@@ -264,6 +269,6 @@ int main(int argc, char** argv) {
     for (;;) {
         int fd = ::accept(srv, nullptr, nullptr);
         if (fd < 0) continue;
-        std::thread([fd, &despachante, &executor, emissor] { atender(fd, despachante, executor, *emissor); }).detach();
+        std::thread([fd, &despachante, emissor] { atender(fd, despachante, *emissor); }).detach();
     }
 }
