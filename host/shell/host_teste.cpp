@@ -37,11 +37,20 @@ using nlohmann::json;
 
 namespace {
 
+// Set on the loop's thread while it runs a task.
+thread_local bool no_laco_agora = false;
+
 class ExecutorDeTeste final : public Executor {
 public:
     ExecutorDeTeste() : laco_(1) {}
     void em_segundo_plano(Faixa f, std::function<void()> t) override { faixas_.postar(f, std::move(t)); }
-    void no_laco(std::function<void()> t) override { laco_.postar(std::move(t)); }
+    void no_laco(std::function<void()> t) override {
+        laco_.postar([t = std::move(t)] {
+            no_laco_agora = true;
+            t();
+            no_laco_agora = false;
+        });
+    }
 
 private:
     FaixasDeTrabalho faixas_;
@@ -134,19 +143,24 @@ std::string desescapar(const std::string& t) {
     return r;
 }
 
-// The call goes to the dispatcher from this connection's thread, and whichever thread
-// produced the answer writes it to the connection (the lane's thread for an
-// asynchronous command, the loop for the others), as the program's own channel answers
-// without a further stop: the client has its answer without waiting for this thread to
-// wake. This thread reads the connection's next request once the answer is out.
+// The call goes to the dispatcher from this connection's thread. An asynchronous
+// command's lane thread writes the answer to the connection itself, as the program's own
+// channel answers without a further stop: the client has it without waiting for this
+// thread to wake. The loop hands its answers back here to be written, so that one large
+// answer never holds the loop. This thread reads the connection's next request once the
+// answer is out.
 void chamar_e_responder(int fd, Despachante& despachante, const json& cmd, Carga carga) {
-    auto respondido = std::make_shared<std::promise<void>>();
+    auto respondido = std::make_shared<std::promise<std::optional<Resposta>>>();
     auto futuro = respondido->get_future();
     despachante.chamar_de_qualquer_thread(cmd.get<std::string>(), std::move(carga), [fd, respondido](Resposta r) {
+        if (no_laco_agora) {
+            respondido->set_value(std::move(r));
+            return;
+        }
         responder_http(fd, 200, escrever_envelope(r));
-        respondido->set_value();
+        respondido->set_value(std::nullopt);
     });
-    futuro.wait();
+    if (auto daqui = futuro.get()) responder_http(fd, 200, escrever_envelope(*daqui));
 }
 
 void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
