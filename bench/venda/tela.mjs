@@ -20,6 +20,7 @@ import { copyFileSync, readFileSync, readdirSync, statSync, writeFileSync } from
 import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
+import { abrirCaixa, carregarProdutos, codigoDoBipe, registrarTerminal } from './loja.mjs'
 
 const args = process.argv.slice(2)
 const longa = args.includes('--venda-longa')
@@ -32,7 +33,6 @@ const PRODUTOS = process.env.LUMENO_BENCH_CURTO === '1' ? 5_000 : 200_000
 // The long sale's windows of lines (1-based): 11–60 and the last 50 for 310 lines.
 const JANELA = Math.max(1, Math.min(50, Math.floor((BIPES - 10) / 2)))
 const janelas = { inicio: [11, 10 + JANELA], fim: [BIPES - JANELA + 1, BIPES] }
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 
 const quantil = (xs, q) => {
   const o = [...xs].sort((a, b) => a - b)
@@ -53,23 +53,7 @@ if (!semComposicao) {
 const perfil = process.env.LUMENO_BENCH_PERFIL === '1'
 // The web view's JavaScript engine exposes its sampling profiler to the page on request.
 if (perfil) amb.env.JSC_exposeProfilersOnGlobalObject = '1'
-const existe = (s) => amb.script('return !!document.querySelector(arguments[0])', [s])
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
-
-async function abrirPrograma(programa) {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
-
-async function rajada(codigo) {
-  const acoes = []
-  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
-  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
-  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
-  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
-}
 
 // The page's side: the channel wrapped, the keys and the new row watched.
 const instrumentar = `
@@ -196,35 +180,10 @@ try {
   await amb.driver()
   await amb.simulador()
   const programa = amb.instalacao('pdv')
-  await abrirPrograma(programa)
-  await ate(() => existe('[data-testid=assistente-instalacao]'), 120000, 'instalação')
-  await amb.sql('DELETE FROM pdv')
-  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-  await abrirPrograma(programa)
+  await registrarTerminal(amb, programa)
   await amb.entrar('demo@zelvor.dev', 'demo1234')
-
-  const t0 = Date.now()
-  const serie = `WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ${1000 + PRODUTOS - 1})`
-  await amb.sql(`${serie} INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, marca_id, ncm_id, origemmercadoria, tipo_produto, clube_desconto, cashback_ativo, ignorar_campanhas)
-    SELECT i, 'Produto ' || i, printf('789%010d', i), 1, 1, 1, 1, CASE i % 3 WHEN 0 THEN '61091000' WHEN 1 THEN '04069090' ELSE '73239300' END, 0, 'P', i % 2, i % 2, 0 FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_preco_custo (id, custo_markup) SELECT i, printf('%.2f', 1 + (i % 500) / 10.0) FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_empresa (id, produto_id, empresa_id, preco_custo_id) SELECT i, i, 1, i FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) SELECT i, i, 1, printf('%.2f', 2 + (i % 900) / 10.0), 1 FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_estoque (id, produto_empresa_id, produto_armazenamento_id, saldo_gerencial, saldo_contabil) SELECT i, i, 1, i % 40, i % 40 FROM n`)
-  await amb.sql(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo) SELECT i, 101, i, NULL, 1 FROM n WHERE i % 10 = 0`)
-  await amb.sql('ANALYZE')
-  const [{ n }] = await amb.consultar('SELECT count(*) AS n FROM produtos')
-  console.log(`${n} products in the program's database (${((Date.now() - t0) / 1000).toFixed(1)} s to load)`)
-
-  await amb.teclas('F1')
-  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', 15000, 'checkout')
-  await ate(() => existe('[data-testid=tela-livre]'), 15000, 'tela livre')
-  await amb.script(`document.querySelector('[data-testid=botao-abrir-caixa]').click(); return 1`)
-  await ate(() => existe('#saldo-abertura'), 15000, 'abertura do caixa')
-  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
-  for (const c of '100') await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre')
+  await carregarProdutos(amb, PRODUTOS)
+  await abrirCaixa(amb)
 
   const banco = (await amb.invocar('database_url', {})).valor.replace(/^sqlite:/, '')
   const copia = join(amb.pasta, 'antes.db')
@@ -248,8 +207,7 @@ try {
       sequencia.push({ indice: null, chamadas: await amb.script('return window.__bench.chamadas') })
     }
     await amb.script(zerar)
-    const codigo = `789${String(1000 + ((k * 7919) % PRODUTOS)).padStart(10, '0')}`
-    await rajada(codigo)
+    await amb.bipar(codigoDoBipe(k, PRODUTOS))
     const m = await ate(() => amb.script(colher), 30000, 'linha pintada ' + k)
     if (k === AQUECIMENTO && !m.chamadas.length) throw new Error('nenhuma chamada do canal vista num bipe')
     if (k % 20 === 0) console.log(`  scan ${k}: ${(m.pintura - m.teclas[0]).toFixed(0)} ms, load ${carga()}`)

@@ -1,0 +1,57 @@
+// The shop the benchmarks that scan in the real program run against: the terminal
+// registered on the simulator's seeded shop, products added to the program's own
+// database, and the cash register opened on the checkout.
+import { ate, esperar } from '../../tests/ambiente.mjs'
+
+const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+const existe = (amb, s) => amb.script('return !!document.querySelector(arguments[0])', [s])
+
+// Closes the driver's session (the program with it) and starts the program again.
+export async function abrirPrograma(amb, programa) {
+  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
+  amb.idSessao = null
+  await esperar(300)
+  await amb.sessao(programa)
+}
+
+// The first start creates the database and stops at the installation; the terminal is
+// then registered and released, and the next start takes its first download.
+export async function registrarTerminal(amb, programa) {
+  await abrirPrograma(amb, programa)
+  await ate(() => existe(amb, '[data-testid=assistente-instalacao]'), 120000, 'instalação')
+  await amb.sql('DELETE FROM pdv')
+  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
+  await abrirPrograma(amb, programa)
+}
+
+// Products 1000 on, with company rows, costs, prices, stock and every 10th in the seeded
+// item campaign; scan k reads codigoDoBipe(k, produtos).
+export async function carregarProdutos(amb, produtos) {
+  const t0 = Date.now()
+  const serie = `WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ${1000 + produtos - 1})`
+  await amb.sql(`${serie} INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, marca_id, ncm_id, origemmercadoria, tipo_produto, clube_desconto, cashback_ativo, ignorar_campanhas)
+    SELECT i, 'Produto ' || i, printf('789%010d', i), 1, 1, 1, 1, CASE i % 3 WHEN 0 THEN '61091000' WHEN 1 THEN '04069090' ELSE '73239300' END, 0, 'P', i % 2, i % 2, 0 FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_preco_custo (id, custo_markup) SELECT i, printf('%.2f', 1 + (i % 500) / 10.0) FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_empresa (id, produto_id, empresa_id, preco_custo_id) SELECT i, i, 1, i FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) SELECT i, i, 1, printf('%.2f', 2 + (i % 900) / 10.0), 1 FROM n`)
+  await amb.sql(`${serie} INSERT INTO produtos_estoque (id, produto_empresa_id, produto_armazenamento_id, saldo_gerencial, saldo_contabil) SELECT i, i, 1, i % 40, i % 40 FROM n`)
+  await amb.sql(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo) SELECT i, 101, i, NULL, 1 FROM n WHERE i % 10 = 0`)
+  await amb.sql('ANALYZE')
+  const [{ n }] = await amb.consultar('SELECT count(*) AS n FROM produtos')
+  console.log(`${n} products in the program's database (${((Date.now() - t0) / 1000).toFixed(1)} s to load)`)
+}
+
+export const codigoDoBipe = (k, produtos) => `789${String(1000 + ((k * 7919) % produtos)).padStart(10, '0')}`
+
+// From the home screen: F1 to the checkout and the register opened with 100.
+export async function abrirCaixa(amb) {
+  await amb.teclas('F1')
+  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', 15000, 'checkout')
+  await ate(() => existe(amb, '[data-testid=tela-livre]'), 15000, 'tela livre')
+  await amb.script(`document.querySelector('[data-testid=botao-abrir-caixa]').click(); return 1`)
+  await ate(() => existe(amb, '#saldo-abertura'), 15000, 'abertura do caixa')
+  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
+  for (const c of '100') await amb.teclas(c)
+  await amb.teclas('Enter')
+  await ate(() => existe(amb, '[data-testid=selo-livre]'), 20000, 'caixa livre')
+}
