@@ -20,6 +20,7 @@ import { copyFileSync, readFileSync, readdirSync, statSync, writeFileSync } from
 import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
+import { processadorDaArvore, processoDoPrograma } from '../processos.mjs'
 import { abrirCaixa, carregarProdutos, codigoDoBipe, registrarTerminal } from './loja.mjs'
 
 const args = process.argv.slice(2)
@@ -188,6 +189,8 @@ try {
   const banco = (await amb.invocar('database_url', {})).valor.replace(/^sqlite:/, '')
   const copia = join(amb.pasta, 'antes.db')
   execFileSync('sqlite3', [banco, `.backup '${copia}'`])
+  const pid = processoDoPrograma(programa)
+  if (!pid) throw new Error('processo do programa não encontrado')
   if ((await amb.script(instrumentar)) !== true) throw new Error('o canal da página não pôde ser observado')
 
   // Every statement the page ran from the copy on, in order: the scans' (timed, the
@@ -207,8 +210,10 @@ try {
       sequencia.push({ indice: null, chamadas: await amb.script('return window.__bench.chamadas') })
     }
     await amb.script(zerar)
+    const cpuAntes = processadorDaArvore(pid).total
     await amb.bipar(codigoDoBipe(k, PRODUTOS))
     const m = await ate(() => amb.script(colher), 30000, 'linha pintada ' + k)
+    m.processador = processadorDaArvore(pid).total - cpuAntes
     if (k === AQUECIMENTO && !m.chamadas.length) throw new Error('nenhuma chamada do canal vista num bipe')
     if (k % 20 === 0) console.log(`  scan ${k}: ${(m.pintura - m.teclas[0]).toFixed(0)} ms, load ${carga()}`)
     sequencia.push({ indice: k >= AQUECIMENTO ? medidas.length : null, chamadas: m.chamadas })
@@ -264,6 +269,7 @@ try {
       esperaDoQuadro: m.quadro - m.dom,
       quadro: m.pintura - m.quadro,
       idas: chamadas.length,
+      processador: m.processador,
       nomes: chamadas.map((c) => c.nome),
     }
   })
@@ -305,6 +311,10 @@ try {
     console.log(`Enter to row painted, ${nome(janelas.inicio)}: p50 ${fmt(quantil(cedo, 0.5))} ms, p95 ${fmt(quantil(cedo, 0.95))} ms`)
     console.log(`Enter to row painted, ${nome(janelas.fim)}: p50 ${fmt(quantil(tarde, 0.5))} ms, p95 ${fmt(quantil(tarde, 0.95))} ms`)
     console.log(`ratio of the p95s (${nome(janelas.fim)} / ${nome(janelas.inicio)}): ${(quantil(tarde, 0.95) / quantil(cedo, 0.95)).toFixed(2)}`)
+    // Processor time holds on a busy machine where the wall times follow the load.
+    const cpu = ([de, ate]) => linhasDe.slice(de - 1, ate).reduce((a, l) => a + l.processador, 0) / (ate - de + 1)
+    const [cpuCedo, cpuTarde] = [cpu(janelas.inicio), cpu(janelas.fim)]
+    console.log(`processor time of the program and its web processes per scan (mean, from the burst to the row painted, WebDriver's handling of the keys included): ${nome(janelas.inicio)} ${fmt(cpuCedo)} ms, ${nome(janelas.fim)} ${fmt(cpuTarde)} ms, ratio ${(cpuTarde / cpuCedo).toFixed(2)}`)
     // Which stage grows with the sale: each window's means, stage by stage.
     const etapas = [['canal', 'channel'], ['js', 'JS'], ['render', 'render'], ['esperaDoQuadro', 'wait for the display'], ['quadro', 'frame update']]
     for (const j of [janelas.inicio, janelas.fim]) {
