@@ -70,7 +70,16 @@ export function memoriaDaArvore(raiz) {
     try {
       const status = readFileSync(`/proc/${pid}/status`, 'utf8')
       const mib = (campo) => Number(new RegExp(`${campo}:\\s+(\\d+)`).exec(status)?.[1] ?? 0) / 1024
-      processos.push({ pid, nome: /Name:\s+(.*)/.exec(status)?.[1] ?? '?', pico: mib('VmHWM'), atual: mib('VmRSS') })
+      processos.push({
+        pid,
+        nome: /Name:\s+(.*)/.exec(status)?.[1] ?? '?',
+        pico: mib('VmHWM'),
+        atual: mib('VmRSS'),
+        // of the current: the process's own memory, its mapped files and the shared memory it maps
+        anonima: mib('RssAnon'),
+        arquivos: mib('RssFile'),
+        compartilhada: mib('RssShmem'),
+      })
     } catch {}
   }
   return processos

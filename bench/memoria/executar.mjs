@@ -35,7 +35,8 @@ function leitura(pid) {
   const processos = memoriaDaArvore(pid).sort((a, b) => b.pico - a.pico)
   return { maior: processos[0]?.pico ?? 0, processos }
 }
-const descrever = (l) => l.processos.map((p) => `${p.nome} ${p.pico.toFixed(0)} (now ${p.atual.toFixed(0)})`).join(', ')
+const descrever = (l) =>
+  l.processos.map((p) => `${p.nome} ${p.pico.toFixed(0)} (now ${p.atual.toFixed(0)}: own ${p.anonima.toFixed(0)}, files ${p.arquivos.toFixed(0)}, shared ${p.compartilhada.toFixed(0)})`).join(', ')
 
 try {
   await amb.display({ largura: 1280, altura: 800 })
@@ -70,13 +71,19 @@ try {
   await amb.entrar('demo@zelvor.dev', 'demo1234')
   await abrirCaixa(amb)
   const t0 = Date.now()
+  // The web process's own memory as the sale grows: whether it grows by the line.
+  const serie = [`0: ${leitura(pid).processos.map((p) => p.anonima.toFixed(0)).join('/')}`]
   for (let k = 0; k < LINHAS; k++) {
     await amb.bipar(codigoDoBipe(k, PRODUTOS))
     await ate(async () => (await amb.script(contar)) === k + 1, 30000, 'linha ' + (k + 1))
+    if ((k + 1) % 25 === 0) serie.push(`${k + 1}: ${leitura(pid).processos.map((p) => p.anonima.toFixed(0)).join('/')}`)
   }
   const segundos = (Date.now() - t0) / 1000
   await esperar(APOS)
   const aposVenda = leitura(pid)
+  // and what is left of it once the page has been idle a while (what the collector frees)
+  await esperar(30000)
+  const parado = leitura(pid)
   cargas.push(carga())
   const cpu = processadorDaArvore(pid)
 
@@ -86,6 +93,7 @@ try {
   console.log(`  processes (peak MiB): ${descrever(noLogin)}`)
   console.log(`after a ${LINHAS}-line sale (${segundos.toFixed(0)} s of scans), ${APOS / 1000} s later: largest process ${fmt(aposVenda.maior)} MiB, ratio ${(aposVenda.maior / nua).toFixed(2)}`)
   console.log(`  processes (peak MiB): ${descrever(aposVenda)}`)
+  console.log(`  own memory of each process (MiB, largest first) by lines scanned: ${serie.join('; ')}; 30 s later: ${parado.processos.map((p) => p.anonima.toFixed(0)).join('/')}`)
   console.log(`  processor time of the program and its processes: ${cpu.total} ms`)
   console.log(`${PRODUTOS} products; compositing: ${semComposicao ? 'off, as the desktop flows run' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)

@@ -221,6 +221,9 @@ try {
     if (k % 50 === 0) cargas.push(carga())
   }
   cargas.push(carga())
+  // The lines list lays out only its groups of rows near the view: how many the web view skips.
+  const grupos = await amb.script(`const g = [...document.querySelectorAll('[data-testid=tabela-itens] > [role=rowgroup]')].slice(1)
+    return [g.filter((e) => typeof e.checkVisibility === 'function' && !e.firstElementChild.checkVisibility({ contentVisibilityAuto: true })).length, g.length]`)
   const amostras = perfil ? await colherPerfil() : null
 
   // SQL replayed in order on the copy, each counted scan's statements after its marker.
@@ -323,6 +326,7 @@ try {
       console.log(`stage means, ${nome(j)} (ms): ${etapas.map(([k, n]) => `${n} ${media(k)}`).join(', ')}`)
     }
   }
+  console.log(`groups of rows the web view skips at the end (off screen): ${grupos[0]} of ${grupos[1]}`)
   console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_DISABLE_DMABUF_RENDERER=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
   if (amostras) imprimirPerfil(amostras, marcaDoPerfil, medidas)
