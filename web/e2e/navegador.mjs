@@ -7,7 +7,7 @@
 // once in a while shows itself). Prints "N passed, M failed" and exits non-zero on any failure.
 import { createServer } from 'node:http'
 import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs'
-import { tmpdir } from 'node:os'
+import { availableParallelism, tmpdir } from 'node:os'
 import { extname, join, normalize, resolve, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { build } from 'vite'
@@ -97,7 +97,9 @@ async function rodar(nome, { pagina: pastaDaPagina, fn }) {
   }
 }
 try {
-  // a few pages at once: each case has its own context, so they cannot see each other
+  // a few pages at once: each case has its own context, so they cannot see each other;
+  // four on a small machine, up to six where the cores allow (the desktop flows run beside)
+  const juntas = Number(process.env.LUMENO_PAGINAS) || Math.min(6, Math.max(4, availableParallelism() - 2))
   const vezes = Math.max(1, Number(process.env.LUMENO_REPETIR) || 1)
   const fila = Object.entries(casos)
     .filter(([nome]) => !filtro || nome.includes(filtro))
@@ -110,7 +112,7 @@ try {
       linhas[i] = await rodar(...fila[i])
     }
   }
-  await Promise.all(Array.from({ length: 4 }, trabalhador))
+  await Promise.all(Array.from({ length: juntas }, trabalhador))
   for (const l of linhas) console.log(l)
 } finally {
   await navegador.close()

@@ -61,8 +61,7 @@ export const casos = {
     await ateIgual(() => focado(pagina), 'campo-a-inicial')
     await pagina.getByTestId('abrir-b').click()
     await pagina.getByTestId('dialogo-b').waitFor()
-    // the top dialog takes Esc once it has taken the focus (both happen as it settles)
-    await ateIgual(() => pagina.evaluate(() => !!document.querySelector('[data-testid=dialogo-b]')?.contains(document.activeElement)), true)
+    // Esc at once, before the dialog beneath has heard of the new one: the new one closes
     await pagina.keyboard.press('Escape')
     await pagina.getByTestId('dialogo-b').waitFor({ state: 'detached' })
     await ateIgual(() => pagina.getByTestId('dialogo-a').isVisible(), true)

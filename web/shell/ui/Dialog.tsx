@@ -1,11 +1,12 @@
 // Dialogs and alert dialogs. On top of the primitive: the element marked
 // `data-foco-inicial` takes the focus on opening, and while an element marked
 // `data-camada-acima` is present (a toast-like panel, a picture editor drawn over
-// the dialogs) neither Esc nor a click outside closes a dialog.
+// the dialogs) neither Esc nor a click outside closes a dialog, and an Esc goes to the
+// dialog that opened last even while the ones beneath have not yet heard of it.
 
 import { X } from 'lucide-react'
 import { AlertDialog as Alerta, Dialog as DialogPrimitivo } from 'radix-ui'
-import { memo, type ComponentProps, type HTMLAttributes, type ReactNode } from 'react'
+import { memo, useLayoutEffect, useRef, type ComponentProps, type HTMLAttributes, type ReactNode } from 'react'
 import { variantesBotao } from './basicos'
 import { camadaAcimaPresente, marcaFocoInicial } from './foco'
 import { juntarClasses } from './juntarClasses'
@@ -33,6 +34,49 @@ function encadear<E extends Event>(proprio: (e: E) => void, doChamador?: (e: E) 
     doChamador?.(e)
     if (!e.defaultPrevented) proprio(e)
   }
+}
+
+// The dialogs on screen, in the order they opened. The primitive learns of a new dialog
+// only a task after it is on screen and focused; until then the dialog beneath still takes
+// Esc and would close itself with the new one inside. The list is kept as each dialog's
+// content commits, so the one beneath can tell it is no longer on top and hand the key on.
+const naTela: object[] = []
+const tentativa = Symbol('reenvio do Esc')
+const maximoDeReenvios = 20
+
+function NaTela({ eu }: { eu: object }) {
+  useLayoutEffect(() => {
+    naTela.push(eu)
+    return () => {
+      const i = naTela.lastIndexOf(eu)
+      if (i >= 0) naTela.splice(i, 1)
+    }
+  }, [eu])
+  return null
+}
+
+/** Esc for a dialog the primitive still sees on top: handed on, a task later, to the one above. */
+function entregueAoDeCima(eu: object, e: KeyboardEvent): boolean {
+  const i = naTela.lastIndexOf(eu)
+  if (i < 0 || i === naTela.length - 1) return false
+  e.preventDefault()
+  const n = ((e as unknown as Record<symbol, number>)[tentativa] ?? 0) + 1
+  if (n <= maximoDeReenvios) {
+    setTimeout(() => {
+      const novo = new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true, composed: true })
+      Object.assign(novo, { [tentativa]: n })
+      ;(document.activeElement ?? document.body).dispatchEvent(novo)
+    }, 0)
+  }
+  return true
+}
+
+function useEscDoTopo(doChamador?: (e: KeyboardEvent) => void) {
+  const eu = useRef({}).current
+  const aoEsc = (e: KeyboardEvent) => {
+    if (!entregueAoDeCima(eu, e)) encadear(seCamadaAcima, doChamador)(e)
+  }
+  return { marca: <NaTela eu={eu} />, aoEsc }
 }
 
 const classesFundo = 'fixed inset-0 z-50 bg-black/60 data-[state=open]:animate-entrar'
@@ -72,17 +116,19 @@ function BotaoFechar() {
 }
 
 export function DialogContent({ className, children, semFechar = false, onOpenAutoFocus, onEscapeKeyDown, onPointerDownOutside, onInteractOutside, ...props }: DialogContentProps) {
+  const esc = useEscDoTopo(onEscapeKeyDown)
   return (
     <DialogPrimitivo.Portal>
       <DialogPrimitivo.Overlay className={classesFundo} />
       <DialogPrimitivo.Content
         className={juntarClasses(classesConteudo, className)}
         onOpenAutoFocus={encadear(focarMarcado as AoAbrir, onOpenAutoFocus)}
-        onEscapeKeyDown={encadear(seCamadaAcima, onEscapeKeyDown)}
+        onEscapeKeyDown={esc.aoEsc}
         onPointerDownOutside={encadear(seCamadaAcima, onPointerDownOutside)}
         onInteractOutside={encadear(seCamadaAcima, onInteractOutside)}
         {...props}
       >
+        {esc.marca}
         {children}
         {!semFechar && <BotaoFechar />}
       </DialogPrimitivo.Content>
@@ -106,16 +152,20 @@ export function DialogDescription({ className, ...props }: ComponentProps<typeof
 export const AlertDialog = Alerta.Root
 export const AlertDialogTrigger = Alerta.Trigger
 
-export function AlertDialogContent({ className, onOpenAutoFocus, onEscapeKeyDown, ...props }: ComponentProps<typeof Alerta.Content>) {
+export function AlertDialogContent({ className, children, onOpenAutoFocus, onEscapeKeyDown, ...props }: ComponentProps<typeof Alerta.Content>) {
+  const esc = useEscDoTopo(onEscapeKeyDown)
   return (
     <Alerta.Portal>
       <Alerta.Overlay className={classesFundo} />
       <Alerta.Content
         className={juntarClasses(classesConteudo, className)}
         onOpenAutoFocus={encadear(focarMarcado as AoAbrir, onOpenAutoFocus)}
-        onEscapeKeyDown={encadear(seCamadaAcima, onEscapeKeyDown)}
+        onEscapeKeyDown={esc.aoEsc}
         {...props}
-      />
+      >
+        {esc.marca}
+        {children}
+      </Alerta.Content>
     </Alerta.Portal>
   )
 }

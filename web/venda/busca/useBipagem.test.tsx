@@ -93,13 +93,23 @@ function montar(inicial: AbaVenda[]) {
   render(<Tela inicial={inicial} />, { wrapper: Envoltorio })
 }
 
-/** Holds every channel command the test names until the answer is released. */
-function reter(retida: (nome: string, args: unknown) => boolean): { soltar(): void; restaurar(): void } {
+/**
+ * Holds every channel command the test names until it is released: by `soltar()`, or as
+ * soon as a command that `ateResponder` names has answered.
+ */
+function reter(retida: (nome: string, args: unknown) => boolean, ateResponder?: (nome: string) => boolean): { soltar(): void; restaurar(): void } {
   const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
   const invocar = canal.invoke
   let soltar = () => {}
   const solta = new Promise<void>((ok) => (soltar = ok))
   canal.invoke = async (nome, args) => {
+    if (ateResponder?.(nome)) {
+      try {
+        return await invocar(nome, args)
+      } finally {
+        soltar()
+      }
+    }
     if (retida(nome, args)) await solta
     return invocar(nome, args)
   }
@@ -111,24 +121,11 @@ function reter(retida: (nome: string, args: unknown) => boolean): { soltar(): vo
  * machine gives, which a loaded one does not keep (the picture may then answer after the
  * write, and the highlight rightly follows the line a frame later).
  */
-function fotoAntesDaEscrita(): { restaurar(): void } {
-  const canal = (globalThis as unknown as { __lumeno: { invoke(n: string, a?: unknown): Promise<unknown> } }).__lumeno
-  const invocar = canal.invoke
-  let respondeu = () => {}
-  const resposta = new Promise<void>((ok) => (respondeu = ok))
-  canal.invoke = async (nome, args) => {
-    if (nome === 'img_listar') {
-      try {
-        return await invocar(nome, args)
-      } finally {
-        respondeu()
-      }
-    }
-    if (nome !== 'plugin:sql|select' && JSON.stringify(args ?? {}).includes('venda_itens')) await resposta
-    return invocar(nome, args)
-  }
-  return { restaurar: () => ((canal.invoke = invocar), respondeu()) }
-}
+const fotoAntesDaEscrita = () =>
+  reter(
+    (nome, args) => nome !== 'plugin:sql|select' && JSON.stringify(args ?? {}).includes('venda_itens'),
+    (nome) => nome === 'img_listar',
+  )
 
 /** Holds every channel command that carries the code. */
 const reterBusca = (codigo: string) => reter((_, args) => JSON.stringify(args ?? {}).includes(codigo))
