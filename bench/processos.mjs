@@ -43,14 +43,17 @@ export function arvore(raiz) {
   return todos
 }
 
-// Processor time (user + system, ms) of a process and all its descendants, and the
-// threads that took 50 ms or more.
+// Processor time (user + system, ms) of a process and all its descendants, per process
+// (by name) and the threads that took 50 ms or more.
 export function processadorDaArvore(raiz) {
   let total = 0
   const linhas = []
+  const porProcesso = {}
   for (const p of arvore(raiz)) {
     try {
       const processo = readFileSync(`/proc/${p}/comm`, 'utf8').trim()
+      const c = campos(readFileSync(`/proc/${p}/stat`, 'utf8'))
+      porProcesso[processo] = (porProcesso[processo] ?? 0) + (Number(c[11]) + Number(c[12])) * 10
       for (const t of readdirSync(`/proc/${p}/task`)) {
         const st = readFileSync(`/proc/${p}/task/${t}/stat`, 'utf8')
         const c = campos(st)
@@ -60,7 +63,7 @@ export function processadorDaArvore(raiz) {
       }
     } catch {}
   }
-  return { total, linhas }
+  return { total, linhas, porProcesso }
 }
 
 // Each process of a tree with its peak and current resident size (VmHWM, VmRSS, MiB).

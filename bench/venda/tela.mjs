@@ -210,10 +210,12 @@ try {
       sequencia.push({ indice: null, chamadas: await amb.script('return window.__bench.chamadas') })
     }
     await amb.script(zerar)
-    const cpuAntes = processadorDaArvore(pid).total
+    const cpuAntes = processadorDaArvore(pid)
     await amb.bipar(codigoDoBipe(k, PRODUTOS))
     const m = await ate(() => amb.script(colher), 30000, 'linha pintada ' + k)
-    m.processador = processadorDaArvore(pid).total - cpuAntes
+    const cpuDepois = processadorDaArvore(pid)
+    m.processador = cpuDepois.total - cpuAntes.total
+    m.porProcesso = Object.fromEntries(Object.entries(cpuDepois.porProcesso).map(([n, ms]) => [n, ms - (cpuAntes.porProcesso[n] ?? 0)]))
     if (k === AQUECIMENTO && !m.chamadas.length) throw new Error('nenhuma chamada do canal vista num bipe')
     if (k % 20 === 0) console.log(`  scan ${k}: ${(m.pintura - m.teclas[0]).toFixed(0)} ms, load ${carga()}`)
     sequencia.push({ indice: k >= AQUECIMENTO ? medidas.length : null, chamadas: m.chamadas })
@@ -273,6 +275,7 @@ try {
       quadro: m.pintura - m.quadro,
       idas: chamadas.length,
       processador: m.processador,
+      porProcesso: m.porProcesso,
       nomes: chamadas.map((c) => c.nome),
     }
   })
@@ -318,6 +321,9 @@ try {
     const cpu = ([de, ate]) => linhasDe.slice(de - 1, ate).reduce((a, l) => a + l.processador, 0) / (ate - de + 1)
     const [cpuCedo, cpuTarde] = [cpu(janelas.inicio), cpu(janelas.fim)]
     console.log(`processor time of the program and its web processes per scan (mean, from the burst to the row painted, WebDriver's handling of the keys included): ${nome(janelas.inicio)} ${fmt(cpuCedo)} ms, ${nome(janelas.fim)} ${fmt(cpuTarde)} ms, ratio ${(cpuTarde / cpuCedo).toFixed(2)}`)
+    const processos = Object.keys(linhasDe[linhasDe.length - 1].porProcesso)
+    const doProcesso = (n, [de, ate]) => linhasDe.slice(de - 1, ate).reduce((a, l) => a + (l.porProcesso[n] ?? 0), 0) / (ate - de + 1)
+    console.log(`  by process (early → late, ms a scan): ${processos.map((n) => `${n} ${fmt(doProcesso(n, janelas.inicio))} → ${fmt(doProcesso(n, janelas.fim))}`).join(', ')}`)
     // Which stage grows with the sale: each window's means, stage by stage.
     const etapas = [['canal', 'channel'], ['js', 'JS'], ['render', 'render'], ['esperaDoQuadro', 'wait for the display'], ['quadro', 'frame update']]
     for (const j of [janelas.inicio, janelas.fim]) {
