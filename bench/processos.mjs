@@ -6,6 +6,9 @@ import { readdirSync, readFileSync, rmSync } from 'node:fs'
 import { join } from 'node:path'
 import { build, esperar } from '../tests/ambiente.mjs'
 
+// The machine's load average over 1, 5 and 15 minutes.
+export const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
+
 // The fields of /proc/<pid>/stat after the command's name (which may hold spaces).
 const campos = (stat) => stat.slice(stat.lastIndexOf(')') + 2).split(' ')
 

@@ -10,24 +10,18 @@
 // the row is in the document. The program and the bare window run with the web view's own
 // compositing, as the program runs on a till; LUMENO_BENCH_SEM_COMPOSICAO=1 runs both as
 // the desktop flows do. Each reading also lists every process of the tree, peak and current.
-import { readFileSync } from 'node:fs'
 import { availableParallelism } from 'node:os'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
-import { esfriar, janelaNua, memoriaDaArvore, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
-import { abrirCaixa, abrirPrograma, carregarProdutos, codigoDoBipe, registrarTerminal } from '../venda/loja.mjs'
+import { carga, esfriar, janelaNua, memoriaDaArvore, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
+import { abrirCaixa, abrirPrograma, carregarProdutos, codigoDoBipe, modoDeDesenho, registrarTerminal } from '../venda/loja.mjs'
 
 const LINHAS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) ?? 100)
 const PRODUTOS = process.env.LUMENO_BENCH_CURTO === '1' ? 5_000 : 200_000
 const APOS = 3000
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
-const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 
 const amb = new Ambiente()
-const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
-if (!semComposicao) {
-  delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
-  delete amb.env.WEBKIT_DISABLE_DMABUF_RENDERER
-}
+const semComposicao = modoDeDesenho(amb)
 const formularioPronto = `return !!document.querySelector('#login-email:not([disabled])')`
 const contar = `return document.querySelectorAll('[data-testid=linha-item]').length`
 

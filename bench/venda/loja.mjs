@@ -3,6 +3,20 @@
 // database, and the cash register opened on the checkout.
 import { ate, esperar } from '../../tests/ambiente.mjs'
 
+// The program sets no rendering mode of its own, so on a till the web view composites its
+// frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
+// the desktop flows turn both off, and without the DMA-BUF renderer WebKitGTK does not
+// composite at all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
+// Answers whether compositing is off.
+export function modoDeDesenho(amb) {
+  const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
+  if (!semComposicao) {
+    delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
+    delete amb.env.WEBKIT_DISABLE_DMABUF_RENDERER
+  }
+  return semComposicao
+}
+
 const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const existe = (amb, s) => amb.script('return !!document.querySelector(arguments[0])', [s])
 

@@ -20,8 +20,8 @@ import { copyFileSync, readFileSync, readdirSync, statSync, writeFileSync } from
 import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
-import { processadorDaArvore, processoDoPrograma } from '../processos.mjs'
-import { abrirCaixa, carregarProdutos, codigoDoBipe, registrarTerminal } from './loja.mjs'
+import { carga, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
+import { abrirCaixa, carregarProdutos, codigoDoBipe, modoDeDesenho, registrarTerminal } from './loja.mjs'
 
 const args = process.argv.slice(2)
 const longa = args.includes('--venda-longa')
@@ -39,18 +39,9 @@ const quantil = (xs, q) => {
   const o = [...xs].sort((a, b) => a - b)
   return o[Math.min(o.length - 1, Math.floor(q * o.length))]
 }
-const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 
 const amb = new Ambiente()
-// The program sets no rendering mode of its own, so on a till the web view composites its
-// frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
-// the desktop flows turn both off, and without the DMA-BUF renderer WebKitGTK does not
-// composite at all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
-const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
-if (!semComposicao) {
-  delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
-  delete amb.env.WEBKIT_DISABLE_DMABUF_RENDERER
-}
+const semComposicao = modoDeDesenho(amb)
 const perfil = process.env.LUMENO_BENCH_PERFIL === '1'
 // The web view's JavaScript engine exposes its sampling profiler to the page on request.
 if (perfil) amb.env.JSC_exposeProfilersOnGlobalObject = '1'
