@@ -33,11 +33,7 @@ const descrever = (l) =>
   l.processos.map((p) => `${p.nome} ${p.pico.toFixed(0)} (now ${p.atual.toFixed(0)}: own ${p.anonima.toFixed(0)}, files ${p.arquivos.toFixed(0)}, shared ${p.compartilhada.toFixed(0)})`).join(', ')
 
 try {
-  await amb.display({ largura: 1280, altura: 800 })
-  await amb.driver()
-  await amb.simulador()
-  const programa = amb.instalacao('pdv')
-  await registrarTerminal(amb, programa)
+  const programa = await registrarTerminal(amb)
   await ate(() => amb.script(formularioPronto), 120000, 'primeira carga e login')
   await carregarProdutos(amb, PRODUTOS)
   if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})

@@ -28,14 +28,21 @@ export async function abrirPrograma(amb, programa) {
   await amb.sessao(programa)
 }
 
-// The first start creates the database and stops at the installation; the terminal is
-// then registered and released, and the next start takes its first download.
-export async function registrarTerminal(amb, programa) {
+// A display of the till's size, the driver, the simulator and one installation of the
+// program. Its first start creates the database and stops at the installation; the
+// terminal is then registered and released, and the next start (left open) takes its first
+// download. Answers the installation's program.
+export async function registrarTerminal(amb) {
+  await amb.display({ largura: 1280, altura: 800 })
+  await amb.driver()
+  await amb.simulador()
+  const programa = amb.instalacao('pdv')
   await abrirPrograma(amb, programa)
   await ate(() => existe(amb, '[data-testid=assistente-instalacao]'), 120000, 'instalação')
   await amb.sql('DELETE FROM pdv')
   await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
   await abrirPrograma(amb, programa)
+  return programa
 }
 
 // Products 1000 on, with company rows, costs, prices, stock and every 10th in the seeded

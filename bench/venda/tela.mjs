@@ -168,11 +168,7 @@ function imprimirPerfil(amostras, marca, medidas) {
 }
 
 try {
-  await amb.display({ largura: 1280, altura: 800 })
-  await amb.driver()
-  await amb.simulador()
-  const programa = amb.instalacao('pdv')
-  await registrarTerminal(amb, programa)
+  const programa = await registrarTerminal(amb)
   await amb.entrar('demo@zelvor.dev', 'demo1234')
   await carregarProdutos(amb, PRODUTOS)
   await abrirCaixa(amb)
