@@ -11,7 +11,9 @@
 // --venda-longa [linhas=310]: one sale that grows to that many lines instead (no new tab,
 // every scan counted), and the p95 of Enter to row painted over its last 50 lines
 // (261–310) against lines 11–60, as a ratio: what a scan costs late in a long sale
-// against early in it. Fewer lines shrink both windows alike.
+// against early in it, with the processor time of the program's processes per scan in each
+// window (which holds better than the wall time on a busy machine) and how many groups of
+// the lines list the web view skips at the end. Fewer lines shrink both windows alike.
 // LUMENO_BENCH_CURTO=1 (bench/executar-curto): 5,000 products.
 // LUMENO_BENCH_PERFIL=1 also samples the page's JavaScript during the counted scans (the
 // web view's own sampling profiler) and prints, stage by stage, where the JS went.
