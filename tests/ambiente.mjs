@@ -12,6 +12,9 @@ const raiz = resolve(dirname(fileURLToPath(import.meta.url)), '..')
 export const build = process.env.LUMENO_BUILD ?? join(raiz, 'build')
 export const binario = join(build, 'host/shell/lumeno')
 
+/** The token of the terminal the back-office simulator's seed holds. */
+export const TOKEN_DA_SEMENTE = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
+
 export const esperar = (ms) => new Promise((r) => setTimeout(r, ms))
 
 export const igual = (obtido, esperado, o_que) => {
@@ -247,6 +250,30 @@ export class Ambiente {
     this.idSessao = null
     await esperar(300)
     await this.sessao(programa, argsExtras)
+  }
+
+  // Starts the program, lets it reach the installation wizard (its database made), puts
+  // the seed's terminal in place of whatever is there, and starts it again on that terminal.
+  async abrirNoTerminalDaSemente(programa, argsExtras = []) {
+    await this.reabrir(programa, argsExtras)
+    await ate(() => this.existe('[data-testid=assistente-instalacao]'), 120000, 'instalação do terminal')
+    await this.sql('DELETE FROM pdv')
+    await this.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN_DA_SEMENTE, 'A', 'Caixa 01'])
+    await this.reabrir(programa, argsExtras)
+  }
+
+  // From the home screen, F1 to the sale screen with the register closed, and the register
+  // opened there with this opening balance typed by keys.
+  async abrirCaixaNaVenda(saldo) {
+    await this.teclas('F1')
+    await ate(async () => (await this.script('return location.pathname')) === '/checkout', 30000, 'F1 abre a venda')
+    await ate(() => this.existe('[data-testid=botao-abrir-caixa]'), 30000, 'caixa fechado')
+    await this.clicar('[data-testid=botao-abrir-caixa]')
+    await ate(() => this.existe('#saldo-abertura'), 30000, 'diálogo de abertura')
+    await this.script(`document.getElementById('saldo-abertura').focus(); return 1`)
+    for (const c of saldo) await this.teclas(c)
+    await this.teclas('Enter')
+    await ate(() => this.existe('[data-testid=selo-livre]'), 30000, 'caixa livre')
   }
 
   // Signs an operator in on the login screen by keys, as a person types, and waits for the

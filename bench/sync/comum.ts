@@ -1,7 +1,7 @@
 // What the sync benchmarks share: the simulator in its own process, and the peak
 // resident size of a process, reset before the measured part.
 import { spawn } from 'node:child_process'
-import { readFileSync, writeFileSync } from 'node:fs'
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
 import { obterBanco, sqlInsert } from '../../web/dados/sql'
 
@@ -47,6 +47,24 @@ export async function iniciarSimulador(env: Record<string, string>): Promise<{ u
   return { url, pid: filho.pid ?? 0, parar: () => filho.kill('SIGTERM') }
 }
 
+
+/**
+ * The times the threads of a process have blocked so far (voluntary context switches,
+ * summed over the threads alive now): each is a wait ended by a wake-up, so the difference
+ * over a run counts the hand-offs between threads and the waits on the network and disk.
+ */
+export function esperasDeThreads(pid: number): number {
+  let total = 0
+  for (const t of readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const m = /^voluntary_ctxt_switches:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/task/${t}/status`, 'utf8'))
+      if (m) total += Number(m[1])
+    } catch {
+      // the thread ended between the listing and the read
+    }
+  }
+  return total
+}
 
 /** The demo shop's terminal row, stored as a registered terminal holds it; returns the row. */
 export async function registrarPdvDaDemo(): Promise<Record<string, unknown>> {

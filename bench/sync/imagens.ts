@@ -15,7 +15,7 @@ import { caminhoPdv } from '../../web/dados/caminhos'
 import { clienteHttp } from '../../web/dados/clienteHttp'
 import { ddl } from '../../web/dados/ddl'
 import { imagem } from '../../web/dados/sync/imagem'
-import { cpuS, iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
+import { cpuS, esperasDeThreads, iniciarSimulador, mb, picoKb, registrarPdvDaDemo, zerarPico } from './comum'
 
 const argumento = (nome: string, padrao: string) => {
   const i = process.argv.indexOf('--' + nome)
@@ -52,9 +52,11 @@ async function principal(): Promise<void> {
     zerarPico(host.pid)
     zerarPico('self')
     const cpu0 = { host: cpuS(host.pid), web: cpuS('self'), sim: cpuS(sim.pid) }
+    const esperas0 = esperasDeThreads(host.pid)
     const t0 = performance.now()
     const resultado = await imagem.sincronizar()
     const tSync = performance.now() - t0
+    const esperasHost = esperasDeThreads(host.pid) - esperas0
     const cpuSync = { host: cpuS(host.pid) - cpu0.host, web: cpuS('self') - cpu0.web, sim: cpuS(sim.pid) - cpu0.sim }
     const picoHost = picoKb(host.pid)
     const picoWeb = picoKb('self')
@@ -70,6 +72,7 @@ async function principal(): Promise<void> {
     console.log(`sincronização (pedido → lote confirmado): ${(tSync / 1000).toFixed(2)} s`)
     console.log(`  pico de memória: host ${mb(picoHost)}, processo web ${mb(picoWeb)}`)
     console.log(`  processador: host ${cpuSync.host.toFixed(2)} s, processo web ${cpuSync.web.toFixed(2)} s, servidor ${cpuSync.sim.toFixed(2)} s`)
+    console.log(`  esperas das threads do host: ${esperasHost}, ${(esperasHost / Math.max(1, resultado.baixadas)).toFixed(1)} por imagem`)
     console.log(`referência curl, 12 em paralelo: ${seg.toFixed(2)} s, pico ${mb(picoCurl)}; ${readdirSync(join(pasta, 'curl')).length} arquivos`)
     console.log(`  processador: curl ${cpuCurl.toFixed(2)} s, servidor ${simCurl.toFixed(2)} s`)
     console.log(`razão tempo sincronização / referência: ${(tSync / 1000 / seg).toFixed(2)}`)

@@ -68,6 +68,27 @@ void Despachante::executar(Execucao execucao, Faixa faixa, std::function<Resulta
     });
 }
 
+std::function<Resultado<json>()> Despachante::trabalho_de(const Comando& comando, Carga carga) {
+    return [this, comando = &comando, carga = std::move(carga)]() -> Resultado<json> {
+        auto args = ler_argumentos(comando->nome, comando->argumentos, carga);
+        if (!args.ok()) return args.erro();
+        return comando->executar(args.valor(), servicos_);
+    };
+}
+
+namespace {
+
+// An object answer travels with its members in the command's order.
+Responder com_membros(const Comando& comando, Responder responder) {
+    if (comando.membros.empty()) return responder;
+    return [membros = &comando.membros, responder = std::move(responder)](Resposta r) {
+        if (r.ok) r.membros = membros;
+        responder(std::move(r));
+    };
+}
+
+}  // namespace
+
 void Despachante::chamar(const std::string& nome, Carga carga, Responder responder) {
     if (nome.rfind("plugin:", 0) == 0) {
         chamar_do_shell(nome, carga, std::move(responder));
@@ -78,18 +99,23 @@ void Despachante::chamar(const std::string& nome, Carga carga, Responder respond
         responder({false, json("Command " + nome + " not found")});
         return;
     }
-    auto trabalho = [this, comando, carga = std::move(carga)]() -> Resultado<json> {
-        auto args = ler_argumentos(comando->nome, comando->argumentos, carga);
-        if (!args.ok()) return args.erro();
-        return comando->executar(args.valor(), servicos_);
-    };
-    if (!comando->membros.empty()) {
-        responder = [membros = &comando->membros, responder = std::move(responder)](Resposta r) {
-            if (r.ok) r.membros = membros;
-            responder(std::move(r));
-        };
+    executar(comando->execucao, comando->faixa, trabalho_de(*comando, std::move(carga)),
+             com_membros(*comando, std::move(responder)));
+}
+
+void Despachante::chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder) {
+    // The table is fixed from the start: looking a name up needs no lock.
+    const Comando* comando = nome.rfind("plugin:", 0) == 0 ? nullptr : procurar_comando(nome);
+    if (comando == nullptr || comando->execucao != Execucao::Assincrona) {
+        executor_.no_laco([this, nome, carga = std::move(carga), responder = std::move(responder)]() mutable {
+            chamar(nome, std::move(carga), std::move(responder));
+        });
+        return;
     }
-    executar(comando->execucao, comando->faixa, std::move(trabalho), std::move(responder));
+    executor_.em_segundo_plano(comando->faixa, [trabalho = trabalho_de(*comando, std::move(carga)),
+                                                responder = com_membros(*comando, std::move(responder))] {
+        responder(para_resposta(protegido(trabalho)));
+    });
 }
 
 void Despachante::chamar_do_shell(const std::string& nome, const Carga& carga, Responder responder) {

@@ -61,11 +61,18 @@ public:
     // Must be called on the event-loop thread; responder is called on that thread too.
     void chamar(const std::string& nome, Carga carga, Responder responder);
 
+    // From any thread, for a caller whose responder may run on any thread. An
+    // asynchronous command of the table goes from here straight to its lane, and the
+    // thread that ran it answers, with no stop at the event loop on either side; anything
+    // else is called on the loop as chamar does, and answered there.
+    void chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder);
+
     Servicos& servicos() { return servicos_; }
 
 private:
     void chamar_do_shell(const std::string& nome, const Carga& carga, Responder responder);
     void executar(Execucao execucao, Faixa faixa, std::function<Resultado<json>()> trabalho, Responder responder);
+    std::function<Resultado<json>()> trabalho_de(const Comando& comando, Carga carga);
 
     Servicos& servicos_;
     Executor& executor_;

@@ -56,6 +56,42 @@ TEST_F(Fixture, ArgumentoInvalidoNaoExecutaEAssincronoRespondeNoLaco) {
               json("invalid args `sql` for command `transacao_executar`: invalid type: integer `1`, expected a string"));
 }
 
+TEST_F(Fixture, DeQualquerThreadSoOAssincronoPulaOLaco) {
+    // An asynchronous command is answered by the lane's task itself; anything else waits
+    // for the loop, as a call made there would.
+    despachante.registrar_do_shell("window|set_size", {Execucao::Imediata, [](const json&, Servicos&) -> Resultado<json> {
+                                                           return json("tamanho");
+                                                       }});
+    struct Caso {
+        const char* nome;
+        json args;
+        bool pela_faixa;
+        json valor;
+    };
+    const Caso casos[] = {
+        {"transacao_executar", {{"sql", 1}, {"params", json::array()}}, true,
+         "invalid args `sql` for command `transacao_executar`: invalid type: integer `1`, expected a string"},
+        {"Append_log", json::object(), false, "Command Append_log not found"},
+        {"plugin:window|set_size", json::object(), false, "tamanho"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        respostas.clear();
+        Carga carga;
+        carga.objeto = c.args;
+        despachante.chamar_de_qualquer_thread(c.nome, std::move(carga), guardar());
+        EXPECT_TRUE(respostas.empty());
+        ASSERT_EQ(executor.pool.size(), c.pela_faixa ? 1u : 0u);
+        ASSERT_EQ(executor.laco.size(), c.pela_faixa ? 0u : 1u);
+        auto tarefa = std::move(c.pela_faixa ? executor.pool.front() : executor.laco.front());
+        (c.pela_faixa ? executor.pool : executor.laco).pop_front();
+        tarefa();
+        ASSERT_EQ(respostas.size(), 1u);
+        EXPECT_EQ(respostas[0].valor, c.valor);
+        EXPECT_TRUE(executor.pool.empty() && executor.laco.empty()) << "one stop, no more";
+    }
+}
+
 TEST_F(Fixture, ComandoDoShellSoComPermissao) {
     int chamadas = 0;
     despachante.registrar_do_shell("window|set_size", {Execucao::Imediata, [&](const json&, Servicos&) -> Resultado<json> {

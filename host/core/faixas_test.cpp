@@ -60,15 +60,18 @@ protected:
         fs::remove_all(base);
     }
 
-    // Calls from the loop thread, as the window does; records the order of answers.
-    void chamar(const std::string& rotulo, const std::string& nome, json args) {
+    // Calls as the window does (or, de_qualquer_thread, as the test host does, answered
+    // from the lane); records the order of answers.
+    void chamar(const std::string& rotulo, const std::string& nome, json args, bool de_qualquer_thread = false) {
         Carga c;
         c.objeto = std::move(args);
-        despachante->chamar(nome, std::move(c), [this, rotulo](Resposta r) {
+        Responder anotar = [this, rotulo](Resposta r) {
             std::lock_guard<std::mutex> l(m);
             ordem.push_back(rotulo + (r.ok ? "" : ": " + r.valor.get<std::string>()));
             cv.notify_all();
-        });
+        };
+        if (de_qualquer_thread) despachante->chamar_de_qualquer_thread(nome, std::move(c), std::move(anotar));
+        else despachante->chamar(nome, std::move(c), std::move(anotar));
     }
     // Waits (bounded, so a regression fails instead of hanging) for n answers.
     std::vector<std::string> esperar(std::size_t n, std::chrono::seconds ate = 60s) {
@@ -110,7 +113,8 @@ TEST_F(Faixas, DozeDownloadsParadosNaoAtrasamATransacao) {
 TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
     // Eight servers that accept and then say nothing, asked first so that they take the
     // lane's threads; then 192 pictures and the logo from a server that answers at once.
-    // Every good one must be answered before any stalled one reaches its limit.
+    // Every good one must be answered before any stalled one reaches its limit, whether
+    // the call came through the loop or straight to the lane.
     std::vector<std::unique_ptr<imagens::teste::ServidorTeste>> mudos;
     for (int i = 0; i < 8; ++i) {
         mudos.push_back(std::make_unique<imagens::teste::ServidorTeste>());
@@ -123,11 +127,11 @@ TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
     ajustes->limite_logo = 20s;
     for (int i = 0; i < 8; ++i)
         chamar("parado", "img_baixar", {{"produtoId", 1}, {"arquivo", "p" + std::to_string(i) + ".png"},
-                                        {"url", mudos[i]->url("/mudo")}});
+                                        {"url", mudos[i]->url("/mudo")}}, i % 2 == 1);
     for (int i = 0; i < 192; ++i)
         chamar("bom", "img_baixar", {{"produtoId", 2 + i % 24}, {"arquivo", "b" + std::to_string(i) + ".png"},
-                                     {"url", bom.url("/png")}});
-    chamar("logo", "logo_baixar", {{"url", bom.url("/png")}});
+                                     {"url", bom.url("/png")}}, i % 2 == 1);
+    chamar("logo", "logo_baixar", {{"url", bom.url("/png")}}, true);
 
     auto r = esperar(193, 120s);
     ASSERT_GE(r.size(), 193u);

@@ -1,6 +1,12 @@
-// The Linux client's kept connections: pictures from one server share a connection,
-// and whatever becomes of a kept connection costs at most the picture it was carrying.
+// The clients' kept connections: pictures from one server share a connection, and
+// whatever becomes of a kept connection costs at most the picture it was carrying.
 #include "host/imagens/baixar_teste.hpp"
+
+#ifdef _WIN32
+#include <future>
+
+#include "host/imagens/cliente_http.hpp"
+#endif
 
 namespace lumeno::imagens::teste_downloads {
 namespace {
@@ -60,6 +66,29 @@ TEST_F(Downloads, ConexaoMantidaQueCaiNaoLevaOutrasImagens) {
     EXPECT_EQ(avaro.conexoes(), 5);
     EXPECT_EQ(avaro.pedidos("/viva"), 9);
 }
+
+#ifdef _WIN32
+TEST_F(Downloads, SessoesGuardadasUmaPorDownloadAoMesmoTempo) {
+    // WinHTTP keeps connections per session: the sessions outlive their downloads, and
+    // no more are opened than downloads run at once (earlier cases may have left some).
+    teste::ServidorTeste servidor;
+    servidor.rota("/viva", teste::resposta_viva(200, png));
+    const std::size_t antes = sessoes_abertas();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(texto(baixar(13, "s" + std::to_string(i) + ".png", servidor.url("/viva"))), "(sucesso)") << i;
+    EXPECT_LE(sessoes_abertas() - antes, 1u);
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        std::vector<std::future<Resultado<json>>> juntos;
+        for (int i = 0; i < 6; ++i)
+            juntos.push_back(std::async(std::launch::async, [&, i] {
+                return baixar(13, "j" + std::to_string(rodada * 6 + i) + ".png", servidor.url("/viva"));
+            }));
+        for (auto& j : juntos) EXPECT_EQ(texto(j.get()), "(sucesso)");
+    }
+    EXPECT_LE(sessoes_abertas() - antes, 6u);
+    EXPECT_EQ(servidor.pedidos("/viva"), 38);
+}
+#endif
 
 }  // namespace
 }  // namespace lumeno::imagens::teste_downloads

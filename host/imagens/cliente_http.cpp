@@ -1,6 +1,10 @@
 #include "host/imagens/cliente_http.hpp"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <cctype>
 #include <mutex>
@@ -83,23 +87,58 @@ constexpr long kConexoesGuardadas = 2;
 
 struct Guardado {
     CURL* curl = nullptr;
-    // The roots the handle is pointed at, kept with it: libcurl reads them whenever the
-    // handle opens a TLS connection. Copied only when they change, not per picture.
+    // The roots this handle trusts, as text and read once into a store when a TLS
+    // connection first needs them. Handed to each TLS connection as it is set up
+    // (ao_contexto_tls), not as a blob option: libcurl copies a blob into every transfer's
+    // settings, 200 KB of roots per picture even over plain HTTP.
     std::string raizes;
+    X509_STORE* loja = nullptr;
+    void soltar_loja() {
+        if (loja) X509_STORE_free(loja);
+        loja = nullptr;
+    }
     ~Guardado() {
         if (curl) curl_easy_cleanup(curl);
+        soltar_loja();
     }
 };
+
+// The PEM roots as a store; a text with no certificate in it gives an empty store, which
+// verifies nothing.
+X509_STORE* ler_raizes(const std::string& pem) {
+    X509_STORE* loja = X509_STORE_new();
+    if (!loja) return nullptr;
+    if (BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()))) {
+        while (X509* certificado = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+            X509_STORE_add_cert(loja, certificado);
+            X509_free(certificado);
+        }
+        BIO_free(bio);
+    }
+    ERR_clear_error();  // the end of the text reads as an error
+    // As libcurl sets the store it fills from a blob.
+    X509_STORE_set_flags(loja, X509_V_FLAG_PARTIAL_CHAIN);
+    return loja;
+}
+
+// Called by libcurl as it sets up each TLS connection of this handle: the connection
+// trusts the handle's roots and nothing else.
+CURLcode ao_contexto_tls(CURL*, void* contexto, void* usuario) {
+    auto& cliente = *static_cast<Guardado*>(usuario);
+    if (!cliente.loja) cliente.loja = ler_raizes(cliente.raizes);
+    if (!cliente.loja || X509_STORE_up_ref(cliente.loja) != 1) return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(contexto), cliente.loja);
+    return CURLE_OK;
+}
 
 Guardado& cliente_da_thread() {
     thread_local Guardado guardado;
     if (!guardado.curl) guardado.curl = curl_easy_init();
     // Every option is set afresh by each download and cleared after it (the open
     // connections, the TLS sessions and the name cache stay). A kept connection
-    // is taken again only for the same scheme, host, port and TLS settings (roots
-    // included), and one the server closed in the meantime is replaced by libcurl, which
-    // also sends the request again on a fresh connection when a reused one dies before
-    // any byte of the answer.
+    // is taken again only for the same scheme, host, port and TLS settings, and one the
+    // server closed in the meantime is replaced by libcurl, which also sends the request
+    // again on a fresh connection when a reused one dies before any byte of the answer.
     return guardado;
 }
 
@@ -108,9 +147,16 @@ Guardado& cliente_da_thread() {
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     iniciar_biblioteca();
     Guardado& cliente = cliente_da_thread();
+    if (cliente.curl && cliente.raizes != pedido.raizes) {
+        // Other roots: no connection checked against the old ones may serve this handle
+        // again, so the handle goes with its connections and TLS sessions.
+        curl_easy_cleanup(cliente.curl);
+        cliente.curl = curl_easy_init();
+        cliente.raizes = pedido.raizes;
+        cliente.soltar_loja();
+    }
     CURL* c = cliente.curl;
     if (!c) return erro("rede: não foi possível iniciar o cliente HTTP");
-    if (cliente.raizes != pedido.raizes) cliente.raizes = pedido.raizes;
 
     Troca t;
     t.curl = c;
@@ -126,10 +172,10 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(pedido.limite.count()));
     // Only the given roots: neither the system's file nor its folder of certificates.
-    curl_blob raizes{cliente.raizes.data(), cliente.raizes.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &raizes);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, ao_contexto_tls);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &cliente);
     // An announced length above the limit is refused before the body.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(pedido.maximo_corpo));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);

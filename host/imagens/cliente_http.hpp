@@ -25,4 +25,10 @@ struct PedidoHttp {
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido);
 
+#ifdef _WIN32
+// WinHTTP sessions this process has opened so far: they are kept between downloads, one
+// for each download under way at once.
+std::size_t sessoes_abertas();
+#endif
+
 }  // namespace lumeno::imagens

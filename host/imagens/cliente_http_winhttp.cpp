@@ -10,8 +10,10 @@
 #include <winhttp.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lumeno::imagens {
 
@@ -157,7 +159,71 @@ std::wstring resolver(const std::wstring& atual, const URL_COMPONENTS& partes, c
     return origem + caminho + local;
 }
 
+// A WinHTTP session with the roots it was last given, read into a store once.
+struct Sessao {
+    Handle sessao;
+    bool lida = false;
+    std::string pem;
+    std::unique_ptr<void, FechaLoja> raizes;  // empty when none of pem parses
+};
+
+// Sessions kept between downloads, as each Linux download thread keeps its libcurl handle:
+// WinHTTP keeps a session's connections open for the next request to the same server, so
+// pictures from one server share a connection (and TLS session) where a session per
+// picture opened one each and read the roots into a store each time. A session serves one
+// download at a time, and one is opened whenever every kept one is busy, so a stalled
+// download holds only its own; there are never more than downloads at once. The most
+// recently returned is taken first: its connections are the ones still open.
+class SessoesGuardadas {
+public:
+    std::size_t abertas() {
+        std::lock_guard<std::mutex> l(m_);
+        return abertas_;
+    }
+    std::unique_ptr<Sessao> tomar() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (!livres_.empty()) {
+                auto s = std::move(livres_.back());
+                livres_.pop_back();
+                return s;
+            }
+        }
+        auto s = std::make_unique<Sessao>();
+        s->sessao.reset(WinHttpOpen(L"lumeno", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                    WINHTTP_NO_PROXY_BYPASS, 0));
+        if (!s->sessao) return nullptr;
+        std::lock_guard<std::mutex> l(m_);
+        ++abertas_;
+        return s;
+    }
+    void devolver(std::unique_ptr<Sessao> s) {
+        std::lock_guard<std::mutex> l(m_);
+        livres_.push_back(std::move(s));
+    }
+
+private:
+    std::mutex m_;
+    std::vector<std::unique_ptr<Sessao>> livres_;
+    std::size_t abertas_ = 0;
+};
+
+SessoesGuardadas& sessoes() {
+    static SessoesGuardadas s;
+    return s;
+}
+
+// Holds a kept session for one download and gives it back at the end, whatever the outcome.
+struct SessaoEmUso {
+    std::unique_ptr<Sessao> s = sessoes().tomar();
+    ~SessaoEmUso() {
+        if (s) sessoes().devolver(std::move(s));
+    }
+};
+
 }  // namespace
+
+std::size_t sessoes_abertas() { return sessoes().abertas(); }
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     const auto prazo = Relogio::now() + pedido.limite;
@@ -166,13 +232,13 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 0x7FFFFFFF));
     };
 
-    Handle sessao(WinHttpOpen(L"lumeno", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                              WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!sessao) return erro("rede: não foi possível iniciar o cliente HTTP: " + texto_do_erro(GetLastError()));
-    std::unique_ptr<void, FechaLoja> raizes;
-    bool raizes_lidas = false;
+    SessaoEmUso em_uso;
+    if (!em_uso.s) return erro("rede: não foi possível iniciar o cliente HTTP: " + texto_do_erro(GetLastError()));
+    Sessao& guardada = *em_uso.s;
+    const Handle& sessao = guardada.sessao;
 
     std::wstring url = largo(pedido.url);
+    bool reenviado = false;
     for (int salto = 0;; ++salto) {
         if (salto > 10) return erro("rede: redirecionamentos demais");
         URL_COMPONENTS partes{};
@@ -199,19 +265,31 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         DWORD sem_redirecionar = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &sem_redirecionar, sizeof sem_redirecionar);
         if (seguro) {
-            if (!raizes_lidas) {
-                raizes = loja_das_raizes(pedido.raizes);
-                raizes_lidas = true;
+            // Read again only when the roots changed since this session last read them.
+            if (!guardada.lida || guardada.pem != pedido.raizes) {
+                guardada.lida = true;
+                guardada.pem = pedido.raizes;
+                guardada.raizes = loja_das_raizes(pedido.raizes);
             }
-            if (!raizes) return erro("rede: nenhum certificado raiz configurado");
+            if (!guardada.raizes) return erro("rede: nenhum certificado raiz configurado");
             // The root is judged below against the given ones; name and dates stay WinHTTP's.
             DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
             WinHttpSetOption(req.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
         }
         if (!WinHttpSendRequest(req.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-            !WinHttpReceiveResponse(req.get(), nullptr))
-            return erro("rede: " + texto_do_erro(GetLastError()));
-        if (seguro && !certificado_confere(req.get(), host, static_cast<HCERTSTORE>(raizes.get())))
+            !WinHttpReceiveResponse(req.get(), nullptr)) {
+            const DWORD codigo = GetLastError();
+            // A kept connection the server closed as the request went out ends before any
+            // byte of an answer: the request goes once more, on another connection (the
+            // dead one is not kept). A request that timed out is not sent again.
+            if (!reenviado && (codigo == ERROR_WINHTTP_CONNECTION_ERROR || codigo == ERROR_WINHTTP_INVALID_SERVER_RESPONSE)) {
+                reenviado = true;
+                --salto;
+                continue;
+            }
+            return erro("rede: " + texto_do_erro(codigo));
+        }
+        if (seguro && !certificado_confere(req.get(), host, static_cast<HCERTSTORE>(guardada.raizes.get())))
             return erro("rede: certificado do servidor não confere com as raízes confiáveis");
 
         DWORD status = 0, tam = sizeof status;
@@ -221,6 +299,7 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         if (status / 100 == 3) {
             if (auto local = cabecalho(req.get(), WINHTTP_QUERY_LOCATION)) {
                 url = resolver(url, partes, *local);
+                reenviado = false;
                 continue;
             }
         }

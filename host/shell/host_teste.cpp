@@ -37,11 +37,20 @@ using nlohmann::json;
 
 namespace {
 
+// Set on the loop's thread while it runs a task.
+thread_local bool no_laco_agora = false;
+
 class ExecutorDeTeste final : public Executor {
 public:
     ExecutorDeTeste() : laco_(1) {}
     void em_segundo_plano(Faixa f, std::function<void()> t) override { faixas_.postar(f, std::move(t)); }
-    void no_laco(std::function<void()> t) override { laco_.postar(std::move(t)); }
+    void no_laco(std::function<void()> t) override {
+        laco_.postar([t = std::move(t)] {
+            no_laco_agora = true;
+            t();
+            no_laco_agora = false;
+        });
+    }
 
 private:
     FaixasDeTrabalho faixas_;
@@ -134,17 +143,27 @@ std::string desescapar(const std::string& t) {
     return r;
 }
 
-Resposta chamar(Despachante& despachante, Executor& executor, const json& cmd, Carga carga) {
-    auto promessa = std::make_shared<std::promise<Resposta>>();
-    auto futuro = promessa->get_future();
-    std::string nome = cmd.get<std::string>();
-    executor.no_laco([&despachante, nome, carga = std::move(carga), promessa]() mutable {
-        despachante.chamar(nome, std::move(carga), [promessa](Resposta r) { promessa->set_value(std::move(r)); });
+// The call goes to the dispatcher from this connection's thread. An asynchronous
+// command's lane thread writes the answer to the connection itself, as the program's own
+// channel answers without a further stop: the client has it without waiting for this
+// thread to wake. The loop hands its answers back here to be written, so that one large
+// answer never holds the loop. This thread reads the connection's next request once the
+// answer is out.
+void chamar_e_responder(int fd, Despachante& despachante, const json& cmd, Carga carga) {
+    auto respondido = std::make_shared<std::promise<std::optional<Resposta>>>();
+    auto futuro = respondido->get_future();
+    despachante.chamar_de_qualquer_thread(cmd.get<std::string>(), std::move(carga), [fd, respondido](Resposta r) {
+        if (no_laco_agora) {
+            respondido->set_value(std::move(r));
+            return;
+        }
+        responder_http(fd, 200, escrever_envelope(r));
+        respondido->set_value(std::nullopt);
     });
-    return futuro.get();
+    if (auto daqui = futuro.get()) responder_http(fd, 200, escrever_envelope(*daqui));
 }
 
-void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTeste& emissor) {
+void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
     std::string buf;
     for (;;) {
         size_t fim_cab;
@@ -187,7 +206,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
                 }
                 carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
                 carga.chave_do_corpo = pedido["corpo"].get<std::string>();
-                responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
+                chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
                 continue;
             }
         }
@@ -209,7 +228,7 @@ void atender(int fd, Despachante& despachante, Executor& executor, EmissorDeTest
             Carga carga;
             carga.bytes_crus = pedido.value("bytes", false);
             carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
-            responder_http(fd, 200, escrever_envelope(chamar(despachante, executor, pedido["cmd"], std::move(carga))));
+            chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
         } else {
             responder_http(fd, 404, "{}");
         }
@@ -264,6 +283,6 @@ int main(int argc, char** argv) {
     for (;;) {
         int fd = ::accept(srv, nullptr, nullptr);
         if (fd < 0) continue;
-        std::thread([fd, &despachante, &executor, emissor] { atender(fd, despachante, executor, *emissor); }).detach();
+        std::thread([fd, &despachante, emissor] { atender(fd, despachante, *emissor); }).detach();
     }
 }

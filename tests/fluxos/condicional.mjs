@@ -15,7 +15,6 @@ let programa
 let sim
 let cups
 
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const TELA = { largura: 1280, altura: 800 }
 const PRAZO = 20000
 const FILA = 'Termica_Loja'
@@ -94,17 +93,7 @@ async function recusarImpressoes() {
   }
 }
 
-caso('o caixa abre na tela de venda', async () => {
-  await amb.teclas('F1')
-  await ate(async () => (await caminho()) === '/checkout', PRAZO, 'F1 abre a venda')
-  await ate(() => existe('[data-testid=botao-abrir-caixa]'), PRAZO, 'caixa fechado')
-  await clicar('[data-testid=botao-abrir-caixa]')
-  await ate(() => existe('#saldo-abertura'), PRAZO, 'diálogo de abertura')
-  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
-  await digitar('100')
-  await amb.teclas('Enter')
-  await ate(() => existe('[data-testid=selo-livre]'), PRAZO, 'caixa livre')
-})
+caso('o caixa abre na tela de venda', () => amb.abrirCaixaNaVenda('100'))
 
 caso('um orçamento do histórico do cliente vira DAV com os preços do orçamento e fecha em dinheiro', async () => {
   await vendaDoJoao()
@@ -353,11 +342,7 @@ export default {
     sim = await amb.simulador()
     programa = amb.instalacao('pdv')
     writeFileSync(join(dirname(programa), 'conf.ini'), `IMPRESSORA_ESC_POS=${FILA}\nIMPRESSORA_COLUNAS=48\n`)
-    await amb.reabrir(programa)
-    await ate(() => amb.script(`return !!document.querySelector('[data-testid=assistente-instalacao]')`), 120000, 'instalação do terminal')
-    await amb.sql('DELETE FROM pdv')
-    await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-    await amb.reabrir(programa)
+    await amb.abrirNoTerminalDaSemente(programa)
     await amb.gerenciadorDeJanelas()
     await amb.entrar('demo@zelvor.dev', 'demo1234')
   },

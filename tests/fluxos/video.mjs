@@ -14,7 +14,6 @@ let outro
 let portaOutro
 const pedidosOutro = []
 
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 const VIDEO_LOCAL = 'http://127.0.0.1:8917'
 const PRAZO = 30000
 
@@ -128,12 +127,7 @@ export default {
     await new Promise((ok) => outro.listen(portaOutro, '127.0.0.1', ok))
     sim = await amb.simulador()
     programa = amb.instalacao('pdv')
-    const args = [`--video-local=${VIDEO_LOCAL}`]
-    await amb.reabrir(programa, args)
-    await ate(() => existe('[data-testid=assistente-instalacao]'), 120000, 'instalação do terminal')
-    await amb.sql('DELETE FROM pdv')
-    await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-    await amb.reabrir(programa, args)
+    await amb.abrirNoTerminalDaSemente(programa, [`--video-local=${VIDEO_LOCAL}`])
     await amb.entrar('demo@zelvor.dev', 'demo1234')
   },
   async encerrar() {

@@ -175,11 +175,17 @@ export const casos = {
     })
   },
 
-  async 'at 1280x800 a toast covers neither the scanner line nor the bottom band of the sale, nor the closing\'s buttons'({ pagina, abrir }) {
+  async 'at 1280x800 a toast covers neither the scanner line nor the bottom band of the sale, nor the benefits above it, nor the closing\'s buttons'({ pagina, abrir }) {
     await comHost(pagina, async () => {
       await pagina.setViewportSize({ width: 1280, height: 800 })
       await abrirTela(pagina, abrir)
-      await bipar(pagina, '2000000000300', 'Sabonete')
+      // a customer outside the cashback programme and the club: the benefits strip holds two lines side by side
+      await pagina.keyboard.press('F1')
+      const troca = pagina.locator('[role=dialog]')
+      await escolherCliente(pagina, troca, 'joao', '2')
+      await ate(async () => (await troca.count()) === 0)
+      await bipar(pagina, '7891234500014', 'Camiseta')
+      await ate(async () => (await pagina.locator('[data-testid=faixa-beneficios] span').count()) === 2)
       const caixas = (seletor) => pagina.locator(seletor).evaluateAll((es) => es.map((e) => e.getBoundingClientRect().toJSON()))
       const cruzam = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
       const conferir = async (alvos, foto) => {
@@ -204,6 +210,7 @@ export const casos = {
           ['scanner line', '[data-testid=linha-codigo]'],
           ['Canal and Tabela', '[data-testid=campos-cabecalho]'],
           ['bottom band', '[data-testid=faixa-da-venda]'],
+          ['benefits', '[data-testid=faixa-beneficios] span'],
         ],
         'venda-avisos',
       )

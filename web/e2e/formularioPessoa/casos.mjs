@@ -88,6 +88,58 @@ export const casos = {
     await pagina.screenshot({ path: `${PASTA}/1280-en.png` })
   },
 
+  async 'in English and Spanish the tabs and their cards are in that language, and no text of a tab is cut at 1280×800'({ pagina, abrir }) {
+    await pagina.setViewportSize({ width: 1280, height: 800 })
+    mkdirSync(PASTA, { recursive: true })
+    const idiomas = {
+      en: {
+        abas: ['📞 Contact', '📍 Addresses', '🏷️ Business profile', '🌐 Social media', '📋 Tax info', '🧑‍💼 Salespeople', '🔗 Relatives', '🏢 Companies', '🚗 Additional', '📎 Files'],
+        contato: { titulos: ['Phones *', 'E-mails'], botoes: ['Add phone', 'Add e-mail', '★ Main', 'Remove'], rotulos: ['E-mail', 'Department', 'Contact'] },
+        enderecos: ['Country *', 'Address *', 'Number', 'Neighborhood', 'City *', 'Add address'],
+        perfil: ['Segments', 'Region', 'Classification', 'Consignment/Reservation', 'Allowed', '7 days', 'rules manual'],
+        fechar: 'Close',
+      },
+      es: {
+        abas: ['📞 Contacto', '📍 Direcciones', '🏷️ Perfil comercial', '🌐 Redes sociales', '📋 Info. tributaria', '🧑‍💼 Vendedores', '🔗 Vínculos', '🏢 Empresas', '🚗 Complemento', '📎 Archivos'],
+        contato: { titulos: ['Teléfonos *', 'E-mails'], botoes: ['Agregar teléfono', 'Agregar e-mail', '★ Principal', 'Eliminar'], rotulos: ['E-mail', 'Departamento', 'Contacto'] },
+        enderecos: ['País *', 'Dirección *', 'Número', 'Barrio', 'Ciudad *', 'Agregar dirección'],
+        perfil: ['Segmentos', 'Región', 'Clasificación', 'Condicional/Reserva', 'Permitida', '7 días', 'manual de reglas'],
+        fechar: 'Cerrar',
+      },
+    }
+    // Portuguese that must not be left on any tab in another language
+    const portugues = ['Telefones', 'Adicionar telefone', 'Adicionar e-mail', 'Endereço *', 'Bairro', 'Adicionar endereço', 'Região', 'Classificação', '7 dias', 'manual de regras', 'Remover', 'Nenhum arquivo']
+    for (const [idioma, esperado] of Object.entries(idiomas)) {
+      await abrirPessoa(pagina, abrir, `?id=7&idioma=${idioma}`, { fecharNotas: false })
+      await pagina.locator(`[data-painel-notas] button[title="${esperado.fechar}"]`).click()
+      igual(await pagina.locator('[data-aba]').allInnerTexts(), esperado.abas, idioma)
+      const { titulos, botoes, rotulos } = esperado.contato
+      igual(await pagina.locator('[data-formulario-pessoa] [role=tabpanel][data-state=active] h3').allInnerTexts(), titulos, idioma)
+      for (const nome of botoes) await pagina.getByRole('button', { name: nome, exact: true }).first().waitFor()
+      for (const texto of rotulos) await pagina.locator('[data-formulario-pessoa] [role=tabpanel][data-state=active] label', { hasText: new RegExp(`^${texto}$`) }).first().waitFor()
+      const abas = await pagina.locator('[data-aba]').evaluateAll((l) => l.map((e) => e.getAttribute('data-aba')))
+      for (const aba of abas) {
+        await pagina.locator(`[data-aba="${aba}"]`).click()
+        await espera(150)
+        await pagina.screenshot({ path: `${PASTA}/1280-${idioma}-${aba}.png` })
+        if (aba === 'enderecos') for (const texto of esperado.enderecos) await pagina.getByText(texto, { exact: true }).first().waitFor()
+        if (aba === 'perfil-comercial') for (const texto of esperado.perfil) await pagina.getByText(texto, { exact: true }).first().waitFor()
+        const painel = pagina.locator('[data-formulario-pessoa] [role=tabpanel][data-state=active]')
+        const sobras = await painel.evaluate((e, lista) => {
+          const textos = [...e.querySelectorAll('*')].flatMap((n) => [n.childNodes.length === 1 && n.firstChild.nodeType === 3 ? n.textContent.trim() : '', n.getAttribute('aria-label') ?? '', n.getAttribute('placeholder') ?? ''])
+          return lista.filter((p) => textos.includes(p))
+        }, portugues)
+        igual(sobras, [], `português na aba ${aba} em ${idioma}`)
+        const vazando = await pagina.evaluate(() =>
+          [...document.querySelectorAll('[data-formulario-pessoa] label, [data-formulario-pessoa] button, [data-formulario-pessoa] h3, [data-formulario-pessoa] th, [data-formulario-pessoa] td')]
+            .filter((e) => e.offsetParent !== null && e.scrollWidth > e.clientWidth + 1 && !e.className.includes('truncate'))
+            .map((e) => e.textContent.trim()),
+        )
+        igual(vazando, [], `texto cortado na aba ${aba} em ${idioma}`)
+      }
+    }
+  },
+
   async 'a jurídica shows Responsáveis and hides Vínculos and Empresas; the type switch relabels the fields'({ pagina, abrir }) {
     await abrirPessoa(pagina, abrir, '?')
     await pagina.locator('[data-campo=tipo]').click()

@@ -17,7 +17,8 @@ import { useTelaDeVenda, type TelaDeVenda } from './useTelaDeVenda'
 function Conteudo({ tela }: { tela: TelaDeVenda }) {
   const { abas, venda, bipagem, itens, acoes, cabecalho } = tela
   useSaidaDaTela(acoes.sair)
-  // the scanner line, the customer and the channel and table are typed into and read all day
+  // the scanner line, the customer and the channel and table are typed into and read all day,
+  // and the benefits above them are read out to the customer: no toast goes over any of them
   const faixa = useFaixaSobOsAvisos()
   if (!venda)
     return <TelaLivre caixa={tela.caixa} layout="pdv" vendaLiberada={tela.vendaLiberada} aoNovaVenda={() => acoes.executar('novaVenda')} aoExecutar={acoes.executar} />
@@ -36,12 +37,14 @@ function Conteudo({ tela }: { tela: TelaDeVenda }) {
               aoAlterarReferencia={(s) => void itens.alterarReferencia(venda, s)}
             />
           </div>
-          <FaixaDosBeneficios beneficios={tela.beneficios} participa={tela.participa} />
-          <div ref={faixa} className="grid shrink-0 grid-cols-[minmax(0,1fr)_minmax(0,1.7fr)] gap-3 border-t bg-muted/30 p-3" data-testid="faixa-da-venda">
-            <LinhaDoCliente venda={venda} cabecalho={cabecalho} operaCaixa={tela.operaCaixa} />
-            <div className="flex min-w-0 flex-col gap-2">
-              <LinhaDoCodigo linha={bipagem.linha} buscando={bipagem.buscando} />
-              <CamposDoCabecalho venda={venda} cabecalho={cabecalho} />
+          <div ref={faixa} className="shrink-0">
+            <FaixaDosBeneficios beneficios={tela.beneficios} participa={tela.participa} />
+            <div className="grid grid-cols-[minmax(0,1fr)_minmax(0,1.7fr)] gap-3 border-t bg-muted/30 p-3" data-testid="faixa-da-venda">
+              <LinhaDoCliente venda={venda} cabecalho={cabecalho} operaCaixa={tela.operaCaixa} />
+              <div className="flex min-w-0 flex-col gap-2">
+                <LinhaDoCodigo linha={bipagem.linha} buscando={bipagem.buscando} />
+                <CamposDoCabecalho venda={venda} cabecalho={cabecalho} />
+              </div>
             </div>
           </div>
         </section>

@@ -56,23 +56,24 @@ export type IdAba =
   | 'complemento'
   | 'arquivos'
 
-export function abasDoTipo(tipo: string): { id: IdAba; rotulo: string }[] {
+// The tabs a person of this type has, each with the key of its name under `abasPessoa.abas`.
+export function abasDoTipo(tipo: string): { id: IdAba; chave: string }[] {
   const t = tipo.toLowerCase()
   return [
-    { id: 'contato' as const, rotulo: '📞 Contato', ver: true },
-    { id: 'enderecos' as const, rotulo: '📍 Endereços', ver: true },
-    { id: 'perfil-comercial' as const, rotulo: '🏷️ Perfil Comercial', ver: true },
-    { id: 'redes-sociais' as const, rotulo: '🌐 Redes Sociais', ver: true },
-    { id: 'responsaveis' as const, rotulo: '👥 Responsáveis', ver: t !== 'f' },
-    { id: 'info-tributaria' as const, rotulo: '📋 Info. Tributária', ver: true },
-    { id: 'vendedores' as const, rotulo: '🧑‍💼 Vendedores', ver: true },
-    { id: 'vinculos' as const, rotulo: '🔗 Vínculos', ver: t === 'f' },
-    { id: 'empresas' as const, rotulo: '🏢 Empresas', ver: t !== 'j' },
-    { id: 'complemento' as const, rotulo: '🚗 Complemento', ver: true },
-    { id: 'arquivos' as const, rotulo: '📎 Arquivos', ver: true },
+    { id: 'contato' as const, chave: 'contato', ver: true },
+    { id: 'enderecos' as const, chave: 'enderecos', ver: true },
+    { id: 'perfil-comercial' as const, chave: 'perfilComercial', ver: true },
+    { id: 'redes-sociais' as const, chave: 'redesSociais', ver: true },
+    { id: 'responsaveis' as const, chave: 'responsaveis', ver: t !== 'f' },
+    { id: 'info-tributaria' as const, chave: 'infoTributaria', ver: true },
+    { id: 'vendedores' as const, chave: 'vendedores', ver: true },
+    { id: 'vinculos' as const, chave: 'vinculos', ver: t === 'f' },
+    { id: 'empresas' as const, chave: 'empresas', ver: t !== 'j' },
+    { id: 'complemento' as const, chave: 'complemento', ver: true },
+    { id: 'arquivos' as const, chave: 'arquivos', ver: true },
   ]
     .filter((a) => a.ver)
-    .map(({ id, rotulo }) => ({ id, rotulo }))
+    .map(({ id, chave }) => ({ id, chave }))
 }
 
 export interface ArquivoNovo {
@@ -175,7 +176,7 @@ export function AbasPessoa(p: PropsAbas) {
     else aplicar()
   }
   const BotaoRemover = ({ onClick }: { onClick: () => void }) => (
-    <Button type="button" variant="ghost" size="icon" onClick={onClick} aria-label="Remover" title="Remover">
+    <Button type="button" variant="ghost" size="icon" onClick={onClick} aria-label={t('abasPessoa.comum.remover')} title={t('abasPessoa.comum.remover')}>
       <Trash2 className="size-4 text-destructive" />
     </Button>
   )
@@ -198,7 +199,7 @@ export function AbasPessoa(p: PropsAbas) {
       <TabsList className="flex h-auto flex-wrap justify-start">
         {abasDoTipo(tipo).map((a) => (
           <TabsTrigger key={a.id} value={a.id} data-aba={a.id}>
-            {a.rotulo}
+            {t('abasPessoa.abas.' + a.chave)}
           </TabsTrigger>
         ))}
       </TabsList>
@@ -206,13 +207,13 @@ export function AbasPessoa(p: PropsAbas) {
       <TabsContent value="contato" className="grid grid-cols-1 gap-4 lg:grid-cols-2">
         <div className="flex flex-col gap-2">
           <h3 className="font-medium">
-            Telefones<span className="text-destructive"> *</span>
+            {t('abasPessoa.contato.telefones')}<span className="text-destructive"> *</span>
           </h3>
           {ativasCom('telefones').length === 0 && <Vazio texto={t('pessoas.nenhumTelefone')} />}
           {ativasCom('telefones').map(({ l, i }) => (
             <div key={i} className="flex items-center gap-2" data-telefone={i} title={p.opcoesDdi.find((o) => o.value === String(l.codigo_pais))?.description}>
               <div className="w-28 shrink-0">
-                <SearchableSelect options={p.opcoesDdi} value={String(l.codigo_pais ?? '')} onValueChange={(v) => mudarLinha('telefones', i, { codigo_pais: v })} placeholder="DDI" searchPlaceholder="País ou código" />
+                <SearchableSelect options={p.opcoesDdi} value={String(l.codigo_pais ?? '')} onValueChange={(v) => mudarLinha('telefones', i, { codigo_pais: v })} placeholder={t('abasPessoa.contato.ddi')} searchPlaceholder={t('abasPessoa.contato.ddiBusca')} />
               </div>
               <Input
                 className={juntarClasses('w-44', marcado(p.marcas.has('fone-dup-' + i) || p.marcas.has('fone-inv-' + i)))}
@@ -222,12 +223,12 @@ export function AbasPessoa(p: PropsAbas) {
                 data-fone=""
                 onChange={(e) => mudarLinha('telefones', i, { fone: somenteDigitos(e.target.value) })}
               />
-              <UppercaseInput value={String(l.contato ?? '')} placeholder="Nome" onChange={(e) => mudarLinha('telefones', i, { contato: e.target.value })} />
-              <BotaoRemover onClick={() => remover('telefones', i, 'telefone')} />
+              <UppercaseInput value={String(l.contato ?? '')} placeholder={t('abasPessoa.contato.nome')} onChange={(e) => mudarLinha('telefones', i, { contato: e.target.value })} />
+              <BotaoRemover onClick={() => remover('telefones', i, t('abasPessoa.linha.telefone'))} />
             </div>
           ))}
           <Adicionar
-            rotulo="Adicionar telefone"
+            rotulo={t('abasPessoa.contato.adicionarTelefone')}
             onClick={() => {
               acrescentar('telefones', { fone: '', codigo_pais: '55', contato: '' })
               focarNovoTelefone.current = true
@@ -235,7 +236,7 @@ export function AbasPessoa(p: PropsAbas) {
           />
         </div>
         <div className="flex flex-col gap-2">
-          <h3 className="font-medium">E-mails</h3>
+          <h3 className="font-medium">{t('abasPessoa.contato.emails')}</h3>
           {ativasCom('emails').length === 0 && <Vazio texto={t('pessoas.nenhumEmail')} />}
           {ativasCom('emails').map(({ l, i }) => (
             <Cartao key={i} className={juntarClasses('flex flex-col gap-2', marcado(p.marcas.has('email-dup-' + i)))}>
@@ -244,35 +245,35 @@ export function AbasPessoa(p: PropsAbas) {
                   type="button"
                   variant="ghost"
                   size="sm"
-                  title={l.principal ? 'E-mail principal' : 'Definir como principal'}
+                  title={l.principal ? t('abasPessoa.contato.emailPrincipal') : t('abasPessoa.contato.definirPrincipal')}
                   onClick={() => mudar((x) => ({ ...x, emails: x.emails.map((e, j) => ({ ...e, principal: j === i })) }))}
                 >
-                  {l.principal ? '★ Principal' : '☆ Principal'}
+                  {l.principal ? t('abasPessoa.comum.principal') : t('abasPessoa.comum.tornarPrincipal')}
                 </Button>
-                <BotaoRemover onClick={() => remover('emails', i, 'e-mail')} />
+                <BotaoRemover onClick={() => remover('emails', i, t('abasPessoa.linha.email'))} />
               </div>
               {/* the address gets the room a usual one needs; a longer one ends in an ellipsis and shows whole as the box's hint */}
               <div className="grid grid-cols-1 gap-2 sm:grid-cols-[minmax(0,1.4fr)_minmax(0,1.2fr)_minmax(0,0.8fr)]">
-                <Campo rotulo="E-mail">
+                <Campo rotulo={t('abasPessoa.contato.email')}>
                   <Input value={String(l.email ?? '')} placeholder={ajustesPessoas.placeholderEmail} title={String(l.email ?? '')} className="text-ellipsis" data-campo="email" onChange={(e) => mudarLinha('emails', i, { email: e.target.value.toLowerCase() })} />
                 </Campo>
-                <Campo rotulo="Departamento">
+                <Campo rotulo={t('abasPessoa.contato.departamento')}>
                   <ListaSimplesComCriacao
                     items={lista('departamento')}
                     selected={(l.departamento_id as number | null) ?? null}
                     onChange={(id) => mudarLinha('emails', i, { departamento_id: id })}
                     onCreateItem={criar('departamento', 'departamento')}
-                    placeholder="Departamento"
-                    searchPlaceholder="Buscar departamento..."
+                    placeholder={t('abasPessoa.contato.departamento')}
+                    searchPlaceholder={t('abasPessoa.contato.buscarDepartamento')}
                   />
                 </Campo>
-                <Campo rotulo="Contato">
+                <Campo rotulo={t('abasPessoa.contato.contato')}>
                   <UppercaseInput value={String(l.contato ?? '')} onChange={(e) => mudarLinha('emails', i, { contato: e.target.value })} />
                 </Campo>
               </div>
             </Cartao>
           ))}
-          <Adicionar rotulo="Adicionar e-mail" onClick={() => acrescentar('emails', { email: '', departamento_id: null, contato: '', principal: false })} />
+          <Adicionar rotulo={t('abasPessoa.contato.adicionarEmail')} onClick={() => acrescentar('emails', { email: '', departamento_id: null, contato: '', principal: false })} />
         </div>
       </TabsContent>
 
@@ -281,29 +282,29 @@ export function AbasPessoa(p: PropsAbas) {
       </TabsContent>
 
       <TabsContent value="perfil-comercial" className="grid grid-cols-1 gap-4 md:grid-cols-3">
-        <Campo rotulo="Segmentos">
-          <ListaMultiplaComCriacao items={lista('pessoa_segmento')} selected={d.segmentos} onChange={(ids) => mudar((x) => ({ ...x, segmentos: ids }))} onCreateItem={criar('segmento', 'pessoa_segmento')} placeholder="Selecionar segmentos" searchPlaceholder="Buscar segmento..." />
+        <Campo rotulo={t('abasPessoa.perfil.segmentos')}>
+          <ListaMultiplaComCriacao items={lista('pessoa_segmento')} selected={d.segmentos} onChange={(ids) => mudar((x) => ({ ...x, segmentos: ids }))} onCreateItem={criar('segmento', 'pessoa_segmento')} placeholder={t('abasPessoa.perfil.selecionarSegmentos')} searchPlaceholder={t('abasPessoa.perfil.buscarSegmento')} />
         </Campo>
-        <Campo rotulo="Região">
-          <ListaSimplesComCriacao items={lista('pessoa_regiao')} selected={d.regiao || null} onChange={(id) => mudar((x) => ({ ...x, regiao: id === null ? '' : String(id) }))} onCreateItem={criar('regiao', 'pessoa_regiao')} placeholder="Selecionar região" searchPlaceholder="Buscar região..." />
+        <Campo rotulo={t('abasPessoa.perfil.regiao')}>
+          <ListaSimplesComCriacao items={lista('pessoa_regiao')} selected={d.regiao || null} onChange={(id) => mudar((x) => ({ ...x, regiao: id === null ? '' : String(id) }))} onCreateItem={criar('regiao', 'pessoa_regiao')} placeholder={t('abasPessoa.perfil.selecionarRegiao')} searchPlaceholder={t('abasPessoa.perfil.buscarRegiao')} />
         </Campo>
-        <Campo rotulo="Classificação">
-          <ListaMultiplaComCriacao items={lista('pessoa_carteira')} selected={d.classificacoes} onChange={(ids) => mudar((x) => ({ ...x, classificacoes: ids }))} placeholder="Selecionar classificações" searchPlaceholder="Buscar classificação..." />
+        <Campo rotulo={t('abasPessoa.perfil.classificacao')}>
+          <ListaMultiplaComCriacao items={lista('pessoa_carteira')} selected={d.classificacoes} onChange={(ids) => mudar((x) => ({ ...x, classificacoes: ids }))} placeholder={t('abasPessoa.perfil.selecionarClassificacoes')} searchPlaceholder={t('abasPessoa.perfil.buscarClassificacao')} />
         </Campo>
-        <Campo rotulo="Cashback">
+        <Campo rotulo={t('abasPessoa.perfil.cashback')}>
           <p className="text-sm">
-            {d.programa_cashback ? 'Sim' : 'Não'}
-            {d.programa_cashback && d.cashback_data ? ' desde ' + formatarData(d.cashback_data) : ''}
-            {d.programa_cashback && p.situacao?.saldo_cashback !== undefined && p.situacao?.saldo_cashback !== null ? ' · saldo ' + moeda.formatCurrency(p.situacao.saldo_cashback as string) : ''}
+            {d.programa_cashback ? t('abasPessoa.comum.sim') : t('abasPessoa.comum.nao')}
+            {d.programa_cashback && d.cashback_data ? t('abasPessoa.comum.desde', { data: formatarData(d.cashback_data) }) : ''}
+            {d.programa_cashback && p.situacao?.saldo_cashback !== undefined && p.situacao?.saldo_cashback !== null ? t('abasPessoa.perfil.saldo', { valor: moeda.formatCurrency(p.situacao.saldo_cashback as string) }) : ''}
           </p>
         </Campo>
-        <Campo rotulo="Clube">
+        <Campo rotulo={t('abasPessoa.perfil.clube')}>
           <p className="text-sm">
-            {d.participante_clube ? 'Sim' : 'Não'}
-            {d.participante_clube && d.clube_data ? ' desde ' + formatarData(d.clube_data) : ''}
+            {d.participante_clube ? t('abasPessoa.comum.sim') : t('abasPessoa.comum.nao')}
+            {d.participante_clube && d.clube_data ? t('abasPessoa.comum.desde', { data: formatarData(d.clube_data) }) : ''}
           </p>
         </Campo>
-        <Campo rotulo="Condicional/Reserva" className="md:col-span-3">
+        <Campo rotulo={t('abasPessoa.perfil.condicionalReserva')} className="md:col-span-3">
           <Condicional condicional={p.situacao?.condicional ?? null} />
         </Campo>
       </TabsContent>
@@ -314,69 +315,69 @@ export function AbasPessoa(p: PropsAbas) {
           const perfil = enderecoDoPerfil(midia, String(l.link ?? ''))
           return (
             <Cartao key={i} className="grid grid-cols-[1fr_2fr_auto_auto] items-end gap-2">
-              <Campo rotulo="Mídia">
-                <ListaSimplesComCriacao items={lista('redes_sociais')} selected={(l.midia_id as number | null) ?? null} onChange={(id) => mudarLinha('redes_sociais', i, { midia_id: id })} onCreateItem={criar('redeSocial', 'redes_sociais')} placeholder="Selecionar mídia" searchPlaceholder="Buscar mídia..." />
+              <Campo rotulo={t('abasPessoa.redes.midia')}>
+                <ListaSimplesComCriacao items={lista('redes_sociais')} selected={(l.midia_id as number | null) ?? null} onChange={(id) => mudarLinha('redes_sociais', i, { midia_id: id })} onCreateItem={criar('redeSocial', 'redes_sociais')} placeholder={t('abasPessoa.redes.selecionarMidia')} searchPlaceholder={t('abasPessoa.redes.buscarMidia')} />
               </Campo>
-              <Campo rotulo="Link / Usuário">
+              <Campo rotulo={t('abasPessoa.redes.link')}>
                 <Input value={String(l.link ?? '')} onChange={(e) => mudarLinha('redes_sociais', i, { link: e.target.value.toLowerCase() })} />
               </Campo>
               {perfil ? (
-                <Button type="button" variant="outline" size="icon" title="Visitar perfil" onClick={() => void abrirEndereco(perfil)}>
+                <Button type="button" variant="outline" size="icon" title={t('abasPessoa.redes.visitar')} onClick={() => void abrirEndereco(perfil)}>
                   <ExternalLink className="size-4" />
                 </Button>
               ) : (
                 <span />
               )}
-              <BotaoRemover onClick={() => remover('redes_sociais', i, 'rede social')} />
+              <BotaoRemover onClick={() => remover('redes_sociais', i, t('abasPessoa.linha.redeSocial'))} />
             </Cartao>
           )
         })}
-        <Adicionar rotulo="Adicionar rede social" onClick={() => acrescentar('redes_sociais', { midia_id: null, link: '' })} />
+        <Adicionar rotulo={t('abasPessoa.redes.adicionar')} onClick={() => acrescentar('redes_sociais', { midia_id: null, link: '' })} />
       </TabsContent>
 
       <TabsContent value="responsaveis" className="flex flex-col gap-2">
         {ativasCom('responsaveis').map(({ l, i }) => (
           <Cartao key={i} className="grid grid-cols-1 items-end gap-2 md:grid-cols-[2fr_1fr_1fr_1.5fr_auto]">
-            <Campo rotulo="Nome *">
-              <UppercaseInput value={String(l.nome ?? '')} placeholder="Nome do responsável" onChange={(e) => mudarLinha('responsaveis', i, { nome: e.target.value })} />
+            <Campo rotulo={t('abasPessoa.comum.nomeObrigatorio')}>
+              <UppercaseInput value={String(l.nome ?? '')} placeholder={t('abasPessoa.responsaveis.nomePlaceholder')} onChange={(e) => mudarLinha('responsaveis', i, { nome: e.target.value })} />
             </Campo>
-            <Campo rotulo="CPF">
+            <Campo rotulo={t('abasPessoa.comum.cpf')}>
               <Input value={String(l.cpf ?? '')} onChange={(e) => mudarLinha('responsaveis', i, { cpf: e.target.value })} />
             </Campo>
-            <Campo rotulo="Nascimento">
+            <Campo rotulo={t('abasPessoa.comum.nascimento')}>
               <CampoData value={String(l.nascimento ?? '')} onChange={(v) => mudarLinha('responsaveis', i, { nascimento: v })} />
             </Campo>
-            <Campo rotulo="Cargo">
-              <ListaSimplesComCriacao items={lista('cargo')} selected={(l.cargo_id as number | null) ?? null} onChange={(id) => mudarLinha('responsaveis', i, { cargo_id: id })} onCreateItem={criar('cargo', 'cargo')} placeholder="Cargo" searchPlaceholder="Buscar cargo..." />
+            <Campo rotulo={t('abasPessoa.responsaveis.cargo')}>
+              <ListaSimplesComCriacao items={lista('cargo')} selected={(l.cargo_id as number | null) ?? null} onChange={(id) => mudarLinha('responsaveis', i, { cargo_id: id })} onCreateItem={criar('cargo', 'cargo')} placeholder={t('abasPessoa.responsaveis.cargo')} searchPlaceholder={t('abasPessoa.responsaveis.buscarCargo')} />
             </Campo>
-            <BotaoRemover onClick={() => remover('responsaveis', i, 'responsável')} />
+            <BotaoRemover onClick={() => remover('responsaveis', i, t('abasPessoa.linha.responsavel'))} />
           </Cartao>
         ))}
-        <Adicionar rotulo=" Adicionar responsável" onClick={() => acrescentar('responsaveis', { nome: '', cpf: '', nascimento: '', cargo_id: null })} />
+        <Adicionar rotulo={t('abasPessoa.responsaveis.adicionar')} onClick={() => acrescentar('responsaveis', { nome: '', cpf: '', nascimento: '', cargo_id: null })} />
       </TabsContent>
 
       <TabsContent value="info-tributaria" className="flex flex-col gap-4">
-        <Campo rotulo="Contribuinte de ICMS" className="max-w-xs">
+        <Campo rotulo={t('abasPessoa.tributaria.contribuinteIcms')} className="max-w-xs">
           <SelectSimples
             valor={p.forcado ? valoresContribuinte.NAO : String(d.dados_brasil.contribuinteIcms ?? '')}
             opcoes={[
-              [valoresContribuinte.SIM, 'Contribuinte'],
-              [valoresContribuinte.NAO, 'Não contribuinte'],
+              [valoresContribuinte.SIM, t('abasPessoa.tributaria.contribuinte')],
+              [valoresContribuinte.NAO, t('abasPessoa.tributaria.naoContribuinte')],
             ]}
-            placeholder="Selecionar"
+            placeholder={t('abasPessoa.comum.selecionar')}
             disabled={p.forcado}
             onChange={(v) => mudar((x) => ({ ...x, dados_brasil: { ...x.dados_brasil, contribuinteIcms: v } }))}
           />
         </Campo>
         {brasilDoc && (
           <div className="flex flex-col gap-2">
-            <Label>Este cliente pode ser</Label>
+            <Label>{t('abasPessoa.tributaria.podeSer')}</Label>
             <div className="flex flex-wrap gap-6">
               {(
                 [
-                  ['consumidorFinal', 'Consumidor final'],
-                  ['revenda', 'Revenda'],
-                  ['industrializacao', 'Industrialização'],
+                  ['consumidorFinal', t('abasPessoa.tributaria.consumidorFinal')],
+                  ['revenda', t('abasPessoa.tributaria.revenda')],
+                  ['industrializacao', t('abasPessoa.tributaria.industrializacao')],
                 ] as const
               ).map(([chave, rotulo]) => (
                 <label key={chave} className="flex items-center gap-2 text-sm">
@@ -397,92 +398,92 @@ export function AbasPessoa(p: PropsAbas) {
       <TabsContent value="vinculos" className="flex flex-col gap-2">
         {ativasCom('vinculos').map(({ l, i }) => (
           <Cartao key={i} className="grid grid-cols-1 items-end gap-2 md:grid-cols-[2fr_1fr_1fr_auto]">
-            <Campo rotulo="Nome *">
+            <Campo rotulo={t('abasPessoa.comum.nomeObrigatorio')}>
               <UppercaseInput value={String(l.nome ?? '')} onChange={(e) => mudarLinha('vinculos', i, { nome: e.target.value })} />
             </Campo>
-            <Campo rotulo="CPF">
+            <Campo rotulo={t('abasPessoa.comum.cpf')}>
               <Input value={mascararDocumentoDigitado(String(l.cpf ?? ''))} placeholder="000.000.000-00" inputMode="numeric" onChange={(e) => mudarLinha('vinculos', i, { cpf: somenteDigitos(e.target.value).slice(0, 11) })} />
             </Campo>
-            <Campo rotulo="Tipo *">
+            <Campo rotulo={t('abasPessoa.vinculos.tipo')}>
               <SelectSimples
                 valor={String(l.tipo ?? '')}
-                placeholder="Selecione"
+                placeholder={t('abasPessoa.comum.selecione')}
                 opcoes={[
-                  ['mae', 'Mãe'],
-                  ['pai', 'Pai'],
-                  ['filho', 'Filho(a)'],
-                  ['conjuge', 'Cônjuge'],
-                  ['irmao', 'Irmão(ã)'],
-                  ['outro', 'Outro'],
+                  ['mae', t('abasPessoa.vinculos.mae')],
+                  ['pai', t('abasPessoa.vinculos.pai')],
+                  ['filho', t('abasPessoa.vinculos.filho')],
+                  ['conjuge', t('abasPessoa.vinculos.conjuge')],
+                  ['irmao', t('abasPessoa.vinculos.irmao')],
+                  ['outro', t('abasPessoa.comum.outro')],
                 ]}
                 onChange={(v) => mudarLinha('vinculos', i, { tipo: v })}
               />
             </Campo>
-            <BotaoRemover onClick={() => remover('vinculos', i, 'vínculo')} />
+            <BotaoRemover onClick={() => remover('vinculos', i, t('abasPessoa.linha.vinculo'))} />
           </Cartao>
         ))}
-        <Adicionar rotulo=" Adicionar vínculo" onClick={() => acrescentar('vinculos', { nome: '', cpf: '', tipo: '' })} />
+        <Adicionar rotulo={t('abasPessoa.vinculos.adicionar')} onClick={() => acrescentar('vinculos', { nome: '', cpf: '', tipo: '' })} />
       </TabsContent>
 
       <TabsContent value="empresas" className="flex flex-col gap-2">
         {ativasCom('empresas').map(({ l, i }) => (
           <Cartao key={i} className="grid grid-cols-2 items-end gap-2 md:grid-cols-[2fr_1.3fr_0.8fr_1fr_1fr_1fr_auto]">
-            <Campo rotulo="Razão Social *">
+            <Campo rotulo={t('abasPessoa.empresas.razao')}>
               <UppercaseInput value={String(l.razao ?? '')} onChange={(e) => mudarLinha('empresas', i, { razao: e.target.value })} />
             </Campo>
-            <Campo rotulo="CNPJ">
+            <Campo rotulo={t('abasPessoa.empresas.cnpj')}>
               <Input value={mascararDocumentoDigitado(String(l.cnpj ?? ''))} placeholder="00.000.000/0000-00" inputMode="numeric" onChange={(e) => mudarLinha('empresas', i, { cnpj: somenteDigitos(e.target.value).slice(0, 14) })} />
             </Campo>
-            <Campo rotulo="Participação">
+            <Campo rotulo={t('abasPessoa.empresas.participacao')}>
               <div className="flex items-center gap-1">
                 <Input value={String(l.participacao ?? '')} onChange={(e) => mudarLinha('empresas', i, { participacao: e.target.value.replace(/[^0-9.,]/g, '') })} />
                 <span className="text-sm text-muted-foreground">%</span>
               </div>
             </Campo>
-            <Campo rotulo="Capital Social">
+            <Campo rotulo={t('abasPessoa.empresas.capital')}>
               <CurrencyInputTotal data-campo="capitalSocial" value={textoOuNulo(l.capital_social)} onChange={(v) => mudarLinha('empresas', i, { capital_social: v === null ? '' : String(v) })} />
             </Campo>
-            <Campo rotulo="Data Abertura">
+            <Campo rotulo={t('abasPessoa.empresas.abertura')}>
               <CampoData value={String(l.data_abertura ?? '')} onChange={(v) => mudarLinha('empresas', i, { data_abertura: v })} />
             </Campo>
-            <Campo rotulo="Situação">
+            <Campo rotulo={t('abasPessoa.comum.situacao')}>
               <UppercaseInput value={String(l.situacao ?? '')} onChange={(e) => mudarLinha('empresas', i, { situacao: e.target.value })} />
             </Campo>
-            <BotaoRemover onClick={() => remover('empresas', i, 'empresa')} />
+            <BotaoRemover onClick={() => remover('empresas', i, t('abasPessoa.linha.empresa'))} />
           </Cartao>
         ))}
-        <Adicionar rotulo=" Adicionar empresa" onClick={() => acrescentar('empresas', { razao: '', cnpj: '', participacao: '', capital_social: '', data_abertura: '', situacao: '' })} />
+        <Adicionar rotulo={t('abasPessoa.empresas.adicionar')} onClick={() => acrescentar('empresas', { razao: '', cnpj: '', participacao: '', capital_social: '', data_abertura: '', situacao: '' })} />
       </TabsContent>
 
       <TabsContent value="complemento" className="grid grid-cols-2 gap-4 md:grid-cols-4">
-        <Campo rotulo="Placa do Veículo">
+        <Campo rotulo={t('abasPessoa.complemento.placa')}>
           <UppercaseInput value={d.placa_veiculo} placeholder="ABC1D23" onChange={(e) => mudar((x) => ({ ...x, placa_veiculo: e.target.value.toUpperCase().replace(/[^A-Z0-9]/g, '').slice(0, 7) }))} />
         </Campo>
-        <Campo rotulo="UF do Veículo">
+        <Campo rotulo={t('abasPessoa.complemento.ufVeiculo')}>
           <SelectSimples valor={d.uf_veiculo} opcoes={ufsBrasil.map((u) => [u, u])} onChange={(v) => mudar((x) => ({ ...x, uf_veiculo: v }))} />
         </Campo>
-        <Campo rotulo="Comissão sobre Serviços">
+        <Campo rotulo={t('abasPessoa.complemento.comissaoServicos')}>
           <Input type="number" step={0.01} min={0} max={100} value={d.comissao_servico} onChange={(e) => mudar((x) => ({ ...x, comissao_servico: e.target.value }))} />
         </Campo>
-        <Campo rotulo="Comissão sobre Vendas">
+        <Campo rotulo={t('abasPessoa.complemento.comissaoVendas')}>
           <Input type="number" step={0.01} min={0} max={100} value={d.comissao_venda} onChange={(e) => mudar((x) => ({ ...x, comissao_venda: e.target.value }))} />
         </Campo>
-        <Campo rotulo="Cód. Interno O.S">
+        <Campo rotulo={t('abasPessoa.complemento.codigoOs')}>
           <label className="flex items-center gap-2 text-sm">
             <Switch checked={d.preencher_codigo_interno_os} onCheckedChange={(v) => mudar((x) => ({ ...x, preencher_codigo_interno_os: v }))} />
-            {d.preencher_codigo_interno_os ? 'Sim' : 'Não'}
+            {d.preencher_codigo_interno_os ? t('abasPessoa.comum.sim') : t('abasPessoa.comum.nao')}
           </label>
         </Campo>
-        <Campo rotulo="Identificação Chave">
+        <Campo rotulo={t('abasPessoa.complemento.identificacaoChave')}>
           <UppercaseInput value={d.identificacao_chave} onChange={(e) => mudar((x) => ({ ...x, identificacao_chave: e.target.value }))} />
         </Campo>
-        <Campo rotulo="Emissão de Notas">
+        <Campo rotulo={t('abasPessoa.complemento.emissaoNotas')}>
           <label className="flex items-center gap-2 text-sm">
             <Switch checked={d.emissao_notas_obrigatorio} onCheckedChange={(v) => mudar((x) => ({ ...x, emissao_notas_obrigatorio: v }))} />
-            {d.emissao_notas_obrigatorio ? 'Obrigatório' : 'Não obrigatório'}
+            {d.emissao_notas_obrigatorio ? t('abasPessoa.complemento.obrigatorio') : t('abasPessoa.complemento.naoObrigatorio')}
           </label>
         </Campo>
-        <Campo rotulo="Dias Máx. Emissão NF">
+        <Campo rotulo={t('abasPessoa.complemento.diasEmissao')}>
           <Input type="number" min={0} value={d.dias_maximo_emissao_nf} onChange={(e) => mudar((x) => ({ ...x, dias_maximo_emissao_nf: e.target.value }))} />
         </Campo>
       </TabsContent>
@@ -503,9 +504,9 @@ function Condicional({ condicional }: { condicional: Record<string, unknown> | n
   const linha = (rotulo: string, permite: unknown, prazo: unknown, limite: unknown) => (
     <tr className="border-b">
       <td className="px-2 py-1">{rotulo}</td>
-      <td className="px-2 py-1">{permite ? 'Permitida' : 'Bloqueada'}</td>
-      <td className="px-2 py-1">{prazo !== null && prazo !== undefined && prazo !== '' ? `${prazo} dias` : '—'}</td>
-      <td className="px-2 py-1">{limite !== null && limite !== undefined && limite !== '' ? moeda.formatCurrency(limite as string) : 'limite não informado'}</td>
+      <td className="px-2 py-1">{permite ? t('abasPessoa.condicional.permitida') : t('abasPessoa.condicional.bloqueada')}</td>
+      <td className="px-2 py-1">{prazo !== null && prazo !== undefined && prazo !== '' ? t('abasPessoa.condicional.dias', { n: prazo }) : '—'}</td>
+      <td className="px-2 py-1">{limite !== null && limite !== undefined && limite !== '' ? moeda.formatCurrency(limite as string) : t('abasPessoa.condicional.semLimite')}</td>
     </tr>
   )
   const score = condicional.score_atual === null || condicional.score_atual === undefined ? null : Number(condicional.score_atual)
@@ -515,23 +516,26 @@ function Condicional({ condicional }: { condicional: Record<string, unknown> | n
         <thead>
           <tr className="border-b text-muted-foreground">
             <th className="px-2 py-1" />
-            <th className="px-2 py-1 font-medium">Situação</th>
-            <th className="px-2 py-1 font-medium">Prazo</th>
-            <th className="px-2 py-1 font-medium">Limite</th>
+            <th className="px-2 py-1 font-medium">{t('abasPessoa.comum.situacao')}</th>
+            <th className="px-2 py-1 font-medium">{t('abasPessoa.condicional.prazo')}</th>
+            <th className="px-2 py-1 font-medium">{t('abasPessoa.condicional.limite')}</th>
           </tr>
         </thead>
         <tbody>
-          {linha('Condicional', condicional.permite_condicional, condicional.prazo_condicional_dias, condicional.limite_condicional_valor)}
-          {linha('Reserva', condicional.permite_reserva, condicional.prazo_reserva_dias, condicional.limite_reserva_valor)}
+          {linha(t('abasPessoa.condicional.condicional'), condicional.permite_condicional, condicional.prazo_condicional_dias, condicional.limite_condicional_valor)}
+          {linha(t('abasPessoa.condicional.reserva'), condicional.permite_reserva, condicional.prazo_reserva_dias, condicional.limite_reserva_valor)}
         </tbody>
       </table>
       <p className="text-muted-foreground">
-        {[condicional.datacriacao ? 'liberado desde ' + formatarData(condicional.datacriacao as string) : '', score !== null ? `Score ${score}${condicional.classificacao ? ' ' + String(condicional.classificacao) : ''}` : '']
+        {[
+          condicional.datacriacao ? t('abasPessoa.condicional.liberadoDesde', { data: formatarData(condicional.datacriacao as string) }) : '',
+          score !== null ? t('abasPessoa.condicional.score', { score }) + (condicional.classificacao ? ' ' + String(condicional.classificacao) : '') : '',
+        ]
           .filter(Boolean)
           .map((parte) => parte + ' · ')
           .join('')}
         <button type="button" className="text-primary underline-offset-4 hover:underline" onClick={() => setManual(true)}>
-          manual de regras
+          {t('abasPessoa.condicional.manual')}
         </button>
       </p>
       <RegrasCondicionalDialog open={manual} onOpenChange={setManual} scoreAtual={score} />
@@ -540,11 +544,12 @@ function Condicional({ condicional }: { condicional: Record<string, unknown> | n
 }
 
 function ProdutorRural({ dados: d, mudar, marcas }: PropsAbas) {
+  const { t } = useTraducao()
   const ie = useRef<HTMLInputElement>(null)
   const ligado = d.dados_brasil.produtor_rural === true
   return (
     <div className="flex max-w-md flex-col gap-1.5">
-      <Label>{'Produtor Rural' + (ligado ? ' · Inscrição Estadual *' : '')}</Label>
+      <Label>{t('abasPessoa.tributaria.produtorRural') + (ligado ? t('abasPessoa.tributaria.comInscricao') : '')}</Label>
       <div className="flex items-center gap-3">
         <Switch
           checked={ligado}
@@ -556,7 +561,7 @@ function ProdutorRural({ dados: d, mudar, marcas }: PropsAbas) {
         <Input
           ref={ie}
           disabled={!ligado}
-          placeholder={ligado ? 'Inscrição Estadual' : 'Não'}
+          placeholder={ligado ? t('abasPessoa.tributaria.inscricao') : t('abasPessoa.comum.nao')}
           className={marcado(marcas.has('produtor_sem_ie') || marcas.has('insc_isento'))}
           value={String(d.dados_brasil.insc_estadual ?? '')}
           onChange={(e) => mudar((x) => ({ ...x, dados_brasil: { ...x.dados_brasil, insc_estadual: e.target.value } }))}
@@ -572,6 +577,7 @@ type PropsLinhas = PropsAbas & {
 }
 
 function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
+  const { t } = useTraducao()
   const { dados: d, mudar, paises } = p
   const [arrastado, setArrastado] = useState<number | null>(null)
   const [alvo, setAlvo] = useState<number | null>(null)
@@ -590,7 +596,7 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
 
   return (
     <>
-      {linhas.length === 0 && <Vazio texto="Nenhum endereço" />}
+      {linhas.length === 0 && <Vazio texto={t('abasPessoa.enderecos.nenhum')} />}
       {linhas.map(({ l, i }) => {
         const brasil = enderecoBrasileiro(l, paises)
         const paraguai = !brasil && paisEhParaguai(nomeDoPais(l.pais_id) || String(l.pais ?? ''))
@@ -630,20 +636,20 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
                 variant="ghost"
                 size="sm"
                 disabled={l.principal === true}
-                title={l.principal ? 'Endereço principal' : 'Tornar principal'}
+                title={l.principal ? t('abasPessoa.enderecos.principal') : t('abasPessoa.enderecos.tornarPrincipal')}
                 onClick={() => mover(i, d.enderecos.findIndex((e) => ativa(e)))}
               >
-                {l.principal ? '★ Principal' : '☆ Principal'}
+                {l.principal ? t('abasPessoa.comum.principal') : t('abasPessoa.comum.tornarPrincipal')}
               </Button>
               <div className="ml-auto">
-                <Button type="button" variant="ghost" size="icon" aria-label="Remover" title="Remover" onClick={() => p.remover('enderecos', i, 'endereço', normalizarPrincipal)}>
+                <Button type="button" variant="ghost" size="icon" aria-label={t('abasPessoa.comum.remover')} title={t('abasPessoa.comum.remover')} onClick={() => p.remover('enderecos', i, t('abasPessoa.linha.endereco'), normalizarPrincipal)}>
                   <Trash2 className="size-4 text-destructive" />
                 </Button>
               </div>
             </div>
             <div className="grid grid-cols-2 gap-2 md:grid-cols-6">
               {p.modoParaguai && p.codigoPais === codigosPais.PARAGUAI && p.dados.tipo_pessoa === 'j' && (
-                <Campo rotulo="Estabelecimento">
+                <Campo rotulo={t('abasPessoa.enderecos.estabelecimento')}>
                   <UppercaseInput
                     value={estabelecimento}
                     placeholder="001-MATRIZ"
@@ -653,7 +659,7 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
                   />
                 </Campo>
               )}
-              <Campo rotulo="País *" className="md:col-span-2">
+              <Campo rotulo={t('abasPessoa.enderecos.pais')} className="md:col-span-2">
                 <SearchableSelect
                   options={p.opcoesPais}
                   value={idDoPaisDaLinha(l)}
@@ -668,18 +674,18 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
                       ...(ehParaguai ? {} : { dados: null }),
                     })
                   }}
-                  placeholder="País"
+                  placeholder={t('abasPessoa.enderecos.paisPlaceholder')}
                 />
               </Campo>
-              <Campo rotulo="Tipo">
+              <Campo rotulo={t('abasPessoa.enderecos.tipo')}>
                 <SelectSimples
                   valor={String(l.tipo ?? '')}
                   opcoes={[
-                    ['residencial', 'Residencial'],
-                    ['comercial', 'Comercial'],
-                    ['entrega', 'Entrega'],
-                    ['cobranca', 'Cobrança'],
-                    ['outro', 'Outro'],
+                    ['residencial', t('abasPessoa.enderecos.residencial')],
+                    ['comercial', t('abasPessoa.enderecos.comercial')],
+                    ['entrega', t('abasPessoa.enderecos.entrega')],
+                    ['cobranca', t('abasPessoa.enderecos.cobranca')],
+                    ['outro', t('abasPessoa.comum.outro')],
                   ]}
                   onChange={(v) => p.mudarLinha('enderecos', i, { tipo: v })}
                 />
@@ -693,16 +699,16 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
                   />
                 </div>
               )}
-              <Campo rotulo="Endereço *" className="col-span-2 md:col-span-3">
+              <Campo rotulo={t('abasPessoa.enderecos.endereco')} className="col-span-2 md:col-span-3">
                 <UppercaseInput value={String(l.endereco ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { endereco: e.target.value })} data-campo-endereco="" />
               </Campo>
-              <Campo rotulo="Número">
+              <Campo rotulo={t('abasPessoa.enderecos.numero')}>
                 <Input value={String(l.numero ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { numero: e.target.value })} />
               </Campo>
-              <Campo rotulo="Complemento">
+              <Campo rotulo={t('abasPessoa.enderecos.complemento')}>
                 <UppercaseInput value={String(l.complemento ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { complemento: e.target.value })} />
               </Campo>
-              <Campo rotulo="Bairro">
+              <Campo rotulo={t('abasPessoa.enderecos.bairro')}>
                 <UppercaseInput value={String(l.bairro ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { bairro: e.target.value })} />
               </Campo>
               {paraguai && (
@@ -713,23 +719,23 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
               )}
               {brasil && (
                 <>
-                  <Campo rotulo="Cidade *" className="md:col-span-2">
+                  <Campo rotulo={t('abasPessoa.enderecos.cidade')} className="md:col-span-2">
                     <UppercaseInput value={String(l.cidade ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { cidade: e.target.value })} />
                   </Campo>
-                  <Campo rotulo="UF">
+                  <Campo rotulo={t('abasPessoa.enderecos.uf')}>
                     <SearchableSelect options={ufsBrasil.map((u) => ({ value: u, label: u }))} value={String(l.uf ?? '')} onValueChange={(v) => p.mudarLinha('enderecos', i, { uf: v })} />
                   </Campo>
-                  <Campo rotulo="IBGE *">
+                  <Campo rotulo={t('abasPessoa.enderecos.ibge')}>
                     <Input value={String(l.ibge ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { ibge: e.target.value })} />
                   </Campo>
                 </>
               )}
               {!brasil && !paraguai && (
                 <>
-                  <Campo rotulo="Cidade *" className="md:col-span-2">
+                  <Campo rotulo={t('abasPessoa.enderecos.cidade')} className="md:col-span-2">
                     <UppercaseInput value={String(l.cidade ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { cidade: e.target.value })} />
                   </Campo>
-                  <Campo rotulo="Estado / Província" className="md:col-span-2">
+                  <Campo rotulo={t('abasPessoa.enderecos.estadoProvincia')} className="md:col-span-2">
                     <UppercaseInput value={String(l.uf ?? '')} onChange={(e) => p.mudarLinha('enderecos', i, { uf: e.target.value })} />
                   </Campo>
                 </>
@@ -738,12 +744,13 @@ function AbaEnderecos(p: PropsLinhas & { opcoesPais: Opcao[] }) {
           </Cartao>
         )
       })}
-      <Adicionar rotulo="Adicionar endereço" onClick={adicionar} />
+      <Adicionar rotulo={t('abasPessoa.enderecos.adicionar')} onClick={adicionar} />
     </>
   )
 }
 
 function AbaVendedores(p: PropsAbas & { remover: PropsLinhas['remover'] }) {
+  const { t } = useTraducao()
   const [aberto, setAberto] = useState(false)
   const vendedores = (p.listas.vendedores ?? []) as unknown as { id: number; nome?: string; descricao?: string }[]
   const nomeDe = (v: { nome?: string; descricao?: string }) => v.nome ?? v.descricao ?? ''
@@ -756,7 +763,7 @@ function AbaVendedores(p: PropsAbas & { remover: PropsLinhas['remover'] }) {
         return (
           <div key={i} className="flex items-center gap-2 rounded-md border px-3 py-1.5 text-sm">
             <span className="flex-1 truncate">{String(l.n_vendedor ?? '') || (doCadastro ? nomeDe(doCadastro) : '') || '#' + String(l.vendedor_id)}</span>
-            <Button type="button" variant="ghost" size="icon" aria-label="Remover" title="Remover" onClick={() => p.remover('vendedores', i, 'vendedor')}>
+            <Button type="button" variant="ghost" size="icon" aria-label={t('abasPessoa.comum.remover')} title={t('abasPessoa.comum.remover')} onClick={() => p.remover('vendedores', i, t('abasPessoa.linha.vendedor'))}>
               <Trash2 className="size-4 text-destructive" />
             </Button>
           </div>
@@ -766,11 +773,11 @@ function AbaVendedores(p: PropsAbas & { remover: PropsLinhas['remover'] }) {
         <Popover open={aberto} onOpenChange={setAberto}>
           <PopoverTrigger asChild>
             <Button type="button" variant="outline" size="sm" className="self-start">
-              <Plus className="size-4" /> Adicionar vendedor
+              <Plus className="size-4" /> {t('abasPessoa.vendedores.adicionar')}
             </Button>
           </PopoverTrigger>
           <PopoverContent className="w-64 p-1">
-            {livres.length === 0 && <p className="p-2 text-sm text-muted-foreground">Nenhum vendedor disponível</p>}
+            {livres.length === 0 && <p className="p-2 text-sm text-muted-foreground">{t('abasPessoa.vendedores.nenhum')}</p>}
             {livres.map((v) => (
               <button
                 key={v.id}
@@ -794,6 +801,7 @@ function AbaVendedores(p: PropsAbas & { remover: PropsLinhas['remover'] }) {
 const ICONES = { pdf: FileText, imagem: FileImage, documento: FileText, planilha: FileSpreadsheet, compactado: FileArchive, outro: IconeArquivo }
 
 function AbaArquivos(p: PropsLinhas) {
+  const { t } = useTraducao()
   const [enviando, setEnviando] = useState(false)
   const escolher = useRef<HTMLInputElement>(null)
   const tipos = p.listas.tipo_arquivo ?? []
@@ -809,7 +817,7 @@ function AbaArquivos(p: PropsLinhas) {
       form.append('file', n.arquivo)
       const r = await anexo.upload<Record<string, unknown>>(form, { bucketaws: ajustesPessoas.bucketDocumentos, 'file-name': n.arquivo.name })
       const arquivoId = idDoArquivo(r)
-      if (arquivoId === null) throw new Error('Não foi possível obter o ID do arquivo enviado')
+      if (arquivoId === null) throw new Error(t('abasPessoa.arquivos.semId'))
       const tipo = tipos.find((x) => String(x.id) === n.tipo)
       const nome = n.arquivo.name
       p.mudar((x) => ({
@@ -828,10 +836,10 @@ function AbaArquivos(p: PropsLinhas) {
           },
         ],
       }))
-      toast.success('Arquivo adicionado! Salve para confirmar.')
+      toast.success(t('abasPessoa.arquivos.adicionado'))
       p.setNovoArquivo({ ...n, aberto: false, descricao: '', tipo: '', arquivo: null })
     } catch (e) {
-      toast.error((e instanceof Error && e.message) || 'Erro ao enviar arquivo')
+      toast.error((e instanceof Error && e.message) || t('abasPessoa.arquivos.erroEnviar'))
     } finally {
       setEnviando(false)
     }
@@ -841,8 +849,8 @@ function AbaArquivos(p: PropsLinhas) {
     <>
       {ativos.length === 0 && !n.aberto && (
         <div className="py-4 text-center text-sm text-muted-foreground">
-          <p className="font-medium">Nenhum arquivo</p>
-          <p>Ainda não há arquivos anexados a esta pessoa</p>
+          <p className="font-medium">{t('abasPessoa.arquivos.nenhum')}</p>
+          <p>{t('abasPessoa.arquivos.nenhumDica')}</p>
         </div>
       )}
       {ativos.map(({ l, i }) => {
@@ -851,19 +859,19 @@ function AbaArquivos(p: PropsLinhas) {
         return (
           <div key={i} className="flex items-center gap-2 rounded-md border px-3 py-1.5" data-arquivo={i}>
             <Icone className="size-5 shrink-0 text-muted-foreground" />
-            <Input className="flex-1" value={String(l.descricao ?? '')} placeholder="Descrição do arquivo" onChange={(e) => p.mudarLinha('arquivos', i, { descricao: e.target.value })} />
+            <Input className="flex-1" value={String(l.descricao ?? '')} placeholder={t('abasPessoa.arquivos.descricaoPlaceholder')} onChange={(e) => p.mudarLinha('arquivos', i, { descricao: e.target.value })} />
             <div className="w-48">
               <SelectSimples
                 valor={l.tipo_arquivo_id === null || l.tipo_arquivo_id === undefined ? '' : String(l.tipo_arquivo_id)}
-                placeholder="Tipo de arquivo"
+                placeholder={t('abasPessoa.arquivos.tipoPlaceholder')}
                 opcoes={tipos.map((x) => [String(x.id), x.descricao])}
                 onChange={(v) => p.mudarLinha('arquivos', i, { tipo_arquivo_id: Number(v), n_tipo_arquivo: tipos.find((x) => String(x.id) === v)?.descricao ?? '' })}
               />
             </div>
             <Button type="button" variant="outline" size="sm" disabled={!url} onClick={() => void abrirEndereco(url)}>
-              {url ? ' Baixar' : ' —'}
+              {url ? t('abasPessoa.arquivos.baixar') : ' —'}
             </Button>
-            <Button type="button" variant="ghost" size="icon" aria-label="Remover" title="Remover" onClick={() => p.remover('arquivos', i, 'arquivo')}>
+            <Button type="button" variant="ghost" size="icon" aria-label={t('abasPessoa.comum.remover')} title={t('abasPessoa.comum.remover')} onClick={() => p.remover('arquivos', i, t('abasPessoa.linha.arquivo'))}>
               <Trash2 className="size-4 text-destructive" />
             </Button>
           </div>
@@ -871,33 +879,33 @@ function AbaArquivos(p: PropsLinhas) {
       })}
       {n.aberto ? (
         <Cartao className="flex flex-col gap-3">
-          <h3 className="font-medium">Novo Arquivo</h3>
+          <h3 className="font-medium">{t('abasPessoa.arquivos.novo')}</h3>
           <div className="grid grid-cols-1 gap-2 md:grid-cols-3">
-            <Campo rotulo="Descrição *">
-              <Input value={n.descricao} placeholder="Descrição do arquivo" onChange={(e) => p.setNovoArquivo({ ...n, descricao: e.target.value })} />
+            <Campo rotulo={t('abasPessoa.arquivos.descricao')}>
+              <Input value={n.descricao} placeholder={t('abasPessoa.arquivos.descricaoPlaceholder')} onChange={(e) => p.setNovoArquivo({ ...n, descricao: e.target.value })} />
             </Campo>
-            <Campo rotulo="Tipo de Arquivo *">
-              <SelectSimples valor={n.tipo} placeholder="Selecionar tipo" opcoes={tipos.map((x) => [String(x.id), x.descricao])} onChange={(v) => p.setNovoArquivo({ ...n, tipo: v })} />
+            <Campo rotulo={t('abasPessoa.arquivos.tipo')}>
+              <SelectSimples valor={n.tipo} placeholder={t('abasPessoa.arquivos.selecionarTipo')} opcoes={tipos.map((x) => [String(x.id), x.descricao])} onChange={(v) => p.setNovoArquivo({ ...n, tipo: v })} />
             </Campo>
-            <Campo rotulo="Arquivo *">
+            <Campo rotulo={t('abasPessoa.arquivos.arquivo')}>
               <input ref={escolher} type="file" className="hidden" data-arquivo-novo="" onChange={(e) => p.setNovoArquivo({ ...n, arquivo: e.target.files?.[0] ?? null })} />
               <Button type="button" variant="outline" onClick={() => escolher.current?.click()} className="justify-start truncate">
-                {n.arquivo?.name ?? 'Selecionar arquivo'}
+                {n.arquivo?.name ?? t('abasPessoa.arquivos.selecionarArquivo')}
               </Button>
             </Campo>
           </div>
           <div className="flex gap-2">
             <Button type="button" disabled={!pode} onClick={() => void enviar()}>
               {enviando && <Loader2 className="size-4 animate-spin" />}
-              Enviar
+              {t('abasPessoa.arquivos.enviar')}
             </Button>
             <Button type="button" variant="outline" onClick={() => p.setNovoArquivo({ aberto: false, descricao: '', tipo: '', arquivo: null })}>
-              Cancelar
+              {t('abasPessoa.arquivos.cancelar')}
             </Button>
           </div>
         </Cartao>
       ) : (
-        <Adicionar rotulo=" Adicionar arquivo" onClick={() => p.setNovoArquivo({ ...n, aberto: true })} />
+        <Adicionar rotulo={t('abasPessoa.arquivos.adicionar')} onClick={() => p.setNovoArquivo({ ...n, aberto: true })} />
       )}
     </>
   )
