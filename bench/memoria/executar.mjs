@@ -13,7 +13,7 @@
 import { availableParallelism } from 'node:os'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
 import { carga, esfriar, janelaNua, memoriaDaArvore, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
-import { abrirCaixa, abrirPrograma, carregarProdutos, codigoDoBipe, modoDeDesenho, registrarTerminal } from '../venda/loja.mjs'
+import { abrirCaixa, carregarProdutos, codigoDoBipe, modoDeDesenho, registrarTerminal } from '../venda/loja.mjs'
 
 const LINHAS = Number(process.argv.slice(2).find((a) => /^\d+$/.test(a)) ?? 100)
 const PRODUTOS = process.env.LUMENO_BENCH_CURTO === '1' ? 5_000 : 200_000
@@ -50,7 +50,7 @@ try {
   const cargas = [carga()]
 
   esfriar(amb)
-  await abrirPrograma(amb, programa)
+  await amb.reabrir(programa)
   const pid = processoDoPrograma(programa)
   if (!pid) throw new Error('processo do programa não encontrado')
   await ate(() => amb.script(formularioPronto), 60000, 'formulário de entrada')

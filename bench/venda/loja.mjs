@@ -1,7 +1,6 @@
 // The shop the benchmarks that scan in the real program run against: the terminal
 // registered on the simulator's seeded shop, products added to the program's own
 // database, and the cash register opened on the checkout.
-import { ate, esperar } from '../../tests/ambiente.mjs'
 
 // The program sets no rendering mode of its own, so on a till the web view composites its
 // frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
@@ -17,17 +16,6 @@ export function modoDeDesenho(amb) {
   return semComposicao
 }
 
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
-const existe = (amb, s) => amb.script('return !!document.querySelector(arguments[0])', [s])
-
-// Closes the driver's session (the program with it) and starts the program again.
-export async function abrirPrograma(amb, programa) {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
-
 // A display of the till's size, the driver, the simulator and one installation of the
 // program. Its first start creates the database and stops at the installation; the
 // terminal is then registered and released, and the next start (left open) takes its first
@@ -37,11 +25,7 @@ export async function registrarTerminal(amb) {
   await amb.driver()
   await amb.simulador()
   const programa = amb.instalacao('pdv')
-  await abrirPrograma(amb, programa)
-  await ate(() => existe(amb, '[data-testid=assistente-instalacao]'), 120000, 'instalação')
-  await amb.sql('DELETE FROM pdv')
-  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-  await abrirPrograma(amb, programa)
+  await amb.abrirNoTerminalDaSemente(programa)
   return programa
 }
 
@@ -65,14 +49,4 @@ export async function carregarProdutos(amb, produtos) {
 export const codigoDoBipe = (k, produtos) => `789${String(1000 + ((k * 7919) % produtos)).padStart(10, '0')}`
 
 // From the home screen: F1 to the checkout and the register opened with 100.
-export async function abrirCaixa(amb) {
-  await amb.teclas('F1')
-  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', 15000, 'checkout')
-  await ate(() => existe(amb, '[data-testid=tela-livre]'), 15000, 'tela livre')
-  await amb.script(`document.querySelector('[data-testid=botao-abrir-caixa]').click(); return 1`)
-  await ate(() => existe(amb, '#saldo-abertura'), 15000, 'abertura do caixa')
-  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
-  for (const c of '100') await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(() => existe(amb, '[data-testid=selo-livre]'), 20000, 'caixa livre')
-}
+export const abrirCaixa = (amb) => amb.abrirCaixaNaVenda('100')
