@@ -238,21 +238,19 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
     <div ref={tabela} role="table" aria-rowcount={itens.length + 1} className="w-full text-sm" data-testid="tabela-itens">
       <div role="rowgroup" className="sticky top-0 z-10 bg-muted text-xs uppercase text-muted-foreground">
         <div role="row" aria-rowindex={1} className={colunas}>
-          <div role="columnheader" className="px-2 py-1.5 text-right">
-            #
-          </div>
-          <div role="columnheader" className="px-2 py-1.5 text-left">
-            {t('venda.tabela.item')}
-          </div>
-          <div role="columnheader" className="px-2 py-1.5 text-right">
-            {t('venda.tabela.qtd')}
-          </div>
-          <div role="columnheader" className="px-2 py-1.5 text-right">
-            {t('venda.tabela.unitario')}
-          </div>
-          <div role="columnheader" className="px-2 py-1.5 text-right">
-            {t('venda.tabela.total')}
-          </div>
+          {(
+            [
+              ['#', 'text-right'],
+              [t('venda.tabela.item'), 'text-left'],
+              [t('venda.tabela.qtd'), 'text-right'],
+              [t('venda.tabela.unitario'), 'text-right'],
+              [t('venda.tabela.total'), 'text-right'],
+            ] as const
+          ).map(([texto, alinhamento]) => (
+            <div key={texto} role="columnheader" className={juntarClasses('px-2 py-1.5', alinhamento)}>
+              {texto}
+            </div>
+          ))}
           <div role="columnheader" />
         </div>
       </div>
