@@ -16,10 +16,8 @@
 // Memory: the peak resident size of the largest process of the program's tree (the
 // program or one of its web processes) 3 s after the form answers, against the peak of
 // the bare window's largest process over its whole run, in the same run.
-import { spawn } from 'node:child_process'
-import { readdirSync, readFileSync, rmSync } from 'node:fs'
-import { join } from 'node:path'
-import { Ambiente, ate, build, esperar } from '../../tests/ambiente.mjs'
+import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
+import { esfriar, inicioDoProcesso, janelaNua, maiorPico, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
 
 const args = process.argv.slice(2)
 const detalhe = args.includes('--detalhe')
@@ -29,98 +27,6 @@ const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 // the login screen): part of the behaviour, printed apart so the rest can be weighed.
 const ESPERA_DO_PAINEL = 700
 const mediana = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]
-
-// Epoch milliseconds at which a process started: its start in clock ticks after boot,
-// laid against the time since boot read now. (The boot time in /proc/stat is whole
-// seconds, which would put the start up to a second early.)
-function inicioDoProcesso(pid) {
-  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8')
-  const ticks = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[19])
-  const desdeOBoot = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]) * 1000
-  return Date.now() - (desdeOBoot - (ticks * 1000) / 100)
-}
-
-function processoDoPrograma(programa) {
-  for (const d of readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue
-    try {
-      if (readFileSync(`/proc/${d}/cmdline`, 'utf8').split('\0')[0] === programa) return Number(d)
-    } catch {}
-  }
-  return null
-}
-
-// Each process of a tree: its pid, descendants included.
-function arvore(raiz) {
-  const paiDe = new Map()
-  for (const d of readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue
-    try {
-      const st = readFileSync(`/proc/${d}/stat`, 'utf8')
-      paiDe.set(Number(d), Number(st.slice(st.lastIndexOf(')') + 2).split(' ')[1]))
-    } catch {}
-  }
-  const todos = [raiz]
-  for (let i = 0; i < todos.length; i++) for (const [p, pai] of paiDe) if (pai === todos[i]) todos.push(p)
-  return todos
-}
-
-// Processor time (user + system, ms) of a process and all its descendants, and the
-// threads that took 50 ms or more, for --detalhe.
-function processadorDaArvore(raiz) {
-  let total = 0
-  const linhas = []
-  for (const p of arvore(raiz)) {
-    try {
-      const processo = readFileSync(`/proc/${p}/comm`, 'utf8').trim()
-      for (const t of readdirSync(`/proc/${p}/task`)) {
-        const st = readFileSync(`/proc/${p}/task/${t}/stat`, 'utf8')
-        const campos = st.slice(st.lastIndexOf(')') + 2).split(' ')
-        const ms = (Number(campos[11]) + Number(campos[12])) * 10
-        total += ms
-        if (ms >= 50) linhas.push(`${processo}/${st.slice(st.indexOf('(') + 1, st.lastIndexOf(')'))} ${ms}`)
-      }
-    } catch {}
-  }
-  return { total, linhas }
-}
-
-function esfriar(amb) {
-  rmSync(join(amb.pasta, 'xdg/data'), { recursive: true, force: true, maxRetries: 10 })
-  try {
-    for (const d of readdirSync(join(amb.pasta, 'xdg/cache')))
-      if (d !== 'fontconfig') rmSync(join(amb.pasta, 'xdg/cache', d), { recursive: true, force: true })
-  } catch {}
-}
-
-// The largest peak resident size (VmHWM, MiB) among a tree's processes.
-function maiorPico(raiz) {
-  let maior = 0
-  for (const p of arvore(raiz)) {
-    try {
-      const kb = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${p}/status`, 'utf8'))?.[1] ?? 0)
-      maior = Math.max(maior, kb / 1024)
-    } catch {}
-  }
-  return maior
-}
-
-async function janelaNua(amb) {
-  const t0 = process.hrtime.bigint()
-  const filho = spawn(join(build, 'bench/janela_nua'), [], { env: amb.env, stdio: 'ignore' })
-  let saiu = false
-  const fim = new Promise((ok) => filho.once('exit', (c) => ((saiu = true), ok(c))))
-  // the peaks only grow: the last reading before the exit is the run's peak, give or take
-  // the last few milliseconds
-  let memoria = 0
-  while (!saiu) {
-    memoria = Math.max(memoria, maiorPico(filho.pid))
-    await esperar(15)
-  }
-  const codigo = await fim
-  if (codigo !== 0) throw new Error('janela_nua saiu com ' + codigo)
-  return { ms: Number(process.hrtime.bigint() - t0) / 1e6, memoria }
-}
 
 // The page's own timeline: navigation start and each request, in ms after the process start.
 async function detalhar(inicio, pronto, passos) {

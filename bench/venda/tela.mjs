@@ -11,7 +11,9 @@
 // --venda-longa [linhas=310]: one sale that grows to that many lines instead (no new tab,
 // every scan counted), and the p95 of Enter to row painted over its last 50 lines
 // (261–310) against lines 11–60, as a ratio: what a scan costs late in a long sale
-// against early in it. Fewer lines shrink both windows alike.
+// against early in it, with the processor time of the program's processes per scan in each
+// window (which holds better than the wall time on a busy machine) and how many groups of
+// the lines list the web view skips at the end. Fewer lines shrink both windows alike.
 // LUMENO_BENCH_CURTO=1 (bench/executar-curto): 5,000 products.
 // LUMENO_BENCH_PERFIL=1 also samples the page's JavaScript during the counted scans (the
 // web view's own sampling profiler) and prints, stage by stage, where the JS went.
@@ -20,6 +22,8 @@ import { copyFileSync, readFileSync, readdirSync, statSync, writeFileSync } from
 import { availableParallelism, tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { Ambiente, ate, esperar } from '../../tests/ambiente.mjs'
+import { carga, processadorDaArvore, processoDoPrograma } from '../processos.mjs'
+import { abrirCaixa, carregarProdutos, codigoDoBipe, modoDeDesenho, registrarTerminal } from './loja.mjs'
 
 const args = process.argv.slice(2)
 const longa = args.includes('--venda-longa')
@@ -32,44 +36,18 @@ const PRODUTOS = process.env.LUMENO_BENCH_CURTO === '1' ? 5_000 : 200_000
 // The long sale's windows of lines (1-based): 11–60 and the last 50 for 310 lines.
 const JANELA = Math.max(1, Math.min(50, Math.floor((BIPES - 10) / 2)))
 const janelas = { inicio: [11, 10 + JANELA], fim: [BIPES - JANELA + 1, BIPES] }
-const TOKEN = 'd20f612f-6360-4dee-ae9d-930c95dc4697'
 
 const quantil = (xs, q) => {
   const o = [...xs].sort((a, b) => a - b)
   return o[Math.min(o.length - 1, Math.floor(q * o.length))]
 }
-const carga = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')
 
 const amb = new Ambiente()
-// The program sets no rendering mode of its own, so on a till the web view composites its
-// frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
-// the desktop flows turn both off, and without the DMA-BUF renderer WebKitGTK does not
-// composite at all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
-const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'
-if (!semComposicao) {
-  delete amb.env.WEBKIT_DISABLE_COMPOSITING_MODE
-  delete amb.env.WEBKIT_DISABLE_DMABUF_RENDERER
-}
+const semComposicao = modoDeDesenho(amb)
 const perfil = process.env.LUMENO_BENCH_PERFIL === '1'
 // The web view's JavaScript engine exposes its sampling profiler to the page on request.
 if (perfil) amb.env.JSC_exposeProfilersOnGlobalObject = '1'
-const existe = (s) => amb.script('return !!document.querySelector(arguments[0])', [s])
 const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=linha-item]').length`)
-
-async function abrirPrograma(programa) {
-  if (amb.idSessao) await amb.pedir('DELETE', `/session/${amb.idSessao}`).catch(() => {})
-  amb.idSessao = null
-  await esperar(300)
-  await amb.sessao(programa)
-}
-
-async function rajada(codigo) {
-  const acoes = []
-  for (const c of codigo) acoes.push({ type: 'keyDown', value: c }, { type: 'keyUp', value: c })
-  acoes.push({ type: 'keyDown', value: '\uE007' }, { type: 'keyUp', value: '\uE007' })
-  await amb.pedir('POST', `/session/${amb.idSessao}/actions`, { actions: [{ type: 'key', id: 'leitor', actions: acoes }] })
-  await amb.pedir('DELETE', `/session/${amb.idSessao}/actions`).catch(() => {})
-}
 
 // The page's side: the channel wrapped, the keys and the new row watched.
 const instrumentar = `
@@ -192,43 +170,16 @@ function imprimirPerfil(amostras, marca, medidas) {
 }
 
 try {
-  await amb.display({ largura: 1280, altura: 800 })
-  await amb.driver()
-  await amb.simulador()
-  const programa = amb.instalacao('pdv')
-  await abrirPrograma(programa)
-  await ate(() => existe('[data-testid=assistente-instalacao]'), 120000, 'instalação')
-  await amb.sql('DELETE FROM pdv')
-  await amb.sql('INSERT INTO pdv (id, token, status, first_sinc, empresa_id, apelido) VALUES (1, $1, $2, 1, 1, $3)', [TOKEN, 'A', 'Caixa 01'])
-  await abrirPrograma(programa)
+  const programa = await registrarTerminal(amb)
   await amb.entrar('demo@zelvor.dev', 'demo1234')
-
-  const t0 = Date.now()
-  const serie = `WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < ${1000 + PRODUTOS - 1})`
-  await amb.sql(`${serie} INSERT INTO produtos (id, descricao, gtin, ativo, permitido_venda, unidade_id, marca_id, ncm_id, origemmercadoria, tipo_produto, clube_desconto, cashback_ativo, ignorar_campanhas)
-    SELECT i, 'Produto ' || i, printf('789%010d', i), 1, 1, 1, 1, CASE i % 3 WHEN 0 THEN '61091000' WHEN 1 THEN '04069090' ELSE '73239300' END, 0, 'P', i % 2, i % 2, 0 FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_preco_custo (id, custo_markup) SELECT i, printf('%.2f', 1 + (i % 500) / 10.0) FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_empresa (id, produto_id, empresa_id, preco_custo_id) SELECT i, i, 1, i FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_preco_venda (id, produto_empresa_id, tabela_id, valor, permitir_desconto) SELECT i, i, 1, printf('%.2f', 2 + (i % 900) / 10.0), 1 FROM n`)
-  await amb.sql(`${serie} INSERT INTO produtos_estoque (id, produto_empresa_id, produto_armazenamento_id, saldo_gerencial, saldo_contabil) SELECT i, i, 1, i % 40, i % 40 FROM n`)
-  await amb.sql(`${serie} INSERT INTO promocao_itens (id, promocao_id, produto_id, grade_id, ativo) SELECT i, 101, i, NULL, 1 FROM n WHERE i % 10 = 0`)
-  await amb.sql('ANALYZE')
-  const [{ n }] = await amb.consultar('SELECT count(*) AS n FROM produtos')
-  console.log(`${n} products in the program's database (${((Date.now() - t0) / 1000).toFixed(1)} s to load)`)
-
-  await amb.teclas('F1')
-  await ate(async () => (await amb.script('return location.pathname')) === '/checkout', 15000, 'checkout')
-  await ate(() => existe('[data-testid=tela-livre]'), 15000, 'tela livre')
-  await amb.script(`document.querySelector('[data-testid=botao-abrir-caixa]').click(); return 1`)
-  await ate(() => existe('#saldo-abertura'), 15000, 'abertura do caixa')
-  await amb.script(`document.getElementById('saldo-abertura').focus(); return 1`)
-  for (const c of '100') await amb.teclas(c)
-  await amb.teclas('Enter')
-  await ate(() => existe('[data-testid=selo-livre]'), 20000, 'caixa livre')
+  await carregarProdutos(amb, PRODUTOS)
+  await abrirCaixa(amb)
 
   const banco = (await amb.invocar('database_url', {})).valor.replace(/^sqlite:/, '')
   const copia = join(amb.pasta, 'antes.db')
   execFileSync('sqlite3', [banco, `.backup '${copia}'`])
+  const pid = processoDoPrograma(programa)
+  if (!pid) throw new Error('processo do programa não encontrado')
   if ((await amb.script(instrumentar)) !== true) throw new Error('o canal da página não pôde ser observado')
 
   // Every statement the page ran from the copy on, in order: the scans' (timed, the
@@ -248,9 +199,12 @@ try {
       sequencia.push({ indice: null, chamadas: await amb.script('return window.__bench.chamadas') })
     }
     await amb.script(zerar)
-    const codigo = `789${String(1000 + ((k * 7919) % PRODUTOS)).padStart(10, '0')}`
-    await rajada(codigo)
+    const cpuAntes = processadorDaArvore(pid)
+    await amb.bipar(codigoDoBipe(k, PRODUTOS))
     const m = await ate(() => amb.script(colher), 30000, 'linha pintada ' + k)
+    const cpuDepois = processadorDaArvore(pid)
+    m.processador = cpuDepois.total - cpuAntes.total
+    m.porProcesso = Object.fromEntries(Object.entries(cpuDepois.porProcesso).map(([n, ms]) => [n, ms - (cpuAntes.porProcesso[n] ?? 0)]))
     if (k === AQUECIMENTO && !m.chamadas.length) throw new Error('nenhuma chamada do canal vista num bipe')
     if (k % 20 === 0) console.log(`  scan ${k}: ${(m.pintura - m.teclas[0]).toFixed(0)} ms, load ${carga()}`)
     sequencia.push({ indice: k >= AQUECIMENTO ? medidas.length : null, chamadas: m.chamadas })
@@ -258,6 +212,9 @@ try {
     if (k % 50 === 0) cargas.push(carga())
   }
   cargas.push(carga())
+  // The lines list lays out only its groups of rows near the view: how many the web view skips.
+  const grupos = await amb.script(`const g = [...document.querySelectorAll('[data-testid=tabela-itens] > [role=rowgroup]')].slice(1)
+    return [g.filter((e) => typeof e.checkVisibility === 'function' && !e.firstElementChild.checkVisibility({ contentVisibilityAuto: true })).length, g.length]`)
   const amostras = perfil ? await colherPerfil() : null
 
   // SQL replayed in order on the copy, each counted scan's statements after its marker.
@@ -306,6 +263,8 @@ try {
       esperaDoQuadro: m.quadro - m.dom,
       quadro: m.pintura - m.quadro,
       idas: chamadas.length,
+      processador: m.processador,
+      porProcesso: m.porProcesso,
       nomes: chamadas.map((c) => c.nome),
     }
   })
@@ -347,6 +306,13 @@ try {
     console.log(`Enter to row painted, ${nome(janelas.inicio)}: p50 ${fmt(quantil(cedo, 0.5))} ms, p95 ${fmt(quantil(cedo, 0.95))} ms`)
     console.log(`Enter to row painted, ${nome(janelas.fim)}: p50 ${fmt(quantil(tarde, 0.5))} ms, p95 ${fmt(quantil(tarde, 0.95))} ms`)
     console.log(`ratio of the p95s (${nome(janelas.fim)} / ${nome(janelas.inicio)}): ${(quantil(tarde, 0.95) / quantil(cedo, 0.95)).toFixed(2)}`)
+    // Processor time holds on a busy machine where the wall times follow the load.
+    const cpu = ([de, ate]) => linhasDe.slice(de - 1, ate).reduce((a, l) => a + l.processador, 0) / (ate - de + 1)
+    const [cpuCedo, cpuTarde] = [cpu(janelas.inicio), cpu(janelas.fim)]
+    console.log(`processor time of the program and its web processes per scan (mean, from the burst to the row painted, WebDriver's handling of the keys included): ${nome(janelas.inicio)} ${fmt(cpuCedo)} ms, ${nome(janelas.fim)} ${fmt(cpuTarde)} ms, ratio ${(cpuTarde / cpuCedo).toFixed(2)}`)
+    const processos = Object.keys(linhasDe[linhasDe.length - 1].porProcesso)
+    const doProcesso = (n, [de, ate]) => linhasDe.slice(de - 1, ate).reduce((a, l) => a + (l.porProcesso[n] ?? 0), 0) / (ate - de + 1)
+    console.log(`  by process (early → late, ms a scan): ${processos.map((n) => `${n} ${fmt(doProcesso(n, janelas.inicio))} → ${fmt(doProcesso(n, janelas.fim))}`).join(', ')}`)
     // Which stage grows with the sale: each window's means, stage by stage.
     const etapas = [['canal', 'channel'], ['js', 'JS'], ['render', 'render'], ['esperaDoQuadro', 'wait for the display'], ['quadro', 'frame update']]
     for (const j of [janelas.inicio, janelas.fim]) {
@@ -355,6 +321,7 @@ try {
       console.log(`stage means, ${nome(j)} (ms): ${etapas.map(([k, n]) => `${n} ${media(k)}`).join(', ')}`)
     }
   }
+  console.log(`groups of rows the web view skips at the end (off screen): ${grupos[0]} of ${grupos[1]}`)
   console.log(`compositing: ${semComposicao ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_DISABLE_DMABUF_RENDERER=1)' : "on (the program's default)"}`)
   console.log(`load average (1, 5, 15 min) during the run, on ${availableParallelism()} cores: ${cargas.join(' | ')}`)
   if (amostras) imprimirPerfil(amostras, marcaDoPerfil, medidas)

@@ -127,6 +127,36 @@ export const casos = {
     })
   },
 
+  async 'in a long sale each new row is scrolled into the list\'s view with the total still shown, and the group of rows far above it is not laid out'({ pagina, abrir }) {
+    await comHost(pagina, async () => {
+      await pagina.setViewportSize({ width: 1280, height: 800 })
+      await abrirTela(pagina, abrir)
+      // the rows go in groups of 32: past the first, across the next and into a third
+      for (let n = 1; n <= 70; n++) {
+        await pagina.keyboard.type('2000000000300')
+        await pagina.keyboard.press('Enter')
+        await ateIgual(() => linhas(pagina).then((l) => l.length), n)
+        if (n !== 33 && n !== 64 && n !== 70) continue
+        const vista = await pagina.evaluate(() => {
+          const rows = document.querySelectorAll('[data-testid=linha-item]')
+          const ultima = rows[rows.length - 1].getBoundingClientRect()
+          const lista = document.querySelector('[data-testid=tabela-itens]').parentElement.getBoundingClientRect()
+          const total = document.querySelector('[data-testid=total-venda]').getBoundingClientRect()
+          return {
+            ultimaNaLista: ultima.top >= lista.top - 1 && ultima.bottom <= lista.bottom + 1,
+            total: total.bottom <= innerHeight,
+            contadas: document.querySelector('[role=table]').getAttribute('aria-rowcount'),
+          }
+        })
+        igual(vista, { ultimaNaLista: true, total: true, contadas: String(n + 1) }, `line ${n}`)
+      }
+      // the first group, a screenful and more above the view, is skipped
+      igual(await pagina.locator('[data-testid=linha-item]').first().evaluate((e) => e.checkVisibility({ contentVisibilityAuto: true })), false)
+      // every line is still in the document, laid out or not (the text a skipped row draws is empty)
+      igual(await pagina.locator('[data-testid=linha-item]').evaluateAll((ls) => ls.filter((l) => l.textContent.includes('Sabonete')).length), 70)
+    })
+  },
+
   async 'a long customer name in the sale\'s bottom band takes one line at 1280x800; screenshots at 1280x800 and 1920x1080'({ pagina, abrir }) {
     await comHost(pagina, async () => {
       await abrirTela(pagina, abrir, '?abertura=cliente')

@@ -70,4 +70,15 @@ describe('the lines table', () => {
     expect(rolados).toEqual(['5', '41'])
     Element.prototype.scrollIntoView = () => {}
   })
+
+  it('screen readers count every row of a long sale: the header is row 1, each line its place after it, in every group of rows', () => {
+    const nada = () => {}
+    const itens = Array.from({ length: 70 }, (_, i) => linha(i + 1, 'Item ' + (i + 1)))
+    render(<TabelaDeItens itens={itens} destacada={null} aoRemover={nada} aoRemoverAjuste={nada} aoAlterarReferencia={nada} />)
+    expect(screen.getByRole('table').getAttribute('aria-rowcount')).toBe('71')
+    expect(screen.getAllByRole('columnheader').map((c) => c.textContent)).toEqual(['#', 'Item', 'Qtd', 'Unitário', 'Total', ''])
+    const linhas = screen.getAllByRole('row')
+    expect(linhas.map((l) => Number(l.getAttribute('aria-rowindex')))).toEqual(Array.from({ length: 71 }, (_, i) => i + 1))
+    expect(linhas.slice(1).map((l) => l.querySelector('[role=cell]')?.textContent)).toEqual(itens.map((l) => String(l.sequencia)))
+  })
 })

@@ -137,43 +137,56 @@ export interface PropsTabelaDeItens {
 
 type AcoesDaLinha = Pick<PropsTabelaDeItens, 'aoRemover' | 'aoRemoverAjuste' | 'aoAlterarReferencia'>
 
+// The columns of the header and of every row: number, item, quantity, unit price, total and
+// the remove button.
+const colunas = 'grid grid-cols-[2.5rem_minmax(0,1fr)_5rem_7rem_7rem_2.5rem]'
+
 // A row renders again only when its line or its highlight changes: a scan then renders the
 // new row and the previous highlight, not every line of the sale. The actions are read
 // when used, so a row drawn earlier still calls the screen's current ones.
-const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, destacada, acoes }: { item: LinhaVenda; destacada: boolean; acoes: Atual<AcoesDaLinha> }) {
+const LinhaDaTabela = memo(function LinhaDaTabela({ item: l, indice, destacada, acoes }: { item: LinhaVenda; indice: number; destacada: boolean; acoes: Atual<AcoesDaLinha> }) {
   const { t } = useTraducao()
   const moeda = useCurrency()
   return (
-    <tr data-sequencia={l.sequencia} data-testid="linha-item" className={juntarClasses('border-b align-top', destacada && 'bg-primary/10')}>
-      <td className="px-2 py-1.5 text-right tabular-nums text-muted-foreground">{l.sequencia}</td>
-      <td className="px-2 py-1.5">
+    <div role="row" aria-rowindex={indice + 2} data-sequencia={l.sequencia} data-testid="linha-item" className={juntarClasses(colunas, 'items-start border-b', destacada && 'bg-primary/10')}>
+      <div role="cell" className="px-2 py-1.5 text-right tabular-nums text-muted-foreground">
+        {l.sequencia}
+      </div>
+      <div role="cell" className="min-w-0 px-2 py-1.5">
         <DescricaoDoItem item={l} aoAlterarReferencia={() => acoes.current.aoAlterarReferencia(l.sequencia)} />
         <SelosDoItem item={l} aoRemoverAjuste={() => acoes.current.aoRemoverAjuste(l.sequencia)} />
-      </td>
-      <td className="px-2 py-1.5 text-right tabular-nums">
+      </div>
+      <div role="cell" className="px-2 py-1.5 text-right tabular-nums">
         {moeda.formatQuantidade(l.quantidade)}
         {l.unidade ? <span className="ml-0.5 text-2xs text-muted-foreground">{l.unidade}</span> : null}
-      </td>
-      <td className="px-2 py-1.5">
+      </div>
+      <div role="cell" className="px-2 py-1.5">
         <UnitarioDoItem item={l} />
-      </td>
-      <td className="px-2 py-1.5 text-right font-semibold tabular-nums">{moeda.formatCurrency(l.total)}</td>
-      <td className="px-1 py-1">
+      </div>
+      <div role="cell" className="px-2 py-1.5 text-right font-semibold tabular-nums">
+        {moeda.formatCurrency(l.total)}
+      </div>
+      <div role="cell" className="px-1 py-1">
         <Button variant="ghost" size="icon" tabIndex={-1} className="size-7" aria-label={t('venda.tabela.remover')} title={t('venda.tabela.remover')} onClick={() => acoes.current.aoRemover(l.sequencia)}>
           <Trash2 className="size-4" />
         </Button>
-      </td>
-    </tr>
+      </div>
+    </div>
   )
 })
 
-// The rows go in bodies of a fixed number of lines, each drawn again only when one of its
-// lines or its highlight changed: a scan lays out and renders the last body, not a table
-// of every line of a long sale.
+// The rows go in groups of a fixed number of lines, each drawn again only when one of its
+// lines or its highlight changed, and a group out of the list's view is not styled, laid
+// out nor painted (its height is the one it had when last drawn, or a guess of a
+// two-line row until then): a scan renders and paints the last group whatever the length
+// of the sale. The rows stay in the document, so a search, the text and the screen
+// readers still see every line.
 const linhasPorCorpo = 32
+const alturaPrevistaDaLinha = 52
 
 interface PropsDoCorpo {
   itens: readonly LinhaVenda[]
+  inicio: number
   destacada: number | null
   acoes: Atual<AcoesDaLinha>
 }
@@ -182,17 +195,18 @@ const destacadaNoCorpo = (itens: readonly LinhaVenda[], destacada: number | null
   destacada !== null && itens.some((l) => l.sequencia === destacada) ? destacada : null
 
 const CorpoDaTabela = memo(
-  function CorpoDaTabela({ itens, destacada, acoes }: PropsDoCorpo) {
+  function CorpoDaTabela({ itens, inicio, destacada, acoes }: PropsDoCorpo) {
     return (
-      <tbody>
-        {itens.map((l) => (
-          <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} destacada={l.sequencia === destacada} acoes={acoes} />
+      <div role="rowgroup" className="[content-visibility:auto]" style={{ containIntrinsicHeight: `auto ${itens.length * alturaPrevistaDaLinha}px` }}>
+        {itens.map((l, i) => (
+          <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} indice={inicio + i} destacada={l.sequencia === destacada} acoes={acoes} />
         ))}
-      </tbody>
+      </div>
     )
   },
   (a, b) =>
     a.acoes === b.acoes &&
+    a.inicio === b.inicio &&
     a.itens.length === b.itens.length &&
     a.itens.every((l, i) => l === b.itens[i]) &&
     destacadaNoCorpo(a.itens, a.destacada) === destacadaNoCorpo(b.itens, b.destacada),
@@ -200,7 +214,7 @@ const CorpoDaTabela = memo(
 
 export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, aoAlterarReferencia }: PropsTabelaDeItens) {
   const { t } = useTraducao()
-  const tabela = useRef<HTMLTableElement>(null)
+  const tabela = useRef<HTMLDivElement>(null)
   const acoes = useAtual<AcoesDaLinha>({ aoRemover, aoRemoverAjuste, aoAlterarReferencia })
   const ultima = itens[itens.length - 1]?.sequencia ?? null
   const alvo = destacada ?? ultima
@@ -221,20 +235,28 @@ export function TabelaDeItens({ itens, destacada, aoRemover, aoRemoverAjuste, ao
   const corpos: (readonly LinhaVenda[])[] = []
   for (let i = 0; i < itens.length; i += linhasPorCorpo) corpos.push(itens.slice(i, i + linhasPorCorpo))
   return (
-    <table ref={tabela} className="w-full table-fixed text-sm" data-testid="tabela-itens">
-      <thead className="sticky top-0 z-10 bg-muted text-xs uppercase text-muted-foreground">
-        <tr>
-          <th className="w-10 px-2 py-1.5 text-right">#</th>
-          <th className="px-2 py-1.5 text-left">{t('venda.tabela.item')}</th>
-          <th className="w-20 px-2 py-1.5 text-right">{t('venda.tabela.qtd')}</th>
-          <th className="w-28 px-2 py-1.5 text-right">{t('venda.tabela.unitario')}</th>
-          <th className="w-28 px-2 py-1.5 text-right">{t('venda.tabela.total')}</th>
-          <th className="w-10" />
-        </tr>
-      </thead>
+    <div ref={tabela} role="table" aria-rowcount={itens.length + 1} className="w-full text-sm" data-testid="tabela-itens">
+      <div role="rowgroup" className="sticky top-0 z-10 bg-muted text-xs uppercase text-muted-foreground">
+        <div role="row" aria-rowindex={1} className={colunas}>
+          {(
+            [
+              ['#', 'text-right'],
+              [t('venda.tabela.item'), 'text-left'],
+              [t('venda.tabela.qtd'), 'text-right'],
+              [t('venda.tabela.unitario'), 'text-right'],
+              [t('venda.tabela.total'), 'text-right'],
+            ] as const
+          ).map(([texto, alinhamento]) => (
+            <div key={texto} role="columnheader" className={juntarClasses('px-2 py-1.5', alinhamento)}>
+              {texto}
+            </div>
+          ))}
+          <div role="columnheader" />
+        </div>
+      </div>
       {corpos.map((doCorpo, k) => (
-        <CorpoDaTabela key={k} itens={doCorpo} destacada={destacada} acoes={acoes} />
+        <CorpoDaTabela key={k} itens={doCorpo} inicio={k * linhasPorCorpo} destacada={destacada} acoes={acoes} />
       ))}
-    </table>
+    </div>
   )
 }
