@@ -330,15 +330,6 @@ describe('fonts and rendering', () => {
     expect(readFileSync(guardadas).length).toBe(readFileSync(novas).length)
   })
 
-  it('the text a ligature stands for is what the document drew, whatever an earlier document drew with the same glyph', async () => {
-    const comItem = (descricao: string) => dados({ ...vendaCompleta(), itens: [{ ...itens(1)[0], descricao }] })
-    // the first document has the ligature's own character, the second the letters it joins
-    texto(gravar((await gerarDavA4(comItem('ARTIGO ﬁno'), fontes, { segundaVia: false })).pdf))
-    const depois = texto(gravar((await gerarDavA4(comItem('Refil do filtro'), fontes, { segundaVia: false })).pdf))
-    expect(depois).toContain('Refil do filtro')
-    expect(depois).not.toContain('ﬁ')
-  })
-
   it('fontesRoboto fetches the two font files once and answers the same pair every time; a failed fetch is tried again', async () => {
     expect(await fontesRoboto()).toBe(fontes)
     expect(arquivos.pedidos.filter((u) => u.endsWith('.ttf'))).toHaveLength(2)

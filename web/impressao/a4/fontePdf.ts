@@ -46,18 +46,13 @@ function fixosDa(fonte: FonteTrueType): Fixos {
   return f
 }
 
-/**
- * The map back to text: each glyph stands for the characters it was first drawn or measured
- * for in the document (a ligature those it joins), else for the first character that maps
- * to it.
- */
-function mapaDeVolta(fonte: FonteTrueType, glifos: number[], vistos: Map<number, number[]>): string {
-  const primeiro = new Map<number, number>()
+function mapaDeVolta(fonte: FonteTrueType, glifos: number[]): string {
+  // a glyph not drawn yet stands for the first character that maps to it, from now on
   for (const c of fonte.caracteres) {
     const g = fonte.glifoDe(c)
-    if (!primeiro.has(g)) primeiro.set(g, c)
+    if (!fonte.textoDoGlifo.has(g)) fonte.textoDoGlifo.set(g, [c])
   }
-  const pares = glifos.map((g) => `<${hex4(g)}> <${(vistos.get(g) ?? [primeiro.get(g)!]).map(hexDoCodigo).join('')}>`)
+  const pares = glifos.map((g) => `<${hex4(g)}> <${fonte.textoDoGlifo.get(g)!.map(hexDoCodigo).join('')}>`)
   return (
     '/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo <<\n  /Registry (Adobe)\n  /Ordering (UCS)\n  /Supplement 0\n>> def\n' +
     '/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000><ffff>\nendcodespacerange\n' +
@@ -81,17 +76,12 @@ class EmbutidorTrueType extends CustomFontEmbedder {
     this.escalaDaFonte = 1000 / fonte.unidadesPorEm
   }
 
-  // the texts of this document laid out, and what each glyph stood for when first laid out
   private readonly medidas = new Map<string, number[]>()
-  private readonly vistos = new Map<number, number[]>()
   private glifosDe(texto: string): number[] {
     let g = this.medidas.get(texto)
     if (!g) {
-      const { glifos, codigos } = this.fonte.composicao(texto)
-      glifos.forEach((gl, i) => {
-        if (!this.vistos.has(gl)) this.vistos.set(gl, codigos[i])
-      })
-      g = glifos
+      if (this.medidas.size >= 20_000) this.medidas.clear()
+      g = this.fonte.glifos(texto)
       this.medidas.set(texto, g)
     }
     return g
@@ -154,7 +144,7 @@ class EmbutidorTrueType extends CustomFontEmbedder {
         W: fx.larguras,
       }),
     )
-    const mapa = mapaDeVolta(f, fx.glifos, this.vistos)
+    const mapa = mapaDeVolta(f, fx.glifos)
     const volta = fluxo(contexto, mapa, fx.mapasComprimidos.get(mapa), (b) => {
       if (fx.mapasComprimidos.size >= 8) fx.mapasComprimidos.clear()
       fx.mapasComprimidos.set(mapa, b)

@@ -286,26 +286,15 @@ export class FonteTrueType {
     return this.avancos[glifo] ?? 0
   }
 
+  /**
+   * The characters each glyph stood for when it was first drawn or measured (a ligature the
+   * characters it joins), else when the font was first embedded: the PDF's map back to text,
+   * the same choice a layout engine that keeps its glyph objects for the font's life makes.
+   */
+  readonly textoDoGlifo = new Map<number, number[]>()
+
   /** The glyphs of a text: mapped through the character map (a variation selector goes with the character before it), then substituted. */
   glifos(texto: string): number[] {
-    return this.composicao(texto).glifos
-  }
-
-  /** The glyphs of a text and the characters each stands for (a ligature those it joins). */
-  composicao(texto: string): { glifos: number[]; codigos: number[][] } {
-    let feita = this.composicoes.get(texto)
-    if (!feita) {
-      if (this.composicoes.size >= 20_000) this.composicoes.clear()
-      feita = this.compor(texto)
-      this.composicoes.set(texto, feita)
-    }
-    return feita
-  }
-
-  // the same headings and words come back in every document
-  private readonly composicoes = new Map<string, { glifos: number[]; codigos: number[][] }>()
-
-  private compor(texto: string): { glifos: number[]; codigos: number[][] } {
     const glifos: number[] = []
     const codigos: number[][] = []
     for (const c of texto) {
@@ -320,14 +309,17 @@ export class FonteTrueType {
       const consulta = this.consultas.get(i)!
       for (let p = 0; p < glifos.length; p++) this.aplicar(consulta, glifos, codigos, p)
     }
+    glifos.forEach((g, i) => {
+      if (!this.textoDoGlifo.has(g)) this.textoDoGlifo.set(g, codigos[i])
+    })
     // characters that are never drawn (soft hyphen, joiners, marks of direction) become a space
     const espaco = this.glifoDe(0x20)
     codigos.forEach((c, i) => {
       if (!ignoravel(c[0])) return
       glifos[i] = espaco
-      codigos[i] = [0x20]
+      if (!this.textoDoGlifo.has(espaco)) this.textoDoGlifo.set(espaco, [0x20])
     })
-    return { glifos, codigos }
+    return glifos
   }
 
   private aplicar(consulta: Consulta, glifos: number[], codigos: number[][], p: number): boolean {
