@@ -3,8 +3,8 @@
 // twice on one page, a longer one gets a page per copy with the table heading repeated
 // on every page its rows reach. Layout is in PDF points from the page's top-left corner.
 
+import fontkit from '@pdf-lib/fontkit'
 import { PDFDocument, rgb, type PDFFont, type PDFImage, type PDFPage } from 'pdf-lib'
-import { fonteDoDocumento } from './fontePdf'
 import { formatarDataHora } from '../../shell/datas'
 import { dividirDecimais, multiplicarDecimais, subtrairDecimais } from '../../shell/decimais'
 import { formatarNumero } from '../../shell/numeros'
@@ -449,30 +449,94 @@ export interface FontesPdf {
   negrito: Uint8Array
 }
 
-/**
- * A new document with both fonts embedded whole, read once while the application runs
- * (their widths, map back to text and compressed file made once too). They are written
- * into the document by `salvarDocumentoPdf`.
- */
-export function criarDocumentoPdf(documento: PDFDocument, fontes: FontesPdf): { regular: PDFFont; negrito: PDFFont } {
-  return { regular: fonteDoDocumento(documento, fontes.regular), negrito: fonteDoDocumento(documento, fontes.negrito) }
+type Fontkit = Parameters<PDFDocument['registerFontkit']>[0]
+type FonteAnalisada = ReturnType<Fontkit['create']>
+
+// Most of a short document's time went into fontkit: parsing each font file again, the
+// OpenType layout warming up for every new font object, and laying out the same texts
+// (the headings, the totals' labels) once more per document. A font file is parsed once
+// while the application runs and its layouts are kept, bounded, for the next documents.
+const analisadas = new WeakMap<Uint8Array, FonteAnalisada>()
+const LAYOUTS_GUARDADOS = 20_000
+
+function analisar(bytes: Uint8Array, nome?: string): FonteAnalisada {
+  let fonte = analisadas.get(bytes)
+  if (fonte && nome === undefined) return fonte
+  fonte = fontkit.create(bytes, nome)
+  const layout = fonte.layout.bind(fonte)
+  const guardados = new Map<string, ReturnType<FonteAnalisada['layout']>>()
+  fonte.layout = (texto, recursos) => {
+    if (recursos !== undefined) return layout(texto, recursos)
+    let feito = guardados.get(texto)
+    if (!feito) {
+      if (guardados.size >= LAYOUTS_GUARDADOS) guardados.clear()
+      feito = layout(texto)
+      guardados.set(texto, feito)
+    }
+    return feito
+  }
+  if (nome === undefined) analisadas.set(bytes, fonte)
+  return fonte
 }
 
-/** The document's bytes with its fonts written in. */
-export async function salvarDocumentoPdf(documento: PDFDocument, fontes: PDFFont[]): Promise<Uint8Array> {
-  for (const f of fontes) await f.embed()
-  return documento.save()
+const fontkitGuardado: Fontkit = { create: analisar }
+
+// The embedded font files and their character maps are the same in every document:
+// each is deflated once, and a later document takes the compressed bytes as they are.
+const fontesComprimidas = new WeakMap<Uint8Array, Uint8Array>()
+const mapasComprimidos = new WeakMap<Uint8Array, Map<string, Uint8Array>>()
+
+function comprimirUmaVez(documento: PDFDocument, fontes: FontesPdf): void {
+  const contexto = documento.context
+  const comprimir = contexto.flateStream.bind(contexto)
+  let mapas = mapasComprimidos.get(fontes.regular)
+  if (!mapas) {
+    mapas = new Map()
+    mapasComprimidos.set(fontes.regular, mapas)
+  }
+  contexto.flateStream = (conteudo, dicionario = {}) => {
+    const ehFonte = conteudo === fontes.regular || conteudo === fontes.negrito
+    // Only long texts are character maps; a short one is not worth keeping.
+    const ehMapa = typeof conteudo === 'string' && conteudo.length > 4096
+    if (!ehFonte && !ehMapa) return comprimir(conteudo, dicionario)
+    const guardado = ehFonte ? fontesComprimidas.get(conteudo as Uint8Array) : mapas.get(conteudo as string)
+    if (guardado) return contexto.stream(guardado, { ...dicionario, Filter: 'FlateDecode' })
+    const fluxo = comprimir(conteudo, dicionario)
+    if (ehFonte) fontesComprimidas.set(conteudo as Uint8Array, fluxo.getContents())
+    else {
+      if (mapas.size >= 8) mapas.clear()
+      mapas.set(conteudo as string, fluxo.getContents())
+    }
+    return fluxo
+  }
+}
+
+/**
+ * A new document with both fonts embedded whole. Subset embedding through fontkit
+ * writes glyph outlines that poppler and MuPDF draw blank (text extraction still reads
+ * them), so a subset document would print empty boxes; `subconjunto` exists for the
+ * test that shows it.
+ */
+export async function criarDocumentoPdf(fontes: FontesPdf, opcoes: { subconjunto?: boolean } = {}): Promise<{ documento: PDFDocument; regular: PDFFont; negrito: PDFFont }> {
+  const documento = await PDFDocument.create()
+  const subset = opcoes.subconjunto === true
+  // A subset is cut from the layouts of this document alone: it keeps fontkit's own objects.
+  documento.registerFontkit(subset ? fontkit : fontkitGuardado)
+  if (!subset) comprimirUmaVez(documento, fontes)
+  const [regular, negrito] = await Promise.all([
+    documento.embedFont(fontes.regular, { subset }),
+    documento.embedFont(fontes.negrito, { subset }),
+  ])
+  return { documento, regular, negrito }
 }
 
 export async function gerarDavA4(
   dados: DadosDavA4,
   fontes: FontesPdf,
   { segundaVia }: { segundaVia: boolean },
-  // another way to give the document its fonts, for the cases that compare the two
-  comFontes: (documento: PDFDocument, fontes: FontesPdf) => Promise<{ regular: PDFFont; negrito: PDFFont }> | { regular: PDFFont; negrito: PDFFont } = criarDocumentoPdf,
+  opcoesPdf: { subconjunto?: boolean } = {},
 ): Promise<{ pdf: Uint8Array; modo: ModoFolhaDav }> {
-  const documento = await PDFDocument.create()
-  const { regular, negrito } = await comFontes(documento, fontes)
+  const { documento, regular, negrito } = await criarDocumentoPdf(fontes, opcoesPdf)
   let logo: PDFImage | null = null
   if (dados.logo) {
     try {
@@ -499,5 +563,5 @@ export async function gerarDavA4(
       viaDavA4(pincel, dados, novaPagina(), { logo, rotulo, pe: altura - margem, quebra: { limite: altura - margem, novaPagina } })
     }
   }
-  return { pdf: await salvarDocumentoPdf(documento, [regular, negrito]), modo }
+  return { pdf: await documento.save(), modo }
 }

@@ -37,7 +37,7 @@ export function useDavA4(): GerarDavA4 {
   return useCallback(
     async (venda: VendaCupom, segundaVia: boolean) => {
       const loja = lojaDaVenda(venda, lojaLocal)
-      // pdf-lib loads with the first document, not with the screens that offer one
+      // pdf-lib and fontkit load with the first document, not with the screens that offer one
       const [{ gerarDavA4 }, fontes, logo] = await Promise.all([import('./davA4'), fontesRoboto(), logoDaEmpresa.ler().then(logoParaPdf)])
       return gerarDavA4({ venda, logo, loja, formato, carimbo: carimboDoTerminal() }, fontes, { segundaVia })
     },
