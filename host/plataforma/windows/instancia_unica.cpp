@@ -128,8 +128,12 @@ private:
         SegundaInstancia s = instancia::ler_entrega(dados);
         DWORD n = 0;
         char um = '1';
-        operar(c, false, &um, 1, &n, 5000);
+        const bool respondida = operar(c, false, &um, 1, &n, 5000);
         if (cb_) cb_(std::move(s));
+        // Disconnecting drops what the sender has not read yet: wait (a moment at most)
+        // until it has read the answer and closed its end.
+        char fim = 0;
+        if (respondida) operar(c, true, &fim, 1, &n, 5000);
     }
 
     // The message ends where the sender's length prefix says.

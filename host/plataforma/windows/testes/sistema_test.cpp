@@ -12,6 +12,7 @@
 #include "host/plataforma/abridor.hpp"
 #include "host/plataforma/carregador.hpp"
 #include "host/plataforma/instancia_unica.hpp"
+#include "host/plataforma/instancia_unica_comum.hpp"
 #include "host/plataforma/linha_de_execucao.hpp"
 #include "host/plataforma/portas.hpp"
 #include "host/plataforma/programa.hpp"
@@ -230,6 +231,34 @@ TEST_F(Instancia, SegundaEntregaArgumentosEPastaEADonaDoNomeLibera) {
     ASSERT_TRUE(depois.ok()) << depois.texto_erro();
     EXPECT_TRUE(depois.valor().guarda);
     EXPECT_EQ(quantas(), 2u);
+}
+
+TEST_F(Instancia, ARespostaEsperaPorUmaSegundaQueDemoraALer) {
+    // A later start on a loaded machine may read the holder's answer only after the holder
+    // has moved on to its next pipe instance; the answer must still be there to read.
+    auto primeira = tomar_instancia(id, {"lumeno.exe"}, "C:\\", guardar());
+    ASSERT_TRUE(primeira.ok()) << primeira.texto_erro();
+    auto u = windows::usuario_atual();
+    ASSERT_TRUE(u);
+    const std::wstring nome = L"\\\\.\\pipe\\lumeno-" + u->texto + L"-" + windows::largo(id);
+    ASSERT_TRUE(::WaitNamedPipeW(nome.c_str(), 2000)) << mensagem(::GetLastError());
+    windows::Alca h(::CreateFileW(nome.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(h) << mensagem(::GetLastError());
+    const std::string msg = instancia::mensagem_da_entrega({"lumeno.exe", "--lenta"}, "C:\\");
+    const std::uint32_t tamanho = std::uint32_t(msg.size());
+    ASSERT_EQ(windows::escrever_tudo(h.get(), &tamanho, sizeof tamanho), 0u);
+    ASSERT_EQ(windows::escrever_tudo(h.get(), msg.data(), msg.size()), 0u);
+    ASSERT_TRUE(ate([&] { return quantas() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char resposta = 0;
+    DWORD lido = 0;
+    EXPECT_TRUE(::ReadFile(h.get(), &resposta, 1, &lido, nullptr)) << mensagem(::GetLastError());
+    EXPECT_EQ(resposta, '1');
+    h.fechar();
+    // The holder goes on serving the next start.
+    auto segunda = tomar_instancia(id, {"lumeno.exe"}, "C:\\", {});
+    ASSERT_TRUE(segunda.ok()) << segunda.texto_erro();
+    EXPECT_TRUE(segunda.valor().entregue);
 }
 
 // Deep enough to overflow the default 1 MiB main-thread stack.
