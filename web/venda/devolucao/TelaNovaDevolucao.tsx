@@ -104,11 +104,11 @@ function NovaDevolucao({ codigo }: { codigo: string }) {
   const prazo = venda ? prazoDevolucao(venda.data_emissao, diasMaximo, hoje) : null
   const idade = venda ? diasEntreDias(venda.data_emissao, hoje) : null
 
+  // At once, in the scan's own key press: the field is already on screen, and a focus put off
+  // to the next frame took it back from a line the operator had moved to in between.
   function focarCampo(selecionar: boolean) {
-    requestAnimationFrame(() => {
-      campo.current?.focus()
-      if (selecionar) campo.current?.select()
-    })
+    campo.current?.focus()
+    if (selecionar) campo.current?.select()
   }
 
   function bipar() {
