@@ -9,6 +9,7 @@ import '../notificacoes/notificacaoStore'
 import { buscaConsultarPreco, buscaNotificacoes, buscaPessoa } from './busca'
 import { PaginaComFalha, PaginaNaoEncontrada } from './paginas'
 import { Raiz, type ContextoDoRoteador } from './raiz'
+import { segurarTeclasNaTroca } from './teclasNaTroca'
 import { telas } from './telas'
 
 declare module '@tanstack/react-router' {
@@ -80,6 +81,7 @@ export function criarRoteador(queryClient: QueryClient = new QueryClient()) {
     defaultErrorComponent: PaginaComFalha,
     defaultNotFoundComponent: PaginaNaoEncontrada,
   })
+  segurarTeclasNaTroca(r)
   // The page title follows the route shown.
   r.subscribe('onResolved', () => {
     const ultima = r.state.matches[r.state.matches.length - 1]
