@@ -14,18 +14,12 @@ type Tecla = Pick<KeyboardEvent, 'key' | 'code' | 'location' | 'ctrlKey' | 'shif
 
 function campoDeTexto(el: Element | null): el is HTMLInputElement | HTMLTextAreaElement {
   if (el instanceof HTMLTextAreaElement) return !el.readOnly && !el.disabled
-  return el instanceof HTMLInputElement && !el.readOnly && !el.disabled && ['', 'text', 'search', 'tel', 'url', 'email', 'password'].includes(el.type)
+  // the kinds with a caret to type at (an e-mail or number field has none)
+  return el instanceof HTMLInputElement && !el.readOnly && !el.disabled && ['', 'text', 'search', 'tel', 'url', 'password'].includes(el.type)
 }
 
 function digitar(campo: HTMLInputElement | HTMLTextAreaElement, texto: string): void {
-  const inicio = campo.selectionStart ?? campo.value.length
-  const fim = campo.selectionEnd ?? inicio
-  try {
-    campo.setRangeText(texto, inicio, fim, 'end')
-  } catch {
-    // a field kind without a caret (an e-mail field in some engines): append
-    campo.value += texto
-  }
+  campo.setRangeText(texto, campo.selectionStart ?? campo.value.length, campo.selectionEnd ?? campo.value.length, 'end')
   campo.dispatchEvent(new InputEvent('input', { bubbles: true, data: texto, inputType: 'insertText' }))
 }
 
