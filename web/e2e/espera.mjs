@@ -9,12 +9,14 @@ export const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 // Generous on purpose: CI runs the browser cases beside other suites on a loaded machine.
 const PRAZO = Number(process.env.E2E_PRAZO_MS ?? 15000)
 
-// The line of the case that waited, taken before the first await loses the caller.
+// The line of the case that waited, taken before the first await loses the caller: the
+// first frame outside this file and the wrappers that only give these waits another limit.
+const envoltorios = /espera\.mjs|comSimulador\.mjs/
 const chamador = () =>
   (new Error().stack ?? '')
     .split('\n')
     .slice(1)
-    .find((l) => !l.includes('espera.mjs'))
+    .find((l) => !envoltorios.test(l))
     ?.trim()
     .replace(/^at /, '') ?? '?'
 

@@ -5,7 +5,7 @@
 
 import { Loader2, X } from 'lucide-react'
 import { Dialog as DialogPrimitivo } from 'radix-ui'
-import { useEffect, useRef, useState, type ReactNode } from 'react'
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react'
 import { useTraducao } from '../../shell/i18n'
 import { Button } from '../../shell/ui/basicos'
 import { marcaCamadaAcima, marcaFocoInicial } from '../../shell/ui/foco'
@@ -135,7 +135,7 @@ export function VisualizadorPdf({ url, titulo, aoFechar, acoes }: VisualizadorPd
   }, [url])
 
   // Esc is taken on the window before any other handler, so it never reaches a dialog below.
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key !== 'Escape' || e.defaultPrevented) return
       e.preventDefault()

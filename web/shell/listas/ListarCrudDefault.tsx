@@ -5,7 +5,7 @@
 // configuration, CSV export and the tutorial video.
 import type { ColumnState, GridApi } from 'ag-grid-community'
 import { format } from 'date-fns'
-import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject, type ReactNode } from 'react'
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject, type ReactNode } from 'react'
 import { preferenciasGrid, type PreferenciaGrid } from '../../dados/preferenciasGrid'
 import { useTraducao } from '../i18n'
 import { DateRangeFilter, intervaloDoPreset, overlayAberto, overlayAcimaDe, toast, type PresetPeriodo } from '../ui'
@@ -239,7 +239,7 @@ export function ListarCrudDefault<T extends Linha = Linha>(p: ListarCrudDefaultP
   const novoRef = useRef(novo)
   novoRef.current = novo
   const raizRef = useRef<HTMLDivElement>(null)
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key === 'F5' && !e.ctrlKey && !e.altKey) {
         e.preventDefault()
@@ -251,7 +251,7 @@ export function ListarCrudDefault<T extends Linha = Linha>(p: ListarCrudDefaultP
     window.addEventListener('keydown', aoTeclar)
     return () => window.removeEventListener('keydown', aoTeclar)
   }, [])
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!avancado) return
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key === 'Escape' && !overlayAberto()) {

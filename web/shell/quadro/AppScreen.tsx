@@ -2,7 +2,7 @@
 // screen; Back (the button or Esc) asks before leaving a screen that registered
 // unfinished work, runs the screen's own leave, or goes back in the history.
 import { Navigate, useRouter } from '@tanstack/react-router'
-import { createContext, useCallback, useContext, useEffect, useRef, useState, type ReactNode } from 'react'
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react'
 import { useAuth } from '../../seguranca/useAuth'
 import { useTraducao } from '../i18n'
 import { ConfirmDialog, overlayAberto, SoQuandoAberto } from '../ui'
@@ -79,7 +79,7 @@ export function AppScreen({ title, subtitle, icon, children, semVoltar = false, 
   const voltarRef = useRef(voltar)
   voltarRef.current = voltar
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (semVoltar) return
     // A dialog closes on the same Esc before the key bubbles back up, so whether a layer
     // was open is noted on the way down, before anything below handles the key.

@@ -19,7 +19,7 @@ import {
   Wallet,
   XCircle,
 } from 'lucide-react'
-import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react'
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react'
 import { pdvStore } from '../../dados/pdv'
 import { sincronizacao } from '../../dados/sincronizacao'
 import { useAuth } from '../../seguranca/useAuth'
@@ -340,7 +340,7 @@ export function TelaInicio() {
   const acionarRef = useRef(acionar)
   acionarRef.current = acionar
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       const m = moduloDaTecla(e)
       if (!m || overlayAberto()) return

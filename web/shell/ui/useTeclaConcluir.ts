@@ -1,7 +1,10 @@
 // F6 concludes the current screen or dialog. A screen's F6 must not fire while a menu
 // or dialog covers it; a dialog passes itself as the scope so only it answers.
+// The key is heard from the commit that puts the form on the page (a layout effect): a
+// passive effect runs a task later, and input goes ahead of such tasks, so an F6 pressed
+// as the form appears would be lost.
 
-import { useEffect, type RefObject } from 'react'
+import { useLayoutEffect, type RefObject } from 'react'
 import { overlayAberto, overlayAcimaDe } from './foco'
 import { useAtual } from '../useAtual'
 
@@ -21,7 +24,7 @@ export function useTeclaConcluir(acao: () => void, opcoes: OpcoesTeclaConcluir =
   const acaoRef = useAtual(acao)
   const escopoRef = useAtual(opcoes.escopo)
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!ativo) return
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key !== 'F6') return

@@ -2,7 +2,7 @@
 // keys — into calls on the tabs, the header, the scanner line, the lines, the closing
 // and the cash-register menu. One window key listener serves the whole screen.
 import { useNavigate } from '@tanstack/react-router'
-import { useCallback, useEffect, useRef, useState } from 'react'
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react'
 import { checkoutService } from '../busca/checkoutService'
 import { gavetaService } from '../caixa'
 import type { MenuDoCaixa, TipoMovimento, ModoMovimento } from '../caixa/useMenuDoCaixa'
@@ -235,7 +235,7 @@ export function useAcoesDoCheckout(o: OpcoesDasAcoes): AcoesDoCheckout {
     [navegar],
   )
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       const { ocultas, teclado = 'leitor', bipagem, abas, vendaLiberada } = ref.current
       const atalho = acaoDoAtalho(e, ocultas)

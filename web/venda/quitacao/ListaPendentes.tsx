@@ -2,7 +2,7 @@
 // several rows chosen by clicking, "Quitar" (F6) opening the closing panel over the
 // chosen rows of one customer, and each row's view and print actions.
 import { Eye } from 'lucide-react'
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react'
 import { textoDoErro } from '../../dados/sql'
 import { EscolhaFormatoImpressao, type FormatoImpressao, VisualizadorPdf } from '../../impressao/servico'
 import { useReimpressaoDavA4 } from '../../impressao/a4'
@@ -59,7 +59,7 @@ export function ListaPendentes({ caixaId }: { caixaId: number }) {
   quitarRef.current = quitar
   const abertoRef = useRef(q.aberto)
   abertoRef.current = q.aberto
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key !== 'F6' || abertoRef.current || overlayAberto()) return
       e.preventDefault()

@@ -3,7 +3,7 @@
 // nothing is open above the form. The back office owns the record; nothing is written
 // to the local database.
 import { History, Loader2, NotebookPen, Search, UserRound, X } from 'lucide-react'
-import { lazy, Suspense, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
+import { lazy, Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { mascararDocumentoDigitado, somenteDigitos } from '../../../shell/documentos'
 import { formatarDataHora } from '../../../shell/datas'
 import { useTraducao } from '../../../shell/i18n'
@@ -248,7 +248,7 @@ export function FormularioPessoa({ onBack, onCreated, editPersonId = null, abrir
 
   const escopo = titulo ? raiz : undefined
   useTeclaConcluir(() => void salvar(), { ativo: !salvando && !carregando && !somenteLeitura, ...(escopo ? { escopo } : {}) })
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       if (e.key !== 'F7') return
       const el = raiz.current

@@ -1,7 +1,7 @@
 // A panel over the whole window, outside the screen's own layout: a modal that keeps the
 // focus inside, and answers its keys (Escape closes) only while nothing lies above it.
 import { motion, type HTMLMotionProps } from 'framer-motion'
-import { useEffect, useRef, type ReactNode } from 'react'
+import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react'
 import { createPortal } from 'react-dom'
 import { focaveis, juntarClasses, marcaFocoInicial, overlayAcimaDe } from '../../../shell/ui'
 
@@ -25,7 +25,7 @@ export function PainelTelaCheia({ aoFechar, teclas, rotulo, className, animacao,
     ;(marcado ?? el)?.focus()
   }, [])
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const aoTeclar = (e: KeyboardEvent) => {
       const el = painel.current
       if (!el || e.defaultPrevented) return

@@ -1,6 +1,6 @@
 // The person picker: the customer grid, or the registration of a new person — quick
 // creation, then the full form — ending with the new person chosen.
-import { useEffect, useMemo, useRef, useState } from 'react'
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react'
 import { useTraducao } from '../../../shell/i18n'
 import { ListarCrudDefault, type ServicoLista, type ValoresFiltro } from '../../../shell/listas'
 import { classificarBusca } from '../../../shell/textos'
@@ -74,7 +74,7 @@ function ConteudoDoSeletor({ onClose, onSelect, visaoInicial = 'lista', hideCrea
   const novo = hideCreate ? undefined : () => setVisao('cadastro')
 
   // F5 on the grid starts a registration (the list's own F5 stands down while a dialog is open).
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (visao !== 'lista' || hideCreate) return
     const aoTeclar = (e: KeyboardEvent) => {
       const el = conteudo.current

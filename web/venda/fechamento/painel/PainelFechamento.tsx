@@ -3,7 +3,7 @@
 // the bottom bar with what stops the closing. F6 finishes and F7 closes from anywhere
 // inside it; Esc steps back (sub-panel steps, then the menu, then the panel).
 import { Check, Trash2 } from 'lucide-react'
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react'
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react'
 import { useTraducao } from '../../../shell/i18n'
 import { Button, ConfirmDialog, Dialog, DialogContent, DialogDescription, DialogTitle, Kbd, juntarClasses, overlayAcimaDe, useFaixaSobOsAvisos, useTeclaConcluir } from '../../../shell/ui'
 import { useCurrency } from '../../../shell/useCurrency'
@@ -165,7 +165,7 @@ export function PainelFechamento({ f, aoDevolverFoco }: PropsPainelFechamento) {
   const contextoEsc = useRef({ registrar }).current
 
   useTeclaConcluir(() => void f.finalizar(), { ativo: f.aberto, escopo: conteudo })
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!f.aberto) return
     const aoTeclar = (e: globalThis.KeyboardEvent) => {
       if (e.key !== 'F7') return
