@@ -9,16 +9,17 @@ export const espera = (ms) => new Promise((r) => setTimeout(r, ms))
 // Generous on purpose: CI runs the browser cases beside other suites on a loaded machine.
 const PRAZO = Number(process.env.E2E_PRAZO_MS ?? 15000)
 
-// The line of the case that waited, taken before the first await loses the caller: the
-// first frame outside this file and the wrappers that only give these waits another limit.
-const envoltorios = /espera\.mjs|comSimulador\.mjs/
+// Where the wait was asked, taken before the first await loses the caller: the first frames
+// outside this file, so that a wait behind a helper (a longer limit, a "page ready" check)
+// still names the case's own line after the helper's.
 const chamador = () =>
   (new Error().stack ?? '')
     .split('\n')
     .slice(1)
-    .find((l) => !envoltorios.test(l))
-    ?.trim()
-    .replace(/^at /, '') ?? '?'
+    .filter((l) => !l.includes('espera.mjs') && !l.includes('node:'))
+    .slice(0, 3)
+    .map((l) => l.trim().replace(/^at /, ''))
+    .join(' ← ') || '?'
 
 export async function ate(fn, ms = PRAZO) {
   const onde = chamador()

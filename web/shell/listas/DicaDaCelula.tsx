@@ -74,6 +74,7 @@ export function DicaDaCelula({ raiz }: { raiz: RefObject<HTMLElement | null> }) 
     el.addEventListener('mouseover', aoPassar)
     el.addEventListener('mouseleave', aoSair)
     el.addEventListener('scroll', aoRolar, true)
+    // eslint-disable-next-line no-restricted-syntax -- the grid's element is a later sibling's ref, not yet set in this component's layout effect; this Esc only takes the tooltip away
     window.addEventListener('keydown', aoTeclar, true)
     return () => {
       cancelarEspera()

@@ -2,7 +2,7 @@
 // console host and the question before the window closes.
 import { QueryClientProvider, type QueryClient } from '@tanstack/react-query'
 import { Outlet } from '@tanstack/react-router'
-import { Suspense, useCallback, useEffect, useRef, useState, type ComponentType, type ReactNode } from 'react'
+import { Suspense, useCallback, useEffect, useLayoutEffect, useRef, useState, type ComponentType, type ReactNode } from 'react'
 import { useTraducao } from '../i18n'
 import { janela } from '../janela'
 import { teclaDoConsoleSql } from '../teclas'
@@ -29,7 +29,7 @@ function ComProvedores({ children }: { children: ReactNode }) {
 
 function HostDoConsoleSql() {
   const [aberto, setAberto] = useState(false)
-  useEffect(() => {
+  useLayoutEffect(() => {
     const abrir = () => setAberto(true)
     const tecla = (e: KeyboardEvent) => {
       if (!teclaDoConsoleSql(e)) return
