@@ -243,6 +243,18 @@ export class Ambiente {
     return png
   }
 
+  // The share of dark pixels (text, rules) in what an element shows on the display, below
+  // its top `acima` pixels: a frame the page cannot look into, drawn or blank. The window
+  // sits at the display's corner, its page at most a title bar lower than the element's
+  // own coordinates say.
+  async tinta(seletor, acima = 0) {
+    const r = await this.script(`const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.x, r.y, r.width, r.height].map(Math.round)`, [seletor])
+    const png = join(this.pasta, 'tinta.png')
+    execFileSync('sh', ['-c', `xwd -root -silent | convert xwd:- ${png}`], { env: this.env })
+    const recorte = `${r[2]}x${r[3] - acima}+${r[0]}+${r[1] + acima}`
+    return Number(execFileSync('convert', [png, '-crop', recorte, '-colorspace', 'Gray', '-threshold', '40%', '-negate', '-format', '%[fx:mean]', 'info:'], { env: this.env }).toString())
+  }
+
   // Closes the driver's session (the program with it) and starts the program again,
   // with `argsExtras` after --automation.
   async reabrir(programa, argsExtras = []) {
@@ -345,4 +357,11 @@ export class Ambiente {
       console.log(`aviso: ${this.pasta} não foi removida: ${e.message}`)
     }
   }
+}
+
+// The PDF preview's frame shows a page with its text drawn, below the viewer's toolbar:
+// some dark pixels, on a page that is not dark as a whole.
+export async function paginaDesenhada(amb) {
+  const t = await amb.tinta('[data-visualizador-pdf] iframe', 64)
+  return t > 0.0005 && t < 0.5
 }

@@ -32,6 +32,17 @@ bool download_da_pagina(std::string_view endereco, std::string_view pagina) {
     return endereco.substr(0, 5) == "blob:" && da_origem_do_app(endereco.substr(5));
 }
 
+DestinoDosDados destino_dos_dados(bool quadro_principal, std::string_view endereco, std::string_view tipo,
+                                  std::string_view pagina) {
+    if (!download_da_pagina(endereco, pagina)) return DestinoDosDados::recusar;
+    if (quadro_principal || endereco.substr(0, 5) != "blob:") return DestinoDosDados::baixar;
+    std::string essencia;
+    for (char c : tipo.substr(0, tipo.find(';'))) {
+        if (c != ' ' && c != '\t') essencia += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return essencia == "application/pdf" ? DestinoDosDados::mostrar : DestinoDosDados::baixar;
+}
+
 std::string nome_seguro(std::string_view sugerido) {
     std::string nome;
     for (char c : sugerido) {

@@ -23,6 +23,15 @@ inline constexpr const char* evento_arquivo_nao_salvo = "arquivo-nao-salvo";
 // blob: of that origin or a data: address.
 bool download_da_pagina(std::string_view endereco, std::string_view pagina);
 
+// What the window does with the answer of the page's own data (blob:, data:) once it
+// has come: a frame inside the page shows a PDF the application built (the print
+// preview); everything else the page built is saved as a file, the main frame never
+// shows it in place of the application, and data of anyone else is refused.
+// `tipo` is the answer's MIME type, as the blob was made.
+enum class DestinoDosDados { mostrar, baixar, recusar };
+DestinoDosDados destino_dos_dados(bool quadro_principal, std::string_view endereco, std::string_view tipo,
+                                  std::string_view pagina);
+
 // A file name that stays inside the destination folder and opens on any system: the
 // suggestion with path separators and characters other systems refuse turned into "_",
 // without control characters, leading dots or trailing dots and spaces, at most 180 bytes (cut on a

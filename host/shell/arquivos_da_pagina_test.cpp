@@ -33,6 +33,39 @@ TEST(ArquivosDaPagina, SoOsDadosDaPropriaPagina) {
     for (const auto& c : casos) EXPECT_EQ(download_da_pagina(c.endereco, c.pagina), c.aceito) << c.endereco << " em " << c.pagina;
 }
 
+TEST(ArquivosDaPagina, SoUmPdfDaPaginaSeMostraNumQuadroDentroDela) {
+    using D = DestinoDosDados;
+    struct Caso {
+        bool principal;
+        const char* endereco;
+        const char* tipo;
+        const char* pagina;
+        D destino;
+    };
+    const char* app = "lumeno://localhost/checkout";
+    const Caso casos[] = {
+        // the print preview: the page's own PDF in a frame inside it
+        {false, "blob:lumeno://localhost/5f0c-11#view=FitH", "application/pdf", app, D::mostrar},
+        {false, "blob:lumeno://localhost/5f0c-11", "Application/PDF; charset=binary", app, D::mostrar},
+        // the same PDF never replaces the application: it is saved
+        {true, "blob:lumeno://localhost/5f0c-11", "application/pdf", app, D::baixar},
+        // in a frame, anything else the page built is saved, never run or shown there
+        {false, "blob:lumeno://localhost/5f0c-11", "text/html", app, D::baixar},
+        {false, "blob:lumeno://localhost/5f0c-11", "", app, D::baixar},
+        {false, "blob:lumeno://localhost/5f0c-11", "application/pdfx", app, D::baixar},
+        {false, "data:application/pdf;base64,JVBERi0=", "application/pdf", app, D::baixar},
+        {true, "data:text/csv,a", "text/csv", app, D::baixar},
+        // data of another origin, or once the view left the application
+        {false, "blob:https://videos.exemplo.com/5f0c", "application/pdf", app, D::recusar},
+        {false, "blob:lumeno://localhost/5f0c-11", "application/pdf", "https://videos.exemplo.com/", D::recusar},
+        {true, "https://exemplo.com/a.pdf", "application/pdf", app, D::recusar},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(destino_dos_dados(c.principal, c.endereco, c.tipo, c.pagina), c.destino)
+            << (c.principal ? "principal " : "quadro ") << c.endereco << " " << c.tipo << " em " << c.pagina;
+    }
+}
+
 TEST(ArquivosDaPagina, NomeQueNaoSaiDaPasta) {
     struct Caso {
         std::string sugerido;

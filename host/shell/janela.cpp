@@ -44,6 +44,8 @@ struct Sinais {
         return TRUE;
     }
 
+    static bool dados_da_pagina(const char* uri) { return g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:"); }
+
     static gboolean politica(WebKitWebView* visao, WebKitPolicyDecision* decisao, WebKitPolicyDecisionType tipo,
                              gpointer self) {
         auto* j = static_cast<JanelaPrincipal*>(self);
@@ -63,11 +65,12 @@ struct Sinais {
             webkit_policy_decision_ignore(decisao);
             return TRUE;
         }
-        if (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "data:")) {
-            // Data the page built is saved as a file, never shown in place of the application.
+        if (dados_da_pagina(uri)) {
+            // The page's own data goes on to its answer, which says the frame and the type;
+            // a link with a download name becomes a download in WebKit itself.
             const char* pagina = webkit_web_view_get_uri(visao);
-            if (pagina && download_da_pagina(uri, pagina)) webkit_policy_decision_download(decisao);
-            else webkit_policy_decision_ignore(decisao);
+            if (pagina && download_da_pagina(uri, pagina)) return FALSE;
+            webkit_policy_decision_ignore(decisao);
             return TRUE;
         }
         // The navigation does not say which frame it is for: what some frame may show
@@ -81,12 +84,24 @@ struct Sinais {
     // navigation of the main frame to the video host got this far; it stops here, before
     // the document is committed, so the application stays as it was.
     static gboolean resposta(WebKitWebView* visao, WebKitResponsePolicyDecision* decisao, JanelaPrincipal* j) {
-        if (!webkit_response_policy_decision_is_main_frame_main_resource(decisao)) return FALSE;
-        const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decisao));
+        const bool principal = webkit_response_policy_decision_is_main_frame_main_resource(decisao);
+        WebKitURIResponse* r = webkit_response_policy_decision_get_response(decisao);
+        const char* uri = webkit_uri_response_get_uri(r);
         if (uri == nullptr) uri = "";
+        if (dados_da_pagina(uri)) {
+            const char* tipo = webkit_uri_response_get_mime_type(r);
+            const char* pagina = webkit_web_view_get_uri(visao);
+            switch (destino_dos_dados(principal, uri, tipo ? tipo : "", pagina ? pagina : "")) {
+            case DestinoDosDados::mostrar: return FALSE;
+            case DestinoDosDados::baixar: webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decisao)); return TRUE;
+            case DestinoDosDados::recusar: break;
+            }
+            std::fprintf(stderr, "lumeno: dados recusados: %.80s\n", uri);
+            webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decisao));
+            return TRUE;
+        }
+        if (!principal) return FALSE;
         if (j->quadros_.pode_mostrar(Quadro::principal, uri)) return FALSE;
-        const char* pagina = webkit_web_view_get_uri(visao);
-        if (pagina && download_da_pagina(uri, pagina)) return FALSE;  // decided as a download at its navigation
         std::fprintf(stderr, "lumeno: página recusada no quadro principal: %.80s\n", uri);
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decisao));
         return TRUE;

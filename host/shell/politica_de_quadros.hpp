@@ -2,8 +2,9 @@
 // nothing else; a frame inside the page (the tutorial video's player) may also show
 // https addresses of the one configured video host. Everything else is refused:
 // other hosts, plain http, look-alike names, addresses with a user part, file:, data:,
-// blob: as a document (the page's own data: and blob: downloads are decided in
-// arquivos_da_pagina). Pure: the window asks it and applies the answer.
+// blob: as a document (the page's own data: and blob: downloads, and its PDF shown in a
+// frame by the print preview, are decided in arquivos_da_pagina). Pure: the window asks
+// it and applies the answer.
 //
 // Not here: who may call the host. The channel answers only the application origin's
 // top frame through the run token the injected script holds; a frame this policy lets

@@ -4,7 +4,7 @@
 // queue; the sale reaches the back office once. A second sale picks the thermal receipt
 // in the same dialog, which the dialog then offers first; a third previews the A4 and
 // prints it from the preview.
-import { ate, casosComFoto, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, igual, paginaDesenhada } from '../ambiente.mjs'
 import { instalacaoComImpressora } from '../cups.mjs'
 import { abrirCaixaPeloTeclado, bipar, pagarEmDinheiro, recusarSegundaVia } from '../lojaNova.mjs'
 
@@ -85,7 +85,7 @@ caso('com "Visualizar antes de imprimir", Enter mostra o A4 na prévia, que impr
   await ate(() => amb.script(`return document.getElementById('dav-visualizar')?.getAttribute('aria-checked') === 'true'`), 10000, 'prévia ligada')
   await ate(() => existe('[data-modo-folha=duasNaFolha]'), PRAZO, 'documento A4 montado')
   await amb.teclas('Enter')
-  await ate(() => existe('[data-visualizador-pdf] [data-pdf-estado=pronto]'), PRAZO, 'a prévia desenhada')
+  await ate(() => paginaDesenhada(amb), PRAZO, 'a prévia desenhada pelo visualizador de PDF da web view')
   // the drawer's kick of the cash payment may stand in the queue; no document does
   const antes = []
   while (cups.pendentes() > 0) antes.push((await cups.proximoTrabalho()).toString('latin1'))

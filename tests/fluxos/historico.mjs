@@ -5,7 +5,7 @@
 // program starts again.
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
-import { ate, casosComFoto, igual } from '../ambiente.mjs'
+import { ate, casosComFoto, igual, paginaDesenhada } from '../ambiente.mjs'
 
 const { casos, caso } = casosComFoto('historico', (n) => amb.capturar(n))
 let amb
@@ -71,9 +71,9 @@ caso('os detalhes de um título em aberto e o extrato em PDF no visualizador', a
   await clicar('[data-grade-aba="aberto"] .ag-row[row-index="0"] [data-acao="ver"]')
   await ate(async () => (await amb.script(`return document.querySelector('[data-dialogo="titulo"] [data-etiqueta="situacao"]')?.innerText`)) === 'Parcial', PRAZO, 'situação do título')
   await clicar('[data-dialogo="titulo"] [data-extrato-pdf]')
-  await ate(() => existe('[data-visualizador-pdf] [data-pdf-estado="pronto"]'), PRAZO, 'extrato no visualizador')
-  // the viewer draws the pages of the PDF the back office rendered
-  await ate(() => amb.script(`return document.querySelectorAll('[data-visualizador-pdf] canvas').length > 0`), PRAZO, 'páginas desenhadas')
+  await ate(() => existe('[data-visualizador-pdf] iframe'), PRAZO, 'extrato no visualizador')
+  // the web view's PDF viewer draws the pages of the PDF the back office rendered
+  await ate(() => paginaDesenhada(amb), PRAZO, 'páginas desenhadas')
   await amb.capturar('historico-extrato-{tela}.png')
   await amb.teclas('Escape')
   await ate(async () => !(await existe('[data-visualizador-pdf]')), PRAZO, 'visualizador fechado')

@@ -4,7 +4,7 @@
 // ones waiting behind it, sent again by "Tentar agora".
 import { execFileSync } from 'node:child_process'
 import { join } from 'node:path'
-import { ate, esperar, igual } from '../ambiente.mjs'
+import { ate, esperar, igual, paginaDesenhada } from '../ambiente.mjs'
 
 const casos = []
 const caso = (nome, fn) => casos.push({ nome, fn })
@@ -146,8 +146,9 @@ caso('F8 abre o extrato de cashback: a cliente escolhida mostra o saldo, os movi
   igual(linhas[0][0], '05/03/2026', 'data do movimento')
   igual(await amb.script('return document.querySelector("[data-dialogo=cashback] [data-campo-extrato=saldo]").innerText.replace(/\\s/g, " ")'), 'R$ 18,40', 'saldo')
   await clicar('[data-dialogo=cashback] [data-acao=pdf]')
-  await ate(() => existe('[data-visualizador-pdf] [data-pdf-estado="pronto"]'), 15000, 'extrato no visualizador')
-  await ate(() => amb.script(`return document.querySelectorAll('[data-visualizador-pdf] canvas').length > 0`), 15000, 'páginas desenhadas')
+  await ate(() => existe('[data-visualizador-pdf] iframe'), 15000, 'extrato no visualizador')
+  // the web view's PDF viewer draws the pages of the PDF the back office rendered
+  await ate(() => paginaDesenhada(amb), 15000, 'páginas desenhadas')
   if (!(await html()).includes('Extrato de cashback — BEATRIZ RAMOS')) throw new Error('título do visualizador')
   await amb.capturar('inicio-cashback-{tela}.png')
   await amb.teclas('Escape')

@@ -1,4 +1,4 @@
-// The sale-document print dialog, its A4 preview drawn with pdf.js, the print-format
+// The sale-document print dialog, its A4 preview in the web view's PDF viewer, the print-format
 // menu and the settings screen, in Chromium.
 import { deepStrictEqual as igual, strictEqual as mesmo, ok as verdade } from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
@@ -211,25 +211,33 @@ export const casos = {
     await ateIgual(eventos, [['impressora', 'Escritório A4'], ['imprimir', 'Escritório A4']])
   },
 
-  async 'A4 preview: pdf.js draws the pages in the app; Esc closes only the preview, every choice kept'({ pagina, abrir, eventos }) {
+  async 'A4 preview: the document in a frame fitted to the width; Esc closes only the preview, every choice kept'({ pagina, abrir, eventos }) {
     await abrir('?c=dav&formato=a4&acao=visualizar&itens=70')
     await dialogo(pagina).waitFor()
     await pagina.waitForSelector('[data-modo-folha=umaPorFolha]', { timeout: 30000 })
     await pagina.keyboard.press('Enter')
     const previa = pagina.locator('[data-visualizador-pdf]')
     await previa.waitFor()
-    await pagina.waitForSelector('[data-pdf-estado=pronto]', { timeout: 30000 })
-    const telas = await pagina.locator('canvas[data-pagina-pdf]').count()
-    mesmo(telas, 2)
-    // the page is drawn: the canvas holds dark pixels of text
-    const tinta = await pagina.evaluate(() => {
-      const c = document.querySelector('canvas[data-pagina-pdf="1"]')
-      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data
-      let n = 0
-      for (let i = 0; i < d.length; i += 4) if (d[i] < 100) n++
-      return n
+    // the frame shows the very PDF that was built, two pages of it
+    const quadro = await pagina.evaluate(async () => {
+      const f = document.querySelector('[data-visualizador-pdf] iframe')
+      const [endereco, vista] = f.getAttribute('src').split('#')
+      const bytes = new Uint8Array(await (await fetch(endereco)).arrayBuffer())
+      const texto = new TextDecoder('latin1').decode(bytes)
+      // the page objects sit in compressed object streams: inflate every stream
+      let objetos = texto
+      for (const m of texto.matchAll(/\/FlateDecode[^]*?stream\r?\n/g)) {
+        const inicio = m.index + m[0].length
+        const fim = texto.slice(0, texto.indexOf('endstream', inicio)).replace(/\r?\n$/, '').length
+        const fluxo = new Blob([bytes.slice(inicio, fim)]).stream().pipeThrough(new DecompressionStream('deflate'))
+        objetos += await new Response(fluxo).text().catch(() => '')
+      }
+      const r = f.getBoundingClientRect()
+      return { endereco, vista, inicio: texto.slice(0, 5), paginas: objetos.match(/\/Type\s*\/Page\b/g)?.length, largura: r.width, altura: r.height }
     })
-    verdade(tinta > 2000, 'tinta ' + tinta)
+    igual([quadro.endereco.startsWith('blob:'), quadro.vista, quadro.inicio, quadro.paginas], [true, 'view=FitH', '%PDF-', 2], JSON.stringify(quadro))
+    // below the header, across the whole window
+    verdade(quadro.largura === 1280 && quadro.altura > 600, JSON.stringify(quadro))
     mesmo(await pagina.locator('[data-acao=imprimirPrevia]').isDisabled(), true)
     mesmo((await pagina.evaluate(() => window.__config())).davAcao, 'visualizar')
     await captura(pagina, 'previa-a4')

@@ -21,9 +21,6 @@ export default {
       a4: 'A4',
       cupomPdf: 'Cupom (PDF)',
       termica: 'Cupom (Imprimir)',
-      previaAbrindo: 'Abrindo o PDF…',
-      previaFalhou: 'Não foi possível mostrar o PDF.',
-      previaPagina: 'Página {{pagina}} de {{total}}',
     },
   },
   es: {
@@ -44,9 +41,6 @@ export default {
       a4: 'A4',
       cupomPdf: 'Ticket (PDF)',
       termica: 'Ticket (Imprimir)',
-      previaAbrindo: 'Abriendo el PDF…',
-      previaFalhou: 'No fue posible mostrar el PDF.',
-      previaPagina: 'Página {{pagina}} de {{total}}',
     },
   },
   en: {
@@ -67,9 +61,6 @@ export default {
       a4: 'A4',
       cupomPdf: 'Receipt (PDF)',
       termica: 'Receipt (Print)',
-      previaAbrindo: 'Opening the PDF…',
-      previaFalhou: 'The PDF could not be shown.',
-      previaPagina: 'Page {{pagina}} of {{total}}',
     },
   },
 } satisfies GrupoDeTextos
