@@ -115,6 +115,26 @@ caso('o quadro principal mandado ao host de vídeo fica no aplicativo com a tran
   igual((await amb.invocar('transacao_desfazer', {})).ok, true, 'transação desfeita')
 })
 
+caso('os dados que a própria página faz nunca tomam o lugar do aplicativo, nem rodam num quadro', async () => {
+  const antes = await amb.script('return location.href')
+  const pedidos = pedidosOutro.length
+  // a page of the application's own origin in a frame is saved, not run
+  await amb.script(
+    `const f = document.createElement('iframe')
+     f.dataset.alvo = 'blob'
+     f.src = URL.createObjectURL(new Blob([arguments[0]], { type: 'text/html' }))
+     document.body.appendChild(f)
+     return 1`,
+    [`<script>fetch('http://127.0.0.1:${portaOutro}/de-blob', { mode: 'no-cors' })</script>`],
+  )
+  // the print preview's kind of PDF, sent to the main frame
+  await amb.script(`setTimeout(() => { location.href = URL.createObjectURL(new Blob(['%PDF-1.4\\n%%EOF\\n'], { type: 'application/pdf' })) }, 0); return 1`)
+  await esperar(1500)
+  igual(pedidosOutro.slice(pedidos), [], 'pedidos do quadro')
+  igual(await amb.script('return [location.href, typeof window.__lumeno]'), [antes, 'object'], 'página depois')
+  await amb.script(`document.querySelectorAll('iframe[data-alvo]').forEach((f) => f.remove()); return 1`)
+})
+
 export default {
   async preparar(ambiente) {
     amb = ambiente
