@@ -2,10 +2,11 @@
 // registered on the simulator's seeded shop, products added to the program's own
 // database, and the cash register opened on the checkout.
 
-// The program sets no rendering mode of its own, so on a till the web view composites its
-// frames and hands them to the window as DMA-BUF (shared memory where there is no GPU);
-// the desktop flows turn both off, and without the DMA-BUF renderer WebKitGTK does not
-// composite at all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
+// The program chooses only where the web view paints its tiles (on the processor,
+// host/shell/pintura_da_web.hpp), so on a till the web view composites its frames and
+// hands them to the window as DMA-BUF (shared memory where there is no GPU); the desktop
+// flows turn both off, and without the DMA-BUF renderer WebKitGTK does not composite at
+// all. LUMENO_BENCH_SEM_COMPOSICAO=1 runs the program as the flows do.
 // Answers whether compositing is off.
 export function modoDeDesenho(amb) {
   const semComposicao = process.env.LUMENO_BENCH_SEM_COMPOSICAO === '1'

@@ -26,6 +26,7 @@
 #include "host/shell/comandos_do_shell.hpp"
 #include "host/shell/executor_gtk.hpp"
 #include "host/shell/janela.hpp"
+#include "host/shell/pintura_da_web.hpp"
 
 namespace lumeno {
 
@@ -54,6 +55,8 @@ private:
 }  // namespace
 
 int executar_programa(int argc, char** argv) {
+    // before the first thread: the web process inherits the environment as it is now
+    shell::escolher_pintura_da_web();
     std::optional<contexto::Configuracao> configuracao;
     std::string falha;
     auto criada = plataforma::executar_em_thread(pilha_da_configuracao, "criar-contexto", [&] {
