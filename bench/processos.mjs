@@ -105,9 +105,9 @@ export function esfriar(amb) {
 
 // The bare window, spawn to exit, with the environment's variables: its wall time and the
 // peak resident size of its largest process over the whole run.
-export async function janelaNua(amb) {
+export async function janelaNua(amb, envExtra = {}) {
   const t0 = process.hrtime.bigint()
-  const filho = spawn(join(build, 'bench/janela_nua'), [], { env: amb.env, stdio: 'ignore' })
+  const filho = spawn(join(build, 'bench/janela_nua'), [], { env: { ...amb.env, ...envExtra }, stdio: 'ignore' })
   let saiu = false
   const fim = new Promise((ok) => filho.once('exit', (c) => ((saiu = true), ok(c))))
   // the peaks only grow: the last reading before the exit is the run's peak, give or take

@@ -47,6 +47,14 @@ try {
     nuas.push((await janelaNua(amb)).memoria)
   }
   const nua = mediana(nuas)
+  // The same window painting its tiles as the program has the web view paint them (on the
+  // processor): what the program's pages add, the engine's painting choice aside.
+  const nuasComoOPrograma = []
+  for (let i = 0; i < 3; i++) {
+    esfriar(amb)
+    nuasComoOPrograma.push((await janelaNua(amb, { WEBKIT_SKIA_GPU_PAINTING_THREADS: '0' })).memoria)
+  }
+  const nuaComoOPrograma = mediana(nuasComoOPrograma)
   const cargas = [carga()]
 
   esfriar(amb)
@@ -79,9 +87,11 @@ try {
 
   const fmt = (x) => x.toFixed(0)
   console.log(`bare window, largest process's peak: ${fmt(nua)} MiB (median of ${nuas.map(fmt).join(', ')})`)
-  console.log(`sign-in form, ${APOS / 1000} s after it answers: largest process ${fmt(noLogin.maior)} MiB, ratio ${(noLogin.maior / nua).toFixed(2)}`)
+  console.log(`  painting its tiles on the processor, as the program does: ${fmt(nuaComoOPrograma)} MiB (median of ${nuasComoOPrograma.map(fmt).join(', ')})`)
+  const contraAmbas = (mib) => `ratio ${(mib / nua).toFixed(2)} (${(mib / nuaComoOPrograma).toFixed(2)} against the window painted as the program paints)`
+  console.log(`sign-in form, ${APOS / 1000} s after it answers: largest process ${fmt(noLogin.maior)} MiB, ${contraAmbas(noLogin.maior)}`)
   console.log(`  processes (peak MiB): ${descrever(noLogin)}`)
-  console.log(`after a ${LINHAS}-line sale (${segundos.toFixed(0)} s of scans), ${APOS / 1000} s later: largest process ${fmt(aposVenda.maior)} MiB, ratio ${(aposVenda.maior / nua).toFixed(2)}`)
+  console.log(`after a ${LINHAS}-line sale (${segundos.toFixed(0)} s of scans), ${APOS / 1000} s later: largest process ${fmt(aposVenda.maior)} MiB, ${contraAmbas(aposVenda.maior)}`)
   console.log(`  processes (peak MiB): ${descrever(aposVenda)}`)
   console.log(`  own memory of each process (MiB, largest first) by lines scanned: ${serie.join('; ')}; 30 s later: ${parado.processos.map((p) => p.anonima.toFixed(0)).join('/')}`)
   console.log(`  processor time of the program and its processes: ${cpu.total} ms`)
