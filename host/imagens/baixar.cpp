@@ -31,7 +31,7 @@ Resultado<json> img_baixar(const Argumentos& args, Servicos& servicos) {
     if (url.empty()) return erro("url vazia");
 
     const auto& ajustes = ajustes_de(servicos);
-    auto corpo = obter({std::string(url), ajustes.limite_imagem, ajustes.raizes, ajustes.maximo_corpo});
+    auto corpo = obter({std::string(url), ajustes.limite_imagem, ajustes.raizes.texto(), ajustes.maximo_corpo, ajustes.raizes.versao()});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor()))
         return erro("resposta não é imagem (primeiros bytes: " + primeiros_bytes(corpo.valor()) + ")");
@@ -48,7 +48,7 @@ Resultado<json> logo_baixar(const Argumentos& args, Servicos& servicos) {
     if (url.empty()) return erro("url vazia");
 
     const auto& ajustes = ajustes_de(servicos);
-    auto corpo = obter({std::string(url), ajustes.limite_logo, ajustes.raizes, ajustes.maximo_corpo});
+    auto corpo = obter({std::string(url), ajustes.limite_logo, ajustes.raizes.texto(), ajustes.maximo_corpo, ajustes.raizes.versao()});
     if (!corpo) return corpo.erro();
     if (!parece_imagem(corpo.valor())) return erro("a resposta não é imagem");
 

@@ -92,6 +92,7 @@ struct Guardado {
     // (ao_contexto_tls), not as a blob option: libcurl copies a blob into every transfer's
     // settings, 200 KB of roots per picture even over plain HTTP.
     std::string raizes;
+    std::uint64_t versao_raizes = 0;
     X509_STORE* loja = nullptr;
     void soltar_loja() {
         if (loja) X509_STORE_free(loja);
@@ -147,12 +148,13 @@ Guardado& cliente_da_thread() {
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     iniciar_biblioteca();
     Guardado& cliente = cliente_da_thread();
-    if (cliente.curl && cliente.raizes != pedido.raizes) {
+    if (cliente.curl && cliente.versao_raizes != pedido.versao_raizes) {
         // Other roots: no connection checked against the old ones may serve this handle
         // again, so the handle goes with its connections and TLS sessions.
         curl_easy_cleanup(cliente.curl);
         cliente.curl = curl_easy_init();
         cliente.raizes = pedido.raizes;
+        cliente.versao_raizes = pedido.versao_raizes;
         cliente.soltar_loja();
     }
     CURL* c = cliente.curl;

@@ -21,6 +21,7 @@ struct PedidoHttp {
     std::chrono::milliseconds limite;  // the whole exchange, connect to last body byte
     std::string_view raizes;           // PEM text of the trusted root certificates, read during the call
     std::size_t maximo_corpo;          // a longer body fails as "corpo: …"
+    std::uint64_t versao_raizes;       // changes whenever the text of the roots does (Raizes::versao)
 };
 
 Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido);
