@@ -106,21 +106,36 @@ Resultado<fs::path> pasta_logo(const Servicos& servicos) {
 }
 
 Status gravar_por_parcial(const fs::path& pasta, const std::string& nome, const std::vector<std::uint8_t>& bytes) {
+    // The folder is mostly new (a shop's first batch makes one per product) or there
+    // already, and one call makes it or finds it; only a missing folder above it takes
+    // the longer way.
     std::error_code ec;
-    fs::create_directories(pasta, ec);
+    fs::create_directory(pasta, ec);
+    if (ec) {
+        ec.clear();
+        fs::create_directories(pasta, ec);
+    }
     if (ec) return erro(texto_do_erro(ec));
 
     const fs::path final = pasta / caminho_de_utf8(nome);
     const fs::path parcial = pasta / caminho_de_utf8(nome + std::string(sufixo_parcial));
     std::lock_guard<std::mutex> vez(trava_do_caminho(final));
 
-    // A partial file left by an earlier failure (or anything planted under that name)
-    // goes first; the new one is then created exclusively, so it is ours alone.
-    fs::remove(parcial, ec);
+    // The partial file is created exclusively, so it is ours alone; one left by an
+    // earlier failure (or anything planted under that name) goes first and the file is
+    // created again.
     Arquivo arq;
     errno = 0;
     arq.f = abrir_exclusivo(parcial);
+    if (!arq.f && errno == EEXIST) {
+        fs::remove(parcial, ec);
+        errno = 0;
+        arq.f = abrir_exclusivo(parcial);
+    }
     if (!arq.f) return erro(texto_errno(errno, "não foi possível criar o arquivo"));
+    // The bytes are in memory already: written straight from there, with no buffer of
+    // the stream's own to size and fill.
+    std::setvbuf(arq.f, nullptr, _IONBF, 0);
     if (!bytes.empty()) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), arq.f) != bytes.size())
