@@ -103,19 +103,20 @@ void Despachante::chamar(const std::string& nome, Carga carga, Responder respond
              com_membros(*comando, std::move(responder)));
 }
 
-void Despachante::chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder) {
+bool Despachante::chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder) {
     // The table is fixed from the start: looking a name up needs no lock.
     const Comando* comando = nome.rfind("plugin:", 0) == 0 ? nullptr : procurar_comando(nome);
     if (comando == nullptr || comando->execucao != Execucao::Assincrona) {
         executor_.no_laco([this, nome, carga = std::move(carga), responder = std::move(responder)]() mutable {
             chamar(nome, std::move(carga), std::move(responder));
         });
-        return;
+        return false;
     }
     executor_.em_segundo_plano(comando->faixa, [trabalho = trabalho_de(*comando, std::move(carga)),
                                                 responder = com_membros(*comando, std::move(responder))] {
         responder(para_resposta(protegido(trabalho)));
     });
+    return true;
 }
 
 void Despachante::chamar_do_shell(const std::string& nome, const Carga& carga, Responder responder) {

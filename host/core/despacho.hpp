@@ -64,8 +64,9 @@ public:
     // From any thread, for a caller whose responder may run on any thread. An
     // asynchronous command of the table goes from here straight to its lane, and the
     // thread that ran it answers, with no stop at the event loop on either side; anything
-    // else is called on the loop as chamar does, and answered there.
-    void chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder);
+    // else is called on the loop as chamar does, and answered there. True when the
+    // lane's thread answers.
+    bool chamar_de_qualquer_thread(const std::string& nome, Carga carga, Responder responder);
 
     Servicos& servicos() { return servicos_; }
 

@@ -79,7 +79,7 @@ TEST_F(Fixture, DeQualquerThreadSoOAssincronoPulaOLaco) {
         respostas.clear();
         Carga carga;
         carga.objeto = c.args;
-        despachante.chamar_de_qualquer_thread(c.nome, std::move(carga), guardar());
+        EXPECT_EQ(despachante.chamar_de_qualquer_thread(c.nome, std::move(carga), guardar()), c.pela_faixa);
         EXPECT_TRUE(respostas.empty());
         ASSERT_EQ(executor.pool.size(), c.pela_faixa ? 1u : 0u);
         ASSERT_EQ(executor.laco.size(), c.pela_faixa ? 0u : 1u);

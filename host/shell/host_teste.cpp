@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -143,35 +144,57 @@ std::string desescapar(const std::string& t) {
     return r;
 }
 
+// An answer that a lane's thread writes to the connection itself.
+struct EscritaDaFaixa {
+    std::atomic<bool> feita{false};
+    void esperar() { feita.wait(false); }
+};
+
 // The call goes to the dispatcher from this connection's thread. An asynchronous
 // command's lane thread writes the answer to the connection itself, as the program's own
 // channel answers without a further stop: the client has it without waiting for this
-// thread to wake. The loop hands its answers back here to be written, so that one large
-// answer never holds the loop. This thread reads the connection's next request once the
-// answer is out.
-void chamar_e_responder(int fd, Despachante& despachante, const json& cmd, Carga carga) {
-    auto respondido = std::make_shared<std::promise<std::optional<Resposta>>>();
-    auto futuro = respondido->get_future();
-    despachante.chamar_de_qualquer_thread(cmd.get<std::string>(), std::move(carga), [fd, respondido](Resposta r) {
-        if (no_laco_agora) {
-            respondido->set_value(std::move(r));
-            return;
-        }
-        responder_http(fd, 200, escrever_envelope(r));
-        respondido->set_value(std::nullopt);
-    });
-    if (auto daqui = futuro.get()) responder_http(fd, 200, escrever_envelope(*daqui));
+// thread to wake, and this thread goes back to reading at once, waiting for that write
+// (answered by the lane's returned state) only before it next writes or closes the
+// connection, by which time a client that asks again only after an answer finds it done.
+// The loop hands its answers back here to be written, so that one large answer never
+// holds the loop.
+std::shared_ptr<EscritaDaFaixa> chamar_e_responder(int fd, Despachante& despachante, const json& cmd, Carga carga) {
+    auto escrita = std::make_shared<EscritaDaFaixa>();
+    auto do_laco = std::make_shared<std::promise<Resposta>>();
+    auto futuro = do_laco->get_future();
+    const bool pela_faixa =
+        despachante.chamar_de_qualquer_thread(cmd.get<std::string>(), std::move(carga), [fd, escrita, do_laco](Resposta r) {
+            if (no_laco_agora) {
+                do_laco->set_value(std::move(r));
+                return;
+            }
+            responder_http(fd, 200, escrever_envelope(r));
+            escrita->feita.store(true);
+            escrita->feita.notify_one();
+        });
+    if (pela_faixa) return escrita;
+    responder_http(fd, 200, escrever_envelope(futuro.get()));
+    return nullptr;
 }
 
 void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
     std::string buf;
+    std::shared_ptr<EscritaDaFaixa> pendente;
+    const auto em_dia = [&pendente] {
+        if (pendente) pendente->esperar();
+        pendente.reset();
+    };
+    const auto fechar = [&] {
+        em_dia();
+        ::close(fd);
+    };
     for (;;) {
         size_t fim_cab;
         while ((fim_cab = buf.find("\r\n\r\n")) == std::string::npos) {
             char tmp[65536];
             ssize_t n = ::recv(fd, tmp, sizeof tmp, 0);
             if (n <= 0) {
-                ::close(fd);
+                fechar();
                 return;
             }
             buf.append(tmp, size_t(n));
@@ -185,9 +208,10 @@ void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
             if (p != std::string::npos) tamanho = std::stoul(minus.substr(p + 15));
         }
         if (!ler_tudo(fd, buf, fim_cab + 4 + tamanho)) {
-            ::close(fd);
+            fechar();
             return;
         }
+        em_dia();
         std::string linha = cab.substr(0, cab.find("\r\n"));
         // A call whose byte argument is the request's body, as the program's channel sends
         // a Uint8Array: the rest of the call in a header.
@@ -206,7 +230,7 @@ void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
                 }
                 carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
                 carga.chave_do_corpo = pedido["corpo"].get<std::string>();
-                chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
+                pendente = chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
                 continue;
             }
         }
@@ -228,7 +252,7 @@ void atender(int fd, Despachante& despachante, EmissorDeTeste& emissor) {
             Carga carga;
             carga.bytes_crus = pedido.value("bytes", false);
             carga.objeto = pedido.contains("args") ? pedido["args"] : json::object();
-            chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
+            pendente = chamar_e_responder(fd, despachante, pedido["cmd"], std::move(carga));
         } else {
             responder_http(fd, 404, "{}");
         }
