@@ -97,10 +97,24 @@ function canalDoHost(porta: number) {
     }
   }
   const abrir = (): Conexao => {
-    const socket = connect({ host: '127.0.0.1', port: porta, noDelay: true })
+    // Read into one buffer of the connection's own, handed over as it fills, without
+    // the readable stream around the socket (its events were a sixth of this
+    // process's time on a command).
+    const leitura = Buffer.allocUnsafe(64 * 1024)
+    const socket = connect({
+      host: '127.0.0.1',
+      port: porta,
+      noDelay: true,
+      onread: {
+        buffer: leitura,
+        callback: (n: number, b: Uint8Array) => {
+          receber(c, Buffer.from(b.subarray(0, n)))
+          return true
+        },
+      },
+    })
     const c: Conexao = { socket, partes: [], recebidos: 0, fimDoCabecalho: -1, total: 0, pendente: null }
     abertas.add(c)
-    socket.on('data', (d: Buffer) => receber(c, d))
     socket.on('error', (e) => terminar(c, e))
     socket.on('close', () => terminar(c, new Error('host de teste: conexão fechada')))
     return c
