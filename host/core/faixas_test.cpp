@@ -147,8 +147,8 @@ TEST_F(Faixas, DownloadsParadosNaoSeguramOsOutrosDownloads) {
     for (const auto& p : fs::recursive_directory_iterator(base / "img"))
         if (p.is_regular_file() && p.path().extension() == ".png") ++arquivos;
     EXPECT_EQ(arquivos, 192u);
-    // Connections are kept by the lane's threads, not opened per picture.
-    EXPECT_LE(bom.conexoes(), int(maximo_da_faixa(Faixa::Downloads)));
+    // Each picture came over a connection of its own.
+    EXPECT_EQ(bom.conexoes(), 193);
 }
 
 TEST_F(Faixas, QuatroPdfsPenduradosNaoParamTransacaoNemImpressaoCrua) {

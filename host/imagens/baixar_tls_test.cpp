@@ -43,8 +43,8 @@ TEST_F(Downloads, TlsSoComRaizConfigurada) {
     EXPECT_EQ(fs::exists(produto("00000003") / "ok3.png"), false);
 }
 
-TEST_F(Downloads, TlsMantidaEntreImagens) {
-    // One handshake for the pictures of one server over https.
+TEST_F(Downloads, TlsDeCadaImagemEhSoDela) {
+    // Over https too each picture has its own connection: no TLS session carried over.
     teste::Autoridade raiz("Raiz de teste");
     auto id = raiz.emitir_servidor();
     teste::ServidorTeste seguro(&id);
@@ -52,7 +52,7 @@ TEST_F(Downloads, TlsMantidaEntreImagens) {
     ajustes->raizes = raiz.certificado();
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(texto(baixar(5, "t" + std::to_string(i) + ".png", seguro.url("/viva"))), "(sucesso)") << i;
-    EXPECT_EQ(seguro.conexoes(), 1);
+    EXPECT_EQ(seguro.conexoes(), 10);
 }
 
 TEST_F(Downloads, SoAsRaizesEmbutidasValem) {

@@ -76,15 +76,8 @@ void iniciar_biblioteca() {
     std::call_once(uma_vez, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Connections kept open between downloads per thread. A thread of the download lane
-// takes picture after picture from the same few servers; each picture over a fresh TCP
-// (and TLS) connection cost the server an accept and a handshake and the host a
-// certificate store, per picture. Kept in the thread, a handle is never shared between
-// two transfers at once, and a stalled download holds only its own thread's handle.
-// Two per thread: the picture server and one more (the logo's, a redirect's); with the
-// lane at its ceiling of threads that is still only a few descriptors per thread.
-constexpr long kConexoesGuardadas = 2;
-
+// A download thread's handle, kept for the trusted roots it has read; each download is
+// still a client of its own (obter).
 struct Guardado {
     CURL* curl = nullptr;
     // The roots this handle trusts, as text and read once into a store when a TLS
@@ -135,11 +128,7 @@ CURLcode ao_contexto_tls(CURL*, void* contexto, void* usuario) {
 Guardado& cliente_da_thread() {
     thread_local Guardado guardado;
     if (!guardado.curl) guardado.curl = curl_easy_init();
-    // Every option is set afresh by each download and cleared after it (the open
-    // connections, the TLS sessions and the name cache stay). A kept connection
-    // is taken again only for the same scheme, host, port and TLS settings, and one the
-    // server closed in the meantime is replaced by libcurl, which also sends the request
-    // again on a fresh connection when a reused one dies before any byte of the answer.
+    // Every option is set afresh by each download and cleared after it.
     return guardado;
 }
 
@@ -164,7 +153,13 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     t.curl = c;
     t.maximo_corpo = pedido.maximo_corpo;
     char descricao[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_MAXCONNECTS, kConexoesGuardadas);
+    // Each download is independent: its own connection, made for it and closed after it,
+    // with no name, TLS session or cookie learnt by another (the handle never reads or
+    // keeps cookies).
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(c, CURLOPT_URL, pedido.url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, descricao);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

@@ -167,13 +167,11 @@ struct Sessao {
     std::unique_ptr<void, FechaLoja> raizes;  // empty when none of pem parses
 };
 
-// Sessions kept between downloads, as each Linux download thread keeps its libcurl handle:
-// WinHTTP keeps a session's connections open for the next request to the same server, so
-// pictures from one server share a connection (and TLS session) where a session per
-// picture opened one each and read the roots into a store each time. A session serves one
-// download at a time, and one is opened whenever every kept one is busy, so a stalled
-// download holds only its own; there are never more than downloads at once. The most
-// recently returned is taken first: its connections are the ones still open.
+// Sessions kept between downloads for the roots each has read into a store, as each Linux
+// download thread keeps its libcurl handle; a download's connection and cookies are still
+// its own (obter). A session serves one download at a time, and one is opened whenever
+// every kept one is busy, so a stalled download holds only its own; there are never more
+// than downloads at once.
 class SessoesGuardadas {
 public:
     std::size_t abertas() {
@@ -238,7 +236,6 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
     const Handle& sessao = guardada.sessao;
 
     std::wstring url = largo(pedido.url);
-    bool reenviado = false;
     for (int salto = 0;; ++salto) {
         if (salto > 10) return erro("rede: redirecionamentos demais");
         URL_COMPONENTS partes{};
@@ -262,8 +259,10 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
                                       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                       seguro ? WINHTTP_FLAG_SECURE : 0));
         if (!req) return erro("rede: " + texto_do_erro(GetLastError()));
-        DWORD sem_redirecionar = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &sem_redirecionar, sizeof sem_redirecionar);
+        // Each download is independent: its connection is closed after it and no cookie
+        // is kept, although the session serves the next one.
+        DWORD recursos = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_KEEP_ALIVE | WINHTTP_DISABLE_COOKIES;
+        WinHttpSetOption(req.get(), WINHTTP_OPTION_DISABLE_FEATURE, &recursos, sizeof recursos);
         if (seguro) {
             // Read again only when the roots changed since this session last read them.
             if (!guardada.lida || guardada.pem != pedido.raizes) {
@@ -277,18 +276,8 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
             WinHttpSetOption(req.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
         }
         if (!WinHttpSendRequest(req.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-            !WinHttpReceiveResponse(req.get(), nullptr)) {
-            const DWORD codigo = GetLastError();
-            // A kept connection the server closed as the request went out ends before any
-            // byte of an answer: the request goes once more, on another connection (the
-            // dead one is not kept). A request that timed out is not sent again.
-            if (!reenviado && (codigo == ERROR_WINHTTP_CONNECTION_ERROR || codigo == ERROR_WINHTTP_INVALID_SERVER_RESPONSE)) {
-                reenviado = true;
-                --salto;
-                continue;
-            }
-            return erro("rede: " + texto_do_erro(codigo));
-        }
+            !WinHttpReceiveResponse(req.get(), nullptr))
+            return erro("rede: " + texto_do_erro(GetLastError()));
         if (seguro && !certificado_confere(req.get(), host, static_cast<HCERTSTORE>(guardada.raizes.get())))
             return erro("rede: certificado do servidor não confere com as raízes confiáveis");
 
@@ -299,7 +288,6 @@ Resultado<std::vector<std::uint8_t>> obter(const PedidoHttp& pedido) {
         if (status / 100 == 3) {
             if (auto local = cabecalho(req.get(), WINHTTP_QUERY_LOCATION)) {
                 url = resolver(url, partes, *local);
-                reenviado = false;
                 continue;
             }
         }

@@ -1,5 +1,5 @@
-// The clients' kept connections: pictures from one server share a connection, and
-// whatever becomes of a kept connection costs at most the picture it was carrying.
+// The clients' connections: each download has its own, so nothing one download meets on
+// its connection reaches another.
 #include "host/imagens/baixar_teste.hpp"
 
 #ifdef _WIN32
@@ -11,23 +11,22 @@
 namespace lumeno::imagens::teste_downloads {
 namespace {
 
-TEST_F(Downloads, ConexaoMantidaServeAsImagensSeguintes) {
-    // Pictures and the logo from one server that keeps its connections: one connection
-    // carries them all.
+TEST_F(Downloads, CadaDownloadTemSuaPropriaConexao) {
+    // Pictures and the logo from one server that would keep its connections: each
+    // download opens its own and leaves none behind for the next.
     teste::ServidorTeste servidor;
     servidor.rota("/viva", teste::resposta_viva(200, png));
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(texto(baixar(9, "v" + std::to_string(i) + ".png", servidor.url("/viva"))), "(sucesso)") << i;
     EXPECT_EQ(texto(baixar_logo(servidor.url("/viva"))), "(sucesso)");
     EXPECT_EQ(servidor.pedidos("/viva"), 21);
-    EXPECT_EQ(servidor.conexoes(), 1);
+    EXPECT_EQ(servidor.conexoes(), 21);
     EXPECT_EQ(conteudo(produto("00000009") / "v19.png"), png);
 }
 
-TEST_F(Downloads, ConexaoMantidaQueCaiNaoLevaOutrasImagens) {
-    // A kept connection the server closes as the next request goes out is replaced, and
-    // that request sent again on the fresh one; one cut in the middle of a body fails that
-    // picture alone; one that stalls ends at the picture's own limit.
+TEST_F(Downloads, ConexaoQueFalhaSoLevaSuaImagem) {
+    // One cut in the middle of a body fails that picture alone; one that stalls ends at
+    // the picture's own limit and is not sent again; the next picture is fine each time.
     teste::ServidorTeste servidor;
     servidor.rota("/viva", teste::resposta_viva(200, png));
     servidor.rota("/cortada", {{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: keep-alive\r\n\r\n" + png, 0ms, true}});
@@ -35,15 +34,9 @@ TEST_F(Downloads, ConexaoMantidaQueCaiNaoLevaOutrasImagens) {
     struct Passo {
         const char* caminho;
         std::string esperado;  // "" = success; otherwise a prefix of the failure
-        int conexoes;          // accepted so far, after this step
     };
     const Passo passos[] = {
-        {"/viva", "", 1},
-        {"/viva", "", 1},
-        {"/cortada", "corpo: ", 1},
-        {"/viva", "", 2},
-        {"/muda", "rede: ", 2},
-        {"/viva", "", 3},
+        {"/viva", ""}, {"/cortada", "corpo: "}, {"/viva", ""}, {"/muda", "rede: "}, {"/viva", ""},
     };
     int n = 0;
     for (const auto& p : passos) {
@@ -52,25 +45,24 @@ TEST_F(Downloads, ConexaoMantidaQueCaiNaoLevaOutrasImagens) {
         auto r = baixar(11, "c" + std::to_string(n++) + ".png", servidor.url(p.caminho));
         if (p.esperado.empty()) EXPECT_EQ(texto(r), "(sucesso)");
         else EXPECT_TRUE(!r.ok() && r.texto_erro().starts_with(p.esperado)) << texto(r);
-        EXPECT_EQ(servidor.conexoes(), p.conexoes);
+        EXPECT_EQ(servidor.conexoes(), n);
     }
     EXPECT_EQ(servidor.pedidos("/muda"), 1) << "a stalled request is not sent again";
 
-    // Every kept connection dropped by the server on its second request: each picture
-    // still arrives, over a connection of its own.
+    // A server that answers one request per connection serves every picture.
     teste::ServidorTeste avaro;
     avaro.rota("/viva", teste::resposta_viva(200, png));
     avaro.atender_por_conexao(1);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(texto(baixar(12, "a" + std::to_string(i) + ".png", avaro.url("/viva"))), "(sucesso)") << i;
     EXPECT_EQ(avaro.conexoes(), 5);
-    EXPECT_EQ(avaro.pedidos("/viva"), 9);
+    EXPECT_EQ(avaro.pedidos("/viva"), 5);
 }
 
 #ifdef _WIN32
 TEST_F(Downloads, SessoesGuardadasUmaPorDownloadAoMesmoTempo) {
-    // WinHTTP keeps connections per session: the sessions outlive their downloads, and
-    // no more are opened than downloads run at once (earlier cases may have left some).
+    // The sessions outlive their downloads, and no more are opened than downloads run at
+    // once (earlier cases may have left some).
     teste::ServidorTeste servidor;
     servidor.rota("/viva", teste::resposta_viva(200, png));
     const std::size_t antes = sessoes_abertas();
