@@ -152,6 +152,13 @@ export const casos = {
       }
       // the first group, a screenful and more above the view, is skipped
       igual(await pagina.locator('[data-testid=linha-item]').first().evaluate((e) => e.checkVisibility({ contentVisibilityAuto: true })), false)
+      // a skipped group drops its rows' one-line cuts while the rows in view keep theirs, and
+      // the first group takes them back once it is scrolled into view
+      const corte = (qual) => pagina.locator('[data-testid=linha-item]')[qual]().evaluate((e) => getComputedStyle(e.querySelector('.truncate')).overflow)
+      await ateIgual(() => corte('first'), 'visible')
+      igual(await corte('last'), 'hidden')
+      await pagina.locator('[data-testid=linha-item]').first().evaluate((e) => e.scrollIntoView())
+      await ateIgual(() => corte('first'), 'hidden')
       // every line is still in the document, laid out or not (the text a skipped row draws is empty)
       igual(await pagina.locator('[data-testid=linha-item]').evaluateAll((ls) => ls.filter((l) => l.textContent.includes('Sabonete')).length), 70)
     })

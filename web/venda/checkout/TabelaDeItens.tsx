@@ -191,13 +191,23 @@ interface PropsDoCorpo {
   acoes: Atual<AcoesDaLinha>
 }
 
+// A row's one-line cuts clip their text, and the web view gives each clipped box a layer of
+// its own, which every scroll of the list then updates: a group out of view and skipped
+// drops its cuts (nothing of it is painted), so a scan's scroll updates the groups in view,
+// not one layer for every line of the sale. The mark follows the web view's own skipping.
+function seguirOmissao(corpo: HTMLDivElement) {
+  const aoMudar = (e: Event) => corpo.toggleAttribute('data-omitido', (e as Event & { skipped: boolean }).skipped)
+  corpo.addEventListener('contentvisibilityautostatechange', aoMudar)
+  return () => corpo.removeEventListener('contentvisibilityautostatechange', aoMudar)
+}
+
 const destacadaNoCorpo = (itens: readonly LinhaVenda[], destacada: number | null): number | null =>
   destacada !== null && itens.some((l) => l.sequencia === destacada) ? destacada : null
 
 const CorpoDaTabela = memo(
   function CorpoDaTabela({ itens, inicio, destacada, acoes }: PropsDoCorpo) {
     return (
-      <div role="rowgroup" className="[content-visibility:auto]" style={{ containIntrinsicHeight: `auto ${itens.length * alturaPrevistaDaLinha}px` }}>
+      <div ref={seguirOmissao} role="rowgroup" className="[content-visibility:auto] [&[data-omitido]_.truncate]:overflow-visible" style={{ containIntrinsicHeight: `auto ${itens.length * alturaPrevistaDaLinha}px` }}>
         {itens.map((l, i) => (
           <LinhaDaTabela key={l.pdvUuid || l.sequencia} item={l} indice={inicio + i} destacada={l.sequencia === destacada} acoes={acoes} />
         ))}
