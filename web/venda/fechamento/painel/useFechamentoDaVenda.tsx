@@ -120,14 +120,20 @@ export function useFechamentoDaVenda({ venda, aoFechar, modo = 'recebimento', nf
   const dav = useImpressaoDav({ documentoDaVenda, aoConcluir: aoConcluirImpressao.aoConcluir })
   const imprimirContraVale = useImpressaoDoContraVale()
 
-  const totais: Totais = useMemo(() => resumoDosTotais(linhas(venda?.itens ?? []), ajustes), [venda?.itens, ajustes])
+  // The closing's figures are the panel's alone: while it is closed they stay as it last
+  // showed them (its closing animation included), so a scan into a long sale does not sum
+  // every line again for a panel nobody sees. Opened, it takes the sale as it is now.
+  const [vendaDoPainel, setVendaDoPainel] = useState(venda)
+  if (aberto && vendaDoPainel !== venda) setVendaDoPainel(venda)
+  const figuras = aberto ? venda : vendaDoPainel
+  const totais: Totais = useMemo(() => resumoDosTotais(linhas(figuras?.itens ?? []), ajustes), [figuras?.itens, ajustes])
   const saldo = useMemo(() => saldoDosPagamentos(totais.total, pagamentos), [totais.total, pagamentos])
   const sugerido = saldo.restante
   const problema = useMemo(
-    () => (venda ? fechamentoVendaService.problema(venda, pagamentos, ajustes, receberNaEntrega, trocoContraVale) : null),
-    [venda, pagamentos, ajustes, receberNaEntrega, trocoContraVale],
+    () => (figuras ? fechamentoVendaService.problema(figuras, pagamentos, ajustes, receberNaEntrega, trocoContraVale) : null),
+    [figuras, pagamentos, ajustes, receberNaEntrega, trocoContraVale],
   )
-  const descontoOperadorPct = useMemo(() => pctDoOperador(linhas(venda?.itens ?? []), ajustes.desconto), [venda?.itens, ajustes.desconto])
+  const descontoOperadorPct = useMemo(() => pctDoOperador(linhas(figuras?.itens ?? []), ajustes.desconto), [figuras?.itens, ajustes.desconto])
   const tetoDoCheque = useMemo(() => tetoDoChequeDe(ficha.nParcelas, opcoes.parcelasCartao), [ficha.nParcelas, opcoes.parcelasCartao])
   const itens = useMemo(() => itensDoMenu(modo, saldo, trocoContraVale, !!nfce), [modo, saldo, trocoContraVale, nfce])
 
