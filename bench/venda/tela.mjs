@@ -51,7 +51,7 @@ const linhas = () => amb.script(`return document.querySelectorAll('[data-testid=
 
 // The page's side: the channel wrapped, the keys and the new row watched.
 const instrumentar = `
-  const b = (window.__bench = { chamadas: [], teclas: [], dom: null, pintura: null, antes: 0 })
+  const b = (window.__bench = { chamadas: [], teclas: [], dom: null, pintura: null })
   // The channel's own object is frozen; its messages go through the web view's handler.
   const manipulador = window.webkit.messageHandlers.lumeno
   const original = manipulador.postMessage.bind(manipulador)
@@ -72,9 +72,12 @@ const instrumentar = `
     return p
   }
   addEventListener('keydown', (e) => b.teclas.push(e.timeStamp), true)
-  const contar = () => document.querySelectorAll('[data-testid=linha-item]').length
-  new MutationObserver(() => {
-    if (b.dom !== null || contar() <= b.antes) return
+  // The new row is found among the added nodes: counting the document's rows at every
+  // change would cost the page more the longer the sale.
+  const linha = '[data-testid=linha-item]'
+  const trazLinha = (r) => [...r.addedNodes].some((n) => n.nodeType === 1 && (n.matches(linha) || n.querySelector(linha) !== null))
+  new MutationObserver((registros) => {
+    if (b.dom !== null || !registros.some(trazLinha)) return
     b.dom = performance.now()
     requestAnimationFrame(() => {
       b.quadro = performance.now()
@@ -84,7 +87,7 @@ const instrumentar = `
     })
   }).observe(document.body, { childList: true, subtree: true })
   return manipulador.postMessage !== original`
-const zerar = `const b = window.__bench; b.chamadas = []; b.teclas = []; b.dom = null; b.pintura = null; b.antes = document.querySelectorAll('[data-testid=linha-item]').length; return 1`
+const zerar = `const b = window.__bench; b.chamadas = []; b.teclas = []; b.dom = null; b.pintura = null; return 1`
 const colher = `const b = window.__bench; return b.pintura === null || b.chamadas.some((c) => c.fim === null) ? null : { teclas: b.teclas, dom: b.dom, quadro: b.quadro, pintura: b.pintura, chamadas: b.chamadas }`
 
 function literal(v) {
