@@ -99,7 +99,9 @@ caso('um código bipado sem venda abre a venda com o item; a etiqueta da balanç
   igual(l[2].includes('Preto'), true, 'camiseta preta na linha 3: ' + l[2])
   const [total] = await consultar("SELECT count(*) AS n FROM venda_itens")
   igual(Number(total.n), 3, 'três linhas gravadas')
-  igual(await amb.script(`return document.querySelector('[data-testid=ultimo-item]')?.innerText.includes('Preto') ?? false`), true, 'a última bipada no painel do último item')
+  // The highlight shows the new line once its picture is read: with the line when the
+  // picture answered first, a moment after it otherwise.
+  await ate(() => amb.script(`return document.querySelector('[data-testid=ultimo-item]')?.innerText.includes('Preto') ?? false`), 10000, 'a última bipada no painel do último item')
 })
 
 caso('doze linhas cabem com a última e o total à vista', async () => {
